@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# One script for a fresh Debian 12 machine:
+#   bash setup.sh play   installs what is missing, builds, and starts the game
+#   bash setup.sh test   installs what is missing, builds, and runs the whole test suite
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+    libsdl2-dev libsdl2-image-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglm-dev libstb-dev
+    libopenal-dev nlohmann-json3-dev libcurl4-openssl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local dir=$1; shift
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+cmd=${1:-play}
+shift || true
+install_missing
+case "$cmd" in
+play)
+    build build -DCMAKE_BUILD_TYPE=Release
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        exec ./build/hoardwick "$@"
+    fi
+    shot="$PWD/build/hoardwick-screenshot.png"
+    echo "No display found: running offscreen for a few seconds."
+    SDL_VIDEODRIVER=offscreen ./build/hoardwick --screenshot "$shot" --after-seconds 5 "$@"
+    echo "Screenshot written to $shot"
+    ;;
+test)
+    if [ "${CI:-}" = "true" ]; then
+        dir=build-ci
+        build "$dir" -DCMAKE_BUILD_TYPE=Debug -DHW_WERROR=ON -DHW_SANITIZE=ON
+        export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+        export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+        export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    else
+        dir=build
+        build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+    export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    export XDG_DATA_HOME=$tmp
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+    ;;
+*)
+    echo "usage: bash setup.sh play|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,77 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace hw::log {
+namespace {
+
+struct State {
+    std::vector<Capture*> captures;
+    std::unique_ptr<std::ofstream> file;
+    bool quiet = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const char* prefix(Level level) {
+    switch (level) {
+        case Level::Warning: return "warning: ";
+        case Level::Error: return "error: ";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void write(Level level, std::string_view text) {
+    State& s = state();
+    if (!s.quiet) {
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file && *s.file) {
+        *s.file << prefix(level) << text << '\n';
+        s.file->flush();
+    }
+    for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+}
+
+void set_file(const std::filesystem::path& path) {
+    State& s = state();
+    s.file.reset();
+    if (path.empty()) return;
+    s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*s.file) {
+        s.file.reset();
+        warning("Could not open the log file " + path.string());
+    }
+}
+
+void set_quiet(bool quiet) { state().quiet = quiet; }
+
+Capture::Capture() { state().captures.push_back(this); }
+
+Capture::~Capture() {
+    auto& v = state().captures;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+
+bool Capture::contains(Level level, std::string_view fragment) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
+        return l.level == level && l.text.find(fragment) != std::string::npos;
+    });
+}
+
+size_t Capture::count(std::string_view fragment) const {
+    return std::count_if(lines_.begin(), lines_.end(),
+                         [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+}
+
+}  // namespace hw::log
