@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/engine_hooks.h"
 #include "game/frontend/launch_options.h"
 #include "game/scenes/game_scenes.h"
 
@@ -20,6 +21,7 @@ int RunHeadless(const LaunchOptions& o) {
 }  // namespace
 
 int RunGame(const LaunchOptions& o) {
+    hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     std::string scene = o.scene.empty() ? StartupSceneName() : o.scene;
     if (!hw::engine().load_scene_now(scene)) return 1;

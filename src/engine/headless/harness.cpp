@@ -1,13 +1,21 @@
 #include "engine/headless/harness.h"
 
+#include "engine/engine_hooks.h"
+#include "engine/platform/asset_loader.h"
+
 namespace hw {
 
 Harness::Harness(double frame_time) : frame_time_(frame_time) {
     Engine::reset();
+    AssetLoader::reset();
+    install_engine_hooks(engine());
     engine().use_virtual_clock(true);
 }
 
-Harness::~Harness() { Engine::reset(); }
+Harness::~Harness() {
+    Engine::reset();
+    AssetLoader::reset();
+}
 
 bool Harness::load(const std::string& scene_name) { return engine().load_scene_now(scene_name); }
 
