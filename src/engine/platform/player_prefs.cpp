@@ -28,8 +28,12 @@ void log_dropped(const PrefMap& damaged, const PrefMap& kept) {
         if (it != kept.end() && it->second == value) continue;
         if (++dropped <= 20) names += (dropped > 1 ? ", \"" : "\"") + key + "\"";
     }
+    if (damaged.empty()) {
+        log::warning("Nothing could be read from the damaged preference file");
+        return;
+    }
     if (dropped == 0) {
-        log::warning("No readable preference from the damaged file was lost");
+        log::warning("Every preference read from the damaged file was kept");
         return;
     }
     if (dropped > 20) names += ", ...";
@@ -80,7 +84,7 @@ void PlayerPrefs::Load() {
         log::info("Removed an unfinished preference save " + tmp.string());
     }
 
-    PrefMap damaged;
+    std::optional<PrefMap> damaged;
     if (std::optional<std::string> text = read_file_bytes(file_)) {
         PrefsParse parsed = parse_prefs(*text);
         if (parsed.ok()) {
@@ -109,7 +113,7 @@ void PlayerPrefs::Load() {
     } else {
         log::warning("Preferences start empty: there is no backup");
     }
-    log_dropped(damaged, prefs_);
+    if (damaged) log_dropped(*damaged, prefs_);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
