@@ -92,6 +92,8 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-void set_atomic_rename_fails_for_tests(bool fails) { g_rename_fails.store(fails); }
+void set_atomic_rename_fails_for_tests(bool fails) {
+    g_rename_fails.store(fails);
+}
 
 }  // namespace hw

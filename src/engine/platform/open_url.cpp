@@ -53,6 +53,8 @@ bool OpenUrl(std::string_view url) {
     return true;
 }
 
-void set_url_opener(std::function<bool(const std::string&)> f) { opener() = std::move(f); }
+void set_url_opener(std::function<bool(const std::string&)> f) {
+    opener() = std::move(f);
+}
 
 }  // namespace hw

@@ -43,7 +43,9 @@ void log_dropped(const PrefMap& damaged, const PrefMap& kept) {
 
 }  // namespace
 
-PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 PlayerPrefs& PlayerPrefs::Instance() {
     auto& slot = instance_slot();
@@ -51,7 +53,9 @@ PlayerPrefs& PlayerPrefs::Instance() {
     return *slot;
 }
 
-void PlayerPrefs::ResetInstance() { instance_slot().reset(); }
+void PlayerPrefs::ResetInstance() {
+    instance_slot().reset();
+}
 
 std::filesystem::path PlayerPrefs::backup_file() const {
     std::filesystem::path bak = file_;
@@ -149,14 +153,18 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallba
     return v ? *v : std::string(fallback);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) const { return prefs_.find(key) != prefs_.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) const {
+    return prefs_.find(key) != prefs_.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = prefs_.find(key);
     if (it != prefs_.end()) prefs_.erase(it);
 }
 
-void PlayerPrefs::DeleteAll() { prefs_.clear(); }
+void PlayerPrefs::DeleteAll() {
+    prefs_.clear();
+}
 
 bool PlayerPrefs::Save() {
     std::error_code ec;

@@ -29,10 +29,18 @@ std::string hex64(uint64_t v) {
 void escape_into(std::string& out, std::string_view text, bool is_key) {
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             case ' ':
                 if (is_key) {
                     out += "\\s";
@@ -70,11 +78,21 @@ std::optional<std::string> unescape(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 's': out += ' '; break;
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 's':
+                out += ' ';
+                break;
             case 'x': {
                 if (i + 2 >= text.size()) return std::nullopt;
                 int hi = hex_digit(text[i + 1]);
@@ -84,7 +102,8 @@ std::optional<std::string> unescape(std::string_view text) {
                 i += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -135,7 +154,8 @@ std::string parse_entry(std::string_view line, PrefMap& prefs) {
             prefs.insert_or_assign(std::move(*key), std::move(*v));
             return {};
         }
-        default: return "unknown type tag";
+        default:
+            return "unknown type tag";
     }
 }
 

@@ -22,8 +22,8 @@ using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 std::string encode_prefs(const PrefMap& prefs);
 
 struct PrefsParse {
-    PrefMap prefs;       // every entry that could be read, even from a damaged file
-    std::string error;   // empty when the whole file is sound
+    PrefMap prefs;      // every entry that could be read, even from a damaged file
+    std::string error;  // empty when the whole file is sound
     bool ok() const { return error.empty(); }
 };
 

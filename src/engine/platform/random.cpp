@@ -18,8 +18,8 @@ int RandomSource::Range(int min, int max) {
     if (max <= min) return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     // Rejecting the top partial block keeps every value equally likely.
-    const uint64_t limit = std::numeric_limits<uint64_t>::max() -
-                           std::numeric_limits<uint64_t>::max() % span;
+    const uint64_t limit =
+        std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % span;
     uint64_t draw;
     do {
         draw = engine_();
@@ -67,6 +67,8 @@ RandomSource& Random::source() {
     return source;
 }
 
-void Random::Reset() { source().Seed(entropy_seed()); }
+void Random::Reset() {
+    source().Seed(entropy_seed());
+}
 
 }  // namespace hw

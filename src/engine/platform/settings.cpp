@@ -42,7 +42,8 @@ Settings::Table Settings::Parse(std::string_view text) {
         ++line_no;
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
-        std::string_view key = eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
+        std::string_view key =
+            eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
         if (key.empty()) {
             // The line itself stays out of the log: it may hold a secret.
             log::warning("settings line " + std::to_string(line_no) + " ignored: no key=value");
@@ -76,6 +77,8 @@ std::optional<int> Settings::GetInt(std::string_view key) {
     return value;
 }
 
-void Settings::Reset() { cache().reset(); }
+void Settings::Reset() {
+    cache().reset();
+}
 
 }  // namespace hw

@@ -110,15 +110,25 @@ WebRequest::~WebRequest() {
     if (t.multi) curl_multi_cleanup(t.multi);
 }
 
-bool WebRequest::done() const { return transfer_->done.load(std::memory_order_acquire); }
+bool WebRequest::done() const {
+    return transfer_->done.load(std::memory_order_acquire);
+}
 
-bool WebRequest::succeeded() const { return done() && transfer_->error.empty(); }
+bool WebRequest::succeeded() const {
+    return done() && transfer_->error.empty();
+}
 
-long WebRequest::status() const { return done() ? transfer_->status : 0; }
+long WebRequest::status() const {
+    return done() ? transfer_->status : 0;
+}
 
-const std::string& WebRequest::body() const { return done() ? transfer_->body : kEmpty; }
+const std::string& WebRequest::body() const {
+    return done() ? transfer_->body : kEmpty;
+}
 
-const std::string& WebRequest::error() const { return done() ? transfer_->error : kEmpty; }
+const std::string& WebRequest::error() const {
+    return done() ? transfer_->error : kEmpty;
+}
 
 std::string WebRequest::Escape(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -38,11 +38,8 @@ private:
 
 TEST(DeviceLanguage, TwoLetterCodeOfThePreferredLocale) {
     const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
-        {"LANG", "fr_FR.UTF-8", "fr"},
-        {"LANG", "vi_VN", "vi"},
-        {"LANGUAGE", "pt_BR:en", "pt"},
-        {"LANG", "C", "en"},
-        {"LANG", "POSIX", "en"},
+        {"LANG", "fr_FR.UTF-8", "fr"}, {"LANG", "vi_VN", "vi"}, {"LANGUAGE", "pt_BR:en", "pt"},
+        {"LANG", "C", "en"},           {"LANG", "POSIX", "en"},
     };
     for (const auto& [var, value, expected] : cases) {
         LocaleEnv env;

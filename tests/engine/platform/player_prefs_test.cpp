@@ -28,8 +28,9 @@ protected:
 };
 
 TEST_F(PlayerPrefsTest, EveryTypeRoundTripsThroughTheFile) {
-    const std::string tricky = "Zoë 🧻 Đặng\nsecond line\r\n\ttab \\n not an escape\0nul";
-    const std::string tricky_with_nul(tricky.data(), tricky.size() + 4);
+    using namespace std::string_literals;
+    const std::string tricky_with_nul =
+        "Zoë 🧻 Đặng\nsecond line\r\n\ttab \\n not an escape\0nul"s;
     {
         PlayerPrefs prefs(file());
         prefs.SetInt("curr_level", 30);
@@ -134,7 +135,11 @@ void save_three_generations(const std::filesystem::path& file) {
 TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
     const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> damages = {
         {"cut short", [](std::string t) { return t.substr(0, t.size() / 2); }},
-        {"a flipped digit", [](std::string t) { t[t.find("curr_level 3") + 11] = '9'; return t; }},
+        {"a flipped digit",
+         [](std::string t) {
+             t[t.find("curr_level 3") + 11] = '9';
+             return t;
+         }},
         {"emptied", [](std::string) { return std::string(); }},
         {"binary noise", [](std::string) { return std::string("\x00\xff\x10garbage", 10); }},
     };

@@ -26,9 +26,15 @@ TEST(PrefsFile, RandomStoresRoundTripByteForByte) {
         for (int i = 0; i < n; ++i) {
             std::string key = random_bytes(rng, 10);
             switch (rng.Range(0, 3)) {
-                case 0: prefs[key] = rng.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()); break;
-                case 1: prefs[key] = rng.Range(-1e30f, 1e30f) * rng.Value(); break;
-                default: prefs[key] = random_bytes(rng, 40);
+                case 0:
+                    prefs[key] =
+                        rng.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                    break;
+                case 1:
+                    prefs[key] = rng.Range(-1e30f, 1e30f) * rng.Value();
+                    break;
+                default:
+                    prefs[key] = random_bytes(rng, 40);
             }
         }
         const std::string text = encode_prefs(prefs);
@@ -41,8 +47,12 @@ TEST(PrefsFile, RandomStoresRoundTripByteForByte) {
 }
 
 TEST(PrefsFile, FloatsUseShortestRoundTripText) {
-    PrefMap prefs{{"a", 0.1f}, {"b", -0.0f}, {"c", 1e-45f}, {"d", std::numeric_limits<float>::max()},
-                  {"e", std::numeric_limits<float>::infinity()}, {"f", 3.0f}};
+    PrefMap prefs{{"a", 0.1f},
+                  {"b", -0.0f},
+                  {"c", 1e-45f},
+                  {"d", std::numeric_limits<float>::max()},
+                  {"e", std::numeric_limits<float>::infinity()},
+                  {"f", 3.0f}};
     const std::string text = encode_prefs(prefs);
     EXPECT_NE(text.find("\nf a 0.1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nf f 3\n"), std::string::npos) << text;

@@ -15,9 +15,15 @@ struct IntCase {
 
 TEST(Random, IntegerRangesIncludeMinAndExcludeMax) {
     RandomSource rng(1);
-    const std::vector<IntCase> cases = {{0, 1},   {0, 2},         {-3, 3},      {5, 5},
-                                        {5, 3},   {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX},
-                                        {-1, 0},  {INT_MIN, INT_MIN + 2}};
+    const std::vector<IntCase> cases = {{0, 1},
+                                        {0, 2},
+                                        {-3, 3},
+                                        {5, 5},
+                                        {5, 3},
+                                        {INT_MIN, INT_MAX},
+                                        {INT_MAX - 1, INT_MAX},
+                                        {-1, 0},
+                                        {INT_MIN, INT_MIN + 2}};
     for (const IntCase& c : cases) {
         const int hi = c.max <= c.min ? c.min : c.max - 1;
         bool saw_min = false, saw_top = false;
@@ -47,7 +53,8 @@ struct FloatCase {
 
 TEST(Random, RealRangesStayInTheClosedInterval) {
     RandomSource rng(2);
-    const std::vector<FloatCase> cases = {{0.0f, 1.0f}, {0.8f, 1.2f}, {-2.0f, -2.0f}, {3.0f, 1.0f},
+    const std::vector<FloatCase> cases = {{0.0f, 1.0f},    {0.8f, 1.2f},
+                                          {-2.0f, -2.0f},  {3.0f, 1.0f},
                                           {-1e30f, 1e30f}, {1.0f, std::nextafter(1.0f, 2.0f)}};
     for (const FloatCase& c : cases) {
         const float lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);
@@ -58,7 +65,8 @@ TEST(Random, RealRangesStayInTheClosedInterval) {
             ASSERT_LE(v, hi);
             sum += v;
         }
-        EXPECT_NEAR(sum / 5000, (static_cast<double>(lo) + hi) / 2, (static_cast<double>(hi) - lo) * 0.05 + 1e-6);
+        EXPECT_NEAR(sum / 5000, (static_cast<double>(lo) + hi) / 2,
+                    (static_cast<double>(hi) - lo) * 0.05 + 1e-6);
     }
     for (int i = 0; i < 5000; ++i) {
         const float v = rng.Value();
@@ -119,7 +127,8 @@ TEST(Random, TheProcessWideSourceIsSeedable) {
     std::vector<int> first;
     for (int i = 0; i < 10; ++i) first.push_back(Random::Range(0, 1 << 30));
     Random::Seed(9);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Random::Range(0, 1 << 30), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Random::Range(0, 1 << 30), first[static_cast<size_t>(i)]);
     Random::Reset();
     std::vector<int> after;
     for (int i = 0; i < 10; ++i) after.push_back(Random::Range(0, 1 << 30));

@@ -51,7 +51,8 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsAreRefused) {
 
 TEST_F(ResourcesTest, SafePathsJoinUnderTheRoot) {
     EXPECT_EQ(safe_asset_path("Models/cart.model"), dir / "Models/cart.model");
-    EXPECT_EQ(safe_asset_path("Music/battle - Pit of Fury.ogg"), dir / "Music/battle - Pit of Fury.ogg");
+    EXPECT_EQ(safe_asset_path("Music/battle - Pit of Fury.ogg"),
+              dir / "Music/battle - Pit of Fury.ogg");
 }
 
 TEST(AssetsRoot, EnvironmentWinsThenTheFolderBesideTheProgram) {

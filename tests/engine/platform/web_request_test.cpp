@@ -1,12 +1,11 @@
 #include "engine/platform/web_request.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -110,7 +109,8 @@ private:
 
 // Polls like the main loop does, once a "frame".
 bool wait_done(const WebRequest& request) {
-    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < until;) {
         if (request.done()) return true;
         std::this_thread::sleep_for(5ms);
     }
