@@ -1,0 +1,9 @@
+#pragma once
+#include <glm/vec4.hpp>
+#include <vector>
+
+// Colours that override an item's own colours on one character (bosses and their minions);
+// slot i takes the hue of Colors[i mod Colors.size()]. Holds at least one colour when used.
+struct CustomColorScheme {
+    std::vector<glm::vec4> Colors;
+};
