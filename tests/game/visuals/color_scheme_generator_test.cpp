@@ -102,7 +102,7 @@ TEST(ColorSchemeGenerator, ColoursKeepToTheirModeLimits) {
     EXPECT_GT(colourful, 10);
 }
 
-TEST(ColorSchemeGenerator, BrightnessVariantsMoveLightnessOnly) {
+TEST(ColorSchemeGenerator, BaseboardIsTwelveLightnessUnitsFromTheWall) {
     LevelRandom rand(5);
     Scheme s = Generate(rand);
     float La, aa, ba, Lb, ab, bb;
