@@ -11,7 +11,9 @@ Input& Input::instance() {
     return input;
 }
 
-void Input::reset() { *this = Input(); }
+void Input::reset() {
+    *this = Input();
+}
 
 void Input::press(ButtonState& b) {
     b.typed++;
@@ -50,7 +52,8 @@ void Input::begin_frame() {
     }
 
     mouse_delta_ = mouse_position_ - mouse_frame_start_;
-    any_key_down_ = std::any_of(keys_.begin(), keys_.end(), [](const ButtonState& k) { return k.down; });
+    any_key_down_ =
+        std::any_of(keys_.begin(), keys_.end(), [](const ButtonState& k) { return k.down; });
 
     pointers_.clear();
     for (const Track& t : tracks_) {
@@ -78,23 +81,33 @@ void Input::push_key(KeyCode key, bool down, bool repeat) {
     pending_.push_back(KeyEvent{key, down, repeat});
 }
 
-void Input::push_text(std::string_view utf8) { pending_text_ += utf8; }
+void Input::push_text(std::string_view utf8) {
+    pending_text_ += utf8;
+}
 
-void Input::push_mouse_move(glm::vec2 pixels) { pending_.push_back(MouseMoveEvent{pixels}); }
+void Input::push_mouse_move(glm::vec2 pixels) {
+    pending_.push_back(MouseMoveEvent{pixels});
+}
 
 void Input::push_mouse_button(int button, bool down) {
     pending_.push_back(MouseButtonEvent{button, down});
 }
 
-void Input::push_wheel(glm::vec2 delta) { pending_wheel_ += delta; }
+void Input::push_wheel(glm::vec2 delta) {
+    pending_wheel_ += delta;
+}
 
 void Input::push_finger(FingerAction action, int64_t device, int64_t finger, glm::vec2 pixels) {
     pending_.push_back(FingerEvent{action, PointerSource{false, device, finger}, pixels});
 }
 
-void Input::push_gamepad_connected(int id) { pending_.push_back(GamepadPlugEvent{id, true}); }
+void Input::push_gamepad_connected(int id) {
+    pending_.push_back(GamepadPlugEvent{id, true});
+}
 
-void Input::push_gamepad_disconnected(int id) { pending_.push_back(GamepadPlugEvent{id, false}); }
+void Input::push_gamepad_disconnected(int id) {
+    pending_.push_back(GamepadPlugEvent{id, false});
+}
 
 void Input::push_gamepad_axis(GamepadAxis axis, float value) {
     pending_.push_back(GamepadAxisEvent{axis, value});
@@ -104,7 +117,9 @@ void Input::push_gamepad_button(GamepadButton button, bool down) {
     pending_.push_back(GamepadButtonEvent{button, down});
 }
 
-void Input::push_release_all() { pending_.push_back(ReleaseAllEvent{}); }
+void Input::push_release_all() {
+    pending_.push_back(ReleaseAllEvent{});
+}
 
 void Input::apply(const KeyEvent& e) {
     int code = static_cast<int>(e.key);
@@ -156,9 +171,15 @@ void Input::apply(const MouseButtonEvent& e) {
 
 void Input::apply(const FingerEvent& e) {
     switch (e.action) {
-        case FingerAction::Down: press_pointer(e.source, e.position); break;
-        case FingerAction::Move: move_pointer(e.source, e.position); break;
-        case FingerAction::Up: release_pointer(e.source, e.position); break;
+        case FingerAction::Down:
+            press_pointer(e.source, e.position);
+            break;
+        case FingerAction::Move:
+            move_pointer(e.source, e.position);
+            break;
+        case FingerAction::Up:
+            release_pointer(e.source, e.position);
+            break;
     }
 }
 
@@ -290,6 +311,11 @@ std::optional<KeyCode> Input::first_key_down() const {
     return std::nullopt;
 }
 
+void Input::set_text_input(bool on) {
+    text_input_ = on;
+    if (text_input_handler_) text_input_handler_(on);
+}
+
 glm::vec2 Input::to_y_up(glm::vec2 pixels) const {
     return {pixels.x, static_cast<float>(screen_size_.y) - pixels.y};
 }
@@ -302,8 +328,8 @@ const Pointer* Input::pointer(int id) const {
 }
 
 int Input::touch_count() const {
-    return static_cast<int>(
-        std::count_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.id >= 0; }));
+    return static_cast<int>(std::count_if(pointers_.begin(), pointers_.end(),
+                                          [](const Pointer& p) { return p.id >= 0; }));
 }
 
 glm::vec2 Input::stick(GamepadAxis x_axis, GamepadAxis y_axis) const {
@@ -315,9 +341,13 @@ glm::vec2 Input::stick(GamepadAxis x_axis, GamepadAxis y_axis) const {
     return raw * (scaled / length);
 }
 
-glm::vec2 Input::left_stick() const { return stick(GamepadAxis::LeftX, GamepadAxis::LeftY); }
+glm::vec2 Input::left_stick() const {
+    return stick(GamepadAxis::LeftX, GamepadAxis::LeftY);
+}
 
-glm::vec2 Input::right_stick() const { return stick(GamepadAxis::RightX, GamepadAxis::RightY); }
+glm::vec2 Input::right_stick() const {
+    return stick(GamepadAxis::RightX, GamepadAxis::RightY);
+}
 
 bool Input::gamepad_held(GamepadButton button) const {
     int b = static_cast<int>(button);

@@ -32,8 +32,21 @@ struct Pointer {
 
 // Same order as SDL's game controller buttons, so the translation is a cast.
 enum class GamepadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
 };
 inline constexpr int kGamepadButtonCount = 15;
 
@@ -53,6 +66,8 @@ class Input {
 public:
     // Called with strengths 0..1 for the low- and high-frequency motors and a duration.
     using RumbleHandler = std::function<bool(float low, float high, int ms)>;
+    // Called when text input is switched on or off (shows or hides an on-screen keyboard).
+    using TextInputHandler = std::function<void(bool on)>;
 
     Input() = default;
 
@@ -92,8 +107,15 @@ public:
     bool any_key_down() const { return any_key_down_; }
     // The lowest-numbered key other than a mouse button that went down this frame.
     std::optional<KeyCode> first_key_down() const;
-    // UTF-8 text typed this frame.
+    // UTF-8 text typed this frame. Text arrives only while text input is on: an input field
+    // switches it on while it has the focus.
     const std::string& text_this_frame() const { return text_; }
+    void set_text_input(bool on);
+    bool text_input() const { return text_input_; }
+    // Installed by the platform layer.
+    void set_text_input_handler(TextInputHandler handler) {
+        text_input_handler_ = std::move(handler);
+    }
 
     // Mouse buttons: 0 left, 1 right, 2 middle.
     bool mouse_held(int button) const { return held(mouse_key(button)); }
@@ -162,17 +184,39 @@ private:
         glm::vec2 frame_start{0.0f};
     };
 
-    struct KeyEvent { KeyCode key; bool down; bool repeat; };
-    struct MouseMoveEvent { glm::vec2 position; };
-    struct MouseButtonEvent { int button; bool down; };
-    struct FingerEvent { FingerAction action; PointerSource source; glm::vec2 position; };
-    struct GamepadPlugEvent { int id; bool connected; };
-    struct GamepadAxisEvent { GamepadAxis axis; float value; };
-    struct GamepadButtonEvent { GamepadButton button; bool down; };
+    struct KeyEvent {
+        KeyCode key;
+        bool down;
+        bool repeat;
+    };
+    struct MouseMoveEvent {
+        glm::vec2 position;
+    };
+    struct MouseButtonEvent {
+        int button;
+        bool down;
+    };
+    struct FingerEvent {
+        FingerAction action;
+        PointerSource source;
+        glm::vec2 position;
+    };
+    struct GamepadPlugEvent {
+        int id;
+        bool connected;
+    };
+    struct GamepadAxisEvent {
+        GamepadAxis axis;
+        float value;
+    };
+    struct GamepadButtonEvent {
+        GamepadButton button;
+        bool down;
+    };
     struct ReleaseAllEvent {};
-    using Event = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, FingerEvent,
-                               GamepadPlugEvent, GamepadAxisEvent, GamepadButtonEvent,
-                               ReleaseAllEvent>;
+    using Event =
+        std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, FingerEvent, GamepadPlugEvent,
+                     GamepadAxisEvent, GamepadButtonEvent, ReleaseAllEvent>;
 
     void apply(const KeyEvent& e);
     void apply(const MouseMoveEvent& e);
@@ -199,6 +243,8 @@ private:
     std::array<ButtonState, kKeyCodeLimit> keys_{};
     bool any_key_down_ = false;
     std::string text_;
+    bool text_input_ = false;
+    TextInputHandler text_input_handler_;
 
     glm::vec2 mouse_position_{0.0f};
     glm::vec2 mouse_frame_start_{0.0f};

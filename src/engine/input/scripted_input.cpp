@@ -22,21 +22,33 @@ bool ScriptedInput::key(std::string_view key_name, bool down) {
     return true;
 }
 
-bool ScriptedInput::press(std::string_view key_name) { return key(key_name, true); }
+bool ScriptedInput::press(std::string_view key_name) {
+    return key(key_name, true);
+}
 
-bool ScriptedInput::release(std::string_view key_name) { return key(key_name, false); }
+bool ScriptedInput::release(std::string_view key_name) {
+    return key(key_name, false);
+}
 
 bool ScriptedInput::tap(std::string_view key_name) {
     return key(key_name, true) && key(key_name, false);
 }
 
-void ScriptedInput::type_text(std::string_view utf8) { input_.push_text(utf8); }
+void ScriptedInput::type_text(std::string_view utf8) {
+    input_.push_text(utf8);
+}
 
-void ScriptedInput::move_mouse(glm::vec2 pixels) { input_.push_mouse_move(pixels); }
+void ScriptedInput::move_mouse(glm::vec2 pixels) {
+    input_.push_mouse_move(pixels);
+}
 
-void ScriptedInput::press_mouse(int button) { input_.push_mouse_button(button, true); }
+void ScriptedInput::press_mouse(int button) {
+    input_.push_mouse_button(button, true);
+}
 
-void ScriptedInput::release_mouse(int button) { input_.push_mouse_button(button, false); }
+void ScriptedInput::release_mouse(int button) {
+    input_.push_mouse_button(button, false);
+}
 
 void ScriptedInput::click(glm::vec2 pixels, int button) {
     move_mouse(pixels);
@@ -44,7 +56,9 @@ void ScriptedInput::click(glm::vec2 pixels, int button) {
     release_mouse(button);
 }
 
-void ScriptedInput::scroll(glm::vec2 delta) { input_.push_wheel(delta); }
+void ScriptedInput::scroll(glm::vec2 delta) {
+    input_.push_wheel(delta);
+}
 
 void ScriptedInput::touch_down(int64_t finger, glm::vec2 pixels) {
     input_.push_finger(FingerAction::Down, kScriptDevice, finger, pixels);
@@ -58,9 +72,13 @@ void ScriptedInput::touch_up(int64_t finger, glm::vec2 pixels) {
     input_.push_finger(FingerAction::Up, kScriptDevice, finger, pixels);
 }
 
-void ScriptedInput::connect_gamepad(int id) { input_.push_gamepad_connected(id); }
+void ScriptedInput::connect_gamepad(int id) {
+    input_.push_gamepad_connected(id);
+}
 
-void ScriptedInput::disconnect_gamepad(int id) { input_.push_gamepad_disconnected(id); }
+void ScriptedInput::disconnect_gamepad(int id) {
+    input_.push_gamepad_disconnected(id);
+}
 
 void ScriptedInput::set_left_stick(glm::vec2 deflection) {
     input_.push_gamepad_axis(GamepadAxis::LeftX, deflection.x);
@@ -77,7 +95,9 @@ void ScriptedInput::set_triggers(float left, float right) {
     input_.push_gamepad_axis(GamepadAxis::TriggerRight, right);
 }
 
-void ScriptedInput::press_button(GamepadButton button) { input_.push_gamepad_button(button, true); }
+void ScriptedInput::press_button(GamepadButton button) {
+    input_.push_gamepad_button(button, true);
+}
 
 void ScriptedInput::release_button(GamepadButton button) {
     input_.push_gamepad_button(button, false);

@@ -19,7 +19,9 @@ struct SdlKey {
     SDL_Scancode scancode;
 };
 
-KeyCode offset(KeyCode first, int i) { return static_cast<KeyCode>(static_cast<int>(first) + i); }
+KeyCode offset(KeyCode first, int i) {
+    return static_cast<KeyCode>(static_cast<int>(first) + i);
+}
 
 const std::vector<SdlKey>& sdl_keys() {
     static const std::vector<SdlKey> keys = [] {
@@ -87,8 +89,8 @@ const std::vector<SdlKey>& sdl_keys() {
                          static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + (i - 1))});
         }
         for (int i = 0; i < 26; i++) {
-            k.push_back({offset(KeyCode::A, i), SDLK_a + i,
-                         static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)});
+            k.push_back(
+                {offset(KeyCode::A, i), SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)});
         }
         for (int i = 0; i < 12; i++) {
             k.push_back({offset(KeyCode::F1, i), SDLK_F1 + i,
@@ -106,9 +108,12 @@ const std::vector<SdlKey>& sdl_keys() {
 // Keys whose position has a second scancode on some keyboards.
 KeyCode scancode_alias(int scancode) {
     switch (scancode) {
-        case SDL_SCANCODE_NONUSHASH: return KeyCode::Backslash;  // ISO keyboards
-        case SDL_SCANCODE_MENU: return KeyCode::Menu;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_NONUSHASH:
+            return KeyCode::Backslash;  // ISO keyboards
+        case SDL_SCANCODE_MENU:
+            return KeyCode::Menu;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -119,7 +124,9 @@ const SdlKey* row_of(KeyCode key) {
     return nullptr;
 }
 
-float axis_unit(Sint16 value) { return std::max(-1.0f, static_cast<float>(value) / 32767.0f); }
+float axis_unit(Sint16 value) {
+    return std::max(-1.0f, static_cast<float>(value) / 32767.0f);
+}
 
 }  // namespace
 
@@ -149,12 +156,37 @@ int sdl_scancode_from_key(KeyCode key) {
 }
 
 SdlInput::SdlInput(Input& input) : input_(input) {
-    input_.set_rumble_handler([this](float low, float high, int ms) { return rumble(low, high, ms); });
+    input_.set_rumble_handler(
+        [this](float low, float high, int ms) { return rumble(low, high, ms); });
+    input_.set_text_input_handler([](bool on) {
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
+    // SDL starts with text input on; match the input's state so no input method pops up in play.
+    input_.set_text_input(input_.text_input());
 }
 
 SdlInput::~SdlInput() {
     input_.set_rumble_handler(nullptr);
+    input_.set_text_input_handler(nullptr);
     for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+}
+
+void SdlInput::set_window(SDL_Window* window) {
+    window_ = window;
+    read_window_size();
+}
+
+void SdlInput::read_window_size() {
+    if (!window_) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (w > 0) set_pixel_scale(static_cast<float>(pw) / static_cast<float>(w));
+    input_.set_screen_size({pw, ph});
 }
 
 void SdlInput::set_pixel_scale(float scale) {
@@ -173,8 +205,8 @@ void SdlInput::handle(const SDL_Event& event) {
         }
         case SDL_TEXTINPUT:
             // The buffer is zero-terminated by SDL; bound the read anyway.
-            input_.push_text(std::string_view(
-                event.text.text, strnlen(event.text.text, sizeof(event.text.text))));
+            input_.push_text(std::string_view(event.text.text,
+                                              strnlen(event.text.text, sizeof(event.text.text))));
             break;
         case SDL_MOUSEMOTION:
             // Touches also arrive as fingers; their mouse copies would press twice.
@@ -187,10 +219,18 @@ void SdlInput::handle(const SDL_Event& event) {
             // SDL numbers left, middle, right; the engine numbers left, right, middle.
             int button = -1;
             switch (event.button.button) {
-                case SDL_BUTTON_LEFT: button = 0; break;
-                case SDL_BUTTON_RIGHT: button = 1; break;
-                case SDL_BUTTON_MIDDLE: button = 2; break;
-                default: button = event.button.button - 1; break;
+                case SDL_BUTTON_LEFT:
+                    button = 0;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    button = 1;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    button = 2;
+                    break;
+                default:
+                    button = event.button.button - 1;
+                    break;
             }
             input_.push_mouse_move(glm::vec2(event.button.x, event.button.y) * pixel_scale_);
             input_.push_mouse_button(button, event.type == SDL_MOUSEBUTTONDOWN);
@@ -208,7 +248,7 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_FINGERUP: {
             // Fingers that SDL makes up from the mouse; the mouse already speaks for itself.
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            FingerAction action = event.type == SDL_FINGERDOWN   ? FingerAction::Down
+            FingerAction action = event.type == SDL_FINGERDOWN ? FingerAction::Down
                                   : event.type == SDL_FINGERUP ? FingerAction::Up
                                                                : FingerAction::Move;
             glm::vec2 size(input_.screen_size());
@@ -216,8 +256,12 @@ void SdlInput::handle(const SDL_Event& event) {
                                glm::vec2(event.tfinger.x, event.tfinger.y) * size);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: open_gamepad(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: close_gamepad(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            open_gamepad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close_gamepad(event.cdevice.which);
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             int axis = event.caxis.axis;
             if (axis < 0 || axis >= kGamepadAxisCount) break;
@@ -235,14 +279,17 @@ void SdlInput::handle(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
+                read_window_size();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 input_.set_screen_size(glm::ivec2(
                     glm::round(glm::vec2(event.window.data1, event.window.data2) * pixel_scale_)));
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.push_release_all();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -253,7 +300,8 @@ void SdlInput::open_gamepad(int device_index) {
         return;
     }
     int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    auto known = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    auto known =
+        std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (known != pads_.end()) {
         // Opening again only added a reference.
         SDL_GameControllerClose(controller);

@@ -6,6 +6,7 @@
 #include "engine/input/key_code.h"
 
 union SDL_Event;
+struct SDL_Window;
 struct _SDL_GameController;
 
 namespace hw {
@@ -29,7 +30,10 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void handle(const SDL_Event& event);
-    // Drawable pixels per window coordinate (above 1 on high-density screens).
+    // The game's window: its size in pixels becomes the input's screen size (now and whenever
+    // the window is resized) and mouse positions are scaled from window units to pixels.
+    void set_window(SDL_Window* window);
+    // Pixels per window unit (above 1 on high-density screens); set_window works it out.
     void set_pixel_scale(float scale);
 
 private:
@@ -38,11 +42,13 @@ private:
         _SDL_GameController* controller;
     };
 
+    void read_window_size();
     void open_gamepad(int device_index);
     void close_gamepad(int id);
     bool rumble(float low, float high, int ms);
 
     Input& input_;
+    SDL_Window* window_ = nullptr;
     float pixel_scale_ = 1.0f;
     std::vector<Pad> pads_;
     int active_pad_ = -1;  // the pad that last sent an event takes the rumble

@@ -95,7 +95,7 @@ TEST(Gamepad, HotPlugAndRumbleThroughSdl) {
         hw::SdlInput sdl(input);
         pump(sdl);
         input.begin_frame();
-        ASSERT_FALSE(input.gamepad_connected());
+        if (input.gamepad_connected()) GTEST_SKIP() << "a real gamepad is plugged in";
 
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -114,7 +114,8 @@ TEST(Gamepad, HotPlugAndRumbleThroughSdl) {
         input.begin_frame();
         EXPECT_TRUE(input.gamepad_connected());
 
-        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        SDL_Joystick* joystick =
+            SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
         ASSERT_NE(joystick, nullptr);
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);

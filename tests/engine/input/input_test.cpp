@@ -51,7 +51,11 @@ TEST(Input, TapsBetweenTwoFramesAreOnePress) {
         KeyFrame first, second;
     };
     const Case cases[] = {
-        {"one tap within a frame reads down and up", 1, false, {false, true, true}, {false, false, false}},
+        {"one tap within a frame reads down and up",
+         1,
+         false,
+         {false, true, true},
+         {false, false, false}},
         {"two taps read as one press", 2, false, {false, true, true}, {false, false, false}},
         {"tap then press stays held", 1, true, {true, true, true}, {true, false, false}},
     };

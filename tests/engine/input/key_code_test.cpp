@@ -23,15 +23,18 @@ TEST(KeyCode, NamesAreUniqueAndRoundTrip) {
 }
 
 TEST(KeyCode, NamesThePlayerSeesAndBindingsStore) {
-    struct Case { const char* name; KeyCode key; };
-    for (Case c : {Case{"W", KeyCode::W}, Case{"A", KeyCode::A}, Case{"S", KeyCode::S},
-                   Case{"D", KeyCode::D}, Case{"K", KeyCode::K}, Case{"O", KeyCode::O},
-                   Case{"P", KeyCode::P}, Case{"Space", KeyCode::Space},
-                   Case{"Alpha1", KeyCode::Alpha1}, Case{"UpArrow", KeyCode::UpArrow},
-                   Case{"LeftShift", KeyCode::LeftShift}, Case{"Return", KeyCode::Return},
-                   Case{"Escape", KeyCode::Escape}, Case{"Backspace", KeyCode::Backspace},
-                   Case{"F12", KeyCode::F12}, Case{"Keypad7", KeyCode::Keypad7},
-                   Case{"Mouse0", KeyCode::Mouse0}}) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+    };
+    for (Case c :
+         {Case{"W", KeyCode::W}, Case{"A", KeyCode::A}, Case{"S", KeyCode::S},
+          Case{"D", KeyCode::D}, Case{"K", KeyCode::K}, Case{"O", KeyCode::O},
+          Case{"P", KeyCode::P}, Case{"Space", KeyCode::Space}, Case{"Alpha1", KeyCode::Alpha1},
+          Case{"UpArrow", KeyCode::UpArrow}, Case{"LeftShift", KeyCode::LeftShift},
+          Case{"Return", KeyCode::Return}, Case{"Escape", KeyCode::Escape},
+          Case{"Backspace", KeyCode::Backspace}, Case{"F12", KeyCode::F12},
+          Case{"Keypad7", KeyCode::Keypad7}, Case{"Mouse0", KeyCode::Mouse0}}) {
         EXPECT_EQ(hw::key_from_name(c.name), c.key) << c.name;
         EXPECT_EQ(hw::key_name(c.key), c.name);
     }

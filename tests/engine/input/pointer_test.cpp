@@ -21,7 +21,12 @@ TEST(Pointers, MouseIsPointerMinusOneWhileTheLeftButtonIsHeld) {
     };
     const Step steps[] = {
         {[](hw::ScriptedInput& s) { s.press_mouse(); }, PointerPhase::Began, {10, 20}, {0, 0}},
-        {[](hw::ScriptedInput& s) { s.move_mouse({15, 18}); }, PointerPhase::Moved, {15, 18}, {5, -2}},
+        {[](hw::ScriptedInput& s) {
+             s.move_mouse({15, 18});
+         },
+         PointerPhase::Moved,
+         {15, 18},
+         {5, -2}},
         {[](hw::ScriptedInput&) {}, PointerPhase::Stationary, {15, 18}, {0, 0}},
         {[](hw::ScriptedInput& s) { s.release_mouse(); }, PointerPhase::Ended, {15, 18}, {0, 0}},
     };

@@ -155,15 +155,12 @@ TEST(SdlInput, StickDeadZoneMapping) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {0, 0, {0, 0}},
-        {6000, 0, {0, 0}},                 // inside the 0.2 dead zone
-        {0, -6000, {0, 0}},
-        {32767, 0, {1, 0}},
-        {-32768, 0, {-1, 0}},              // the extra negative step is clamped
-        {0, -32768, {0, 1}},               // device up is the game's forward
-        {0, 32767, {0, -1}},
-        {16384, 0, {0.375f, 0}},           // (0.5 - 0.2) / 0.8
-        {32767, -32767, {d, d}},           // corners stay at length 1
+        {0, 0, {0, 0}},          {6000, 0, {0, 0}},  // inside the 0.2 dead zone
+        {0, -6000, {0, 0}},      {32767, 0, {1, 0}},
+        {-32768, 0, {-1, 0}},                              // the extra negative step is clamped
+        {0, -32768, {0, 1}},                               // device up is the game's forward
+        {0, 32767, {0, -1}},     {16384, 0, {0.375f, 0}},  // (0.5 - 0.2) / 0.8
+        {32767, -32767, {d, d}},                           // corners stay at length 1
     };
     for (const Case& c : cases) {
         hw::Input input;
@@ -219,6 +216,30 @@ TEST(SdlInput, UnopenableGamepadIsLoggedAndNotConnected) {
     EXPECT_FALSE(input.gamepad_connected());
     EXPECT_FALSE(input.rumble(1, 1, 100));
     EXPECT_TRUE(capture.contains(hw::log::Level::Warning, "Gamepad could not be opened"));
+}
+
+TEST(SdlInput, WindowSizeAndTextInputSwitch) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        hw::Input input;
+        hw::SdlInput sdl(input);
+        EXPECT_FALSE(SDL_IsTextInputActive()) << "no input method until a field asks";
+        sdl.set_window(window);
+        EXPECT_EQ(input.screen_size(), glm::ivec2(320, 200));
+        SDL_SetWindowSize(window, 400, 300);
+        sdl.handle(window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 400, 300));
+        EXPECT_EQ(input.screen_size(), glm::ivec2(400, 300));
+
+        input.set_text_input(true);
+        EXPECT_TRUE(SDL_IsTextInputActive());
+        EXPECT_TRUE(input.text_input());
+        input.set_text_input(false);
+        EXPECT_FALSE(SDL_IsTextInputActive());
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
