@@ -3,6 +3,7 @@
 #include "engine/engine_hooks.h"
 #include <stdlib.h>
 
+#include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
@@ -19,6 +20,7 @@ void reset_process_state() {
     PlayerPrefs::ResetInstance();
     Settings::Reset();
     Random::Seed(1);
+    Input::instance().reset();
 }
 
 std::filesystem::path make_temp_dir() {
