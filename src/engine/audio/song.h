@@ -6,7 +6,8 @@
 
 #include "engine/audio/synth.h"
 
-// Note-pattern music (".song" files), rendered to stereo PCM when loaded. '#' starts a comment.
+// Note-pattern music (".song" files), rendered to stereo PCM when loaded. A word
+// starting with '#' starts a comment.
 //
 //   tempo 140            beats per minute
 //   steps 4              steps per beat (4: one step is a sixteenth note)

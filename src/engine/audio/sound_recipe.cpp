@@ -43,7 +43,13 @@ bool filter_setting(Layer& layer, FilterKind kind, const std::vector<std::string
 }  // namespace
 
 std::vector<std::string_view> split_words(std::string_view line) {
-    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    // A comment starts at a '#' that begins a word, so sharps (C#4) stay notes.
+    for (size_t i = 0; i < line.size(); i++) {
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
     std::vector<std::string_view> words;
     size_t i = 0;
     while (i < line.size()) {

@@ -5,7 +5,8 @@
 
 #include "engine/audio/synth.h"
 
-// The sound recipe text format (".sfx" files), one setting per line, '#' starts a comment:
+// The sound recipe text format (".sfx" files), one setting per line; a word starting
+// with '#' starts a comment:
 //
 //   peak -1              normalise the finished sound to this peak (dBFS)
 //   seed 7               noise seed
