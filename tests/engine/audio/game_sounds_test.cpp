@@ -57,6 +57,8 @@ constexpr Expected kSounds[] = {
     {"Assets/Music/shop - Eternal Oblivion (v2).mp3", true},
 };
 
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.address; }
+
 class GameSound : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(GameSound, LoadsCleanlyAndIsAudible) {

@@ -134,7 +134,9 @@ TEST(SoundRecipeParser, NumbersIgnoreTheLocaleAndRejectJunk) {
                    Case{"inf", false, 0}, Case{"", false, 0}, Case{"1.5x", false, 0}}) {
         double v = 0.0;
         EXPECT_EQ(parse_number(c.word, v), c.ok) << c.word;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.word;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.word;
+        }
     }
 }
 
