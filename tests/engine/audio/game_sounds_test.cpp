@@ -1,5 +1,5 @@
 // Every sound and song the game asks for by address exists, makes sound, and is neither clipped
-// nor too quiet; songs last at least a minute before they repeat.
+// nor too quiet; looping songs last at least a minute before they repeat.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@ namespace {
 struct Expected {
     const char* address;
     bool song;
+    double min_seconds = 0.0;
 };
 
 constexpr Expected kSounds[] = {
@@ -47,14 +48,23 @@ constexpr Expected kSounds[] = {
     {"Assets/Sounds/reveal.wav", false},
     {"Assets/Sounds/boss_generic_intro.wav", false},
     {"Assets/Sounds/piano_note.wav", false},
-    {"Assets/Music/battle - Pit of Fury.mp3", true},
-    {"Assets/Music/battle - Crush the Chaos.mp3", true},
-    {"Assets/Music/battle - Battleborn Chaos (v2).mp3", true},
-    {"Assets/Music/battle - Pit of Fury (v2).mp3", true},
-    {"Assets/Music/battle - Battleborn Chaos.mp3", true},
-    {"Assets/Music/shop - Abyss of Wrath (v2).mp3", true},
-    {"Assets/Music/shop - Abyss of Wrath (v1).mp3", true},
-    {"Assets/Music/shop - Eternal Oblivion (v2).mp3", true},
+    {"Assets/Sounds/begin_game.wav", false},
+    {"Assets/Sounds/mystery_box_appear.wav", false},
+    {"Assets/Sounds/mystery_box_unlock.wav", false},
+    {"Assets/Sounds/sfx_interface.wav", false},
+    {"Assets/Sounds/sfx_interface2.wav", false},
+    {"Assets/Sounds/sparkle.wav", false},
+    {"Assets/Sounds/preview.wav", false},
+    {"Assets/Sounds/wrestling_bell.wav", false},
+    {"Assets/Music/battle - Pit of Fury.mp3", true, 60.0},
+    {"Assets/Music/battle - Crush the Chaos.mp3", true, 60.0},
+    {"Assets/Music/battle - Battleborn Chaos (v2).mp3", true, 60.0},
+    {"Assets/Music/battle - Pit of Fury (v2).mp3", true, 60.0},
+    {"Assets/Music/battle - Battleborn Chaos.mp3", true, 60.0},
+    {"Assets/Music/shop - Abyss of Wrath (v2).mp3", true, 60.0},
+    {"Assets/Music/shop - Abyss of Wrath (v1).mp3", true, 60.0},
+    {"Assets/Music/shop - Eternal Oblivion (v2).mp3", true, 60.0},
+    {"Assets/Music/intro - Voices of the Abyss.mp3", true, 45.0},  // played once
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.address; }
@@ -75,7 +85,7 @@ TEST_P(GameSound, LoadsCleanlyAndIsAudible) {
     EXPECT_EQ(levels.clipped_fraction, 0.0);
     EXPECT_GT(levels.rms_db, -24.0) << "too thin";
     if (e.song) {
-        EXPECT_GE(clip->length(), 60.0);
+        EXPECT_GE(clip->length(), e.min_seconds);
         EXPECT_LE(levels.peak_db, -2.5) << "music leaves room for the effects";
     } else {
         EXPECT_LE(clip->length(), 6.0);
