@@ -1,6 +1,7 @@
 #include "engine/audio/song.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -10,7 +11,7 @@
 namespace hw::music {
 namespace {
 
-constexpr double kMaxSongSeconds = 600.0;
+constexpr double kMaxSongSeconds = 300.0;
 constexpr std::string_view kKeywords[] = {"tempo", "steps",  "peak",    "seed",
                                           "order", "layer",  "pattern", "instrument",
                                           "volume", "pan",   "base"};
@@ -179,7 +180,7 @@ Song parse_song(std::string_view text, std::vector<std::string>& errors) {
     for (size_t i = 0; i < song.order.size(); i++) {
         total += song.patterns[song.order[i]].steps * step_seconds;
         if (total > kMaxSongSeconds) {
-            errors.push_back("song longer than 600 s, cut");
+            errors.push_back("song longer than 300 s, cut");
             song.order.resize(i);
             break;
         }

@@ -1,6 +1,7 @@
 #include "engine/audio/sound_recipe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 

@@ -132,10 +132,17 @@ Formants mix(const Formants& a, const Formants& b, double u) {
     return f;
 }
 
+// Bounds on one sound, whatever a damaged recipe asks for.
+constexpr double kMaxSoundSeconds = 60.0;
+constexpr double kMaxVoiceSeconds = 300.0;  // oscillator work, summed over layers, copies, voices
+
 void render_copy(const Layer& l, double pitch_scale, double gate, int sample_rate, Rng& rng,
                  double copy_gain, size_t offset, std::vector<float>& out) {
     const double total = gate + std::max(l.release, 0.0);
-    const auto frames = static_cast<size_t>(total * sample_rate);
+    const auto max_frames = static_cast<size_t>(kMaxSoundSeconds * sample_rate);
+    const auto frames =
+        std::min(static_cast<size_t>(total * sample_rate), max_frames - std::min(offset, max_frames));
+    if (frames == 0) return;
     if (out.size() < offset + frames) out.resize(offset + frames, 0.0f);
 
     const int voices = std::max(l.unison, 1);
@@ -203,9 +210,12 @@ std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_
                                  int sample_rate, uint32_t seed) {
     std::vector<float> out;
     Rng rng(seed);
+    double work = 0.0;
     for (const Layer& l : layers) {
         const double layer_gate = l.length >= 0.0 ? l.length : gate;
         for (int c = 0; c < std::max(l.repeats, 1); c++) {
+            work += (layer_gate + l.release) * std::max(l.unison, 1);
+            if (work > kMaxVoiceSeconds) return out;
             double at = l.start + c * l.repeat_spacing;
             double copy_gain = 1.0;
             if (c > 0 && l.repeat_jitter > 0.0) {

@@ -58,7 +58,8 @@ struct Recipe {
 };
 
 // Renders layers into a mono buffer at sample_rate. Every layer frequency is multiplied by
-// pitch_scale; layers without a length of their own are held for gate seconds.
+// pitch_scale; layers without a length of their own are held for gate seconds. A sound is cut
+// at 60 s, and layers beyond a fixed amount of oscillator work are left out.
 std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_scale, double gate,
                                  int sample_rate, uint32_t seed);
 

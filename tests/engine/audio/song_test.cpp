@@ -87,7 +87,7 @@ TEST(SongParser, OverlongSongsAreCut) {
                               " i A4 . . . . . . . . . . . . . . . . . . .\n"
                               "order p*64 p*64\n",
                               errors);
-    EXPECT_LE(song_length(s), 600.0);
+    EXPECT_LE(song_length(s), 300.0);
     EXPECT_FALSE(errors.empty());
 }
 

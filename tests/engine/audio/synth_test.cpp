@@ -99,6 +99,14 @@ TEST(SynthRender, LowpassTakesTheEdgeOffNoise) {
     EXPECT_LT(measure_levels(dull).rms_db, measure_levels(bright).rms_db - 8.0);
 }
 
+TEST(SynthRender, ExcessiveRecipesStayBounded) {
+    const auto s = render_recipe(parse_ok("layer noise\n length 1e9\n repeat 1e9 1e9 0\n"
+                                          " unison 1e9 1\nlayer sine\n at 1e9\n"),
+                                 kRate);
+    EXPECT_LE(s.size(), size_t(60 * kRate));
+    EXPECT_GT(s.size(), 0u);
+}
+
 TEST(SoundRecipeParser, BadLinesAreReportedAndSkipped) {
     std::vector<std::string> errors;
     const Recipe r = parse_recipe(
