@@ -18,7 +18,9 @@
 
 namespace {
 
-void put16(std::ofstream& out, uint16_t v) { out.put(char(v & 0xff)).put(char(v >> 8)); }
+void put16(std::ofstream& out, uint16_t v) {
+    out.put(char(v & 0xff)).put(char(v >> 8));
+}
 void put32(std::ofstream& out, uint32_t v) {
     put16(out, uint16_t(v & 0xffff));
     put16(out, uint16_t(v >> 16));
@@ -87,9 +89,12 @@ int main(int argc, char** argv) {
         write_wav(out_dir / (file.stem().string() + ".wav"), mix, device->sample_rate());
         const auto levels = hw::measure_levels(mix);
         std::string note;
-        if (levels.peak_db < -60.0) note = "SILENT";
-        else if (levels.clipped_fraction > 0.0001) note = "CLIPPED";
-        else if (levels.rms_db < -30.0) note = "TOO QUIET";
+        if (levels.peak_db < -60.0)
+            note = "SILENT";
+        else if (levels.clipped_fraction > 0.0001)
+            note = "CLIPPED";
+        else if (levels.rms_db < -30.0)
+            note = "TOO QUIET";
         flagged = flagged || !note.empty();
         std::printf("| %s | %.2f | %.0f | %.1f | %.1f | %s |\n", file.stem().string().c_str(),
                     clip->length(), ms, levels.peak_db, levels.rms_db, note.c_str());

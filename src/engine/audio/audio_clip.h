@@ -29,6 +29,7 @@ private:
 };
 
 // Converts float samples in [-1, 1] (clamped beyond) to a clip.
-AudioClip make_clip(std::string name, int sample_rate, int channels, std::span<const float> samples);
+AudioClip make_clip(std::string name, int sample_rate, int channels,
+                    std::span<const float> samples);
 
 }  // namespace hw

@@ -6,7 +6,9 @@
 namespace hw {
 namespace {
 
-double to_db(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0; }
+double to_db(double amplitude) {
+    return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
+}
 
 template <typename T>
 AudioLevels measure(std::span<const T> samples, double full_scale) {
@@ -28,8 +30,12 @@ AudioLevels measure(std::span<const T> samples, double full_scale) {
 
 }  // namespace
 
-AudioLevels measure_levels(std::span<const float> samples) { return measure(samples, 1.0); }
+AudioLevels measure_levels(std::span<const float> samples) {
+    return measure(samples, 1.0);
+}
 
-AudioLevels measure_levels(const AudioClip& clip) { return measure(clip.samples(), 32767.0); }
+AudioLevels measure_levels(const AudioClip& clip) {
+    return measure(clip.samples(), 32767.0);
+}
 
 }  // namespace hw

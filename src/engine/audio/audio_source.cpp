@@ -31,6 +31,8 @@ void AudioSource::set_mute(bool mute) {
     apply();
 }
 
-float AudioSource::effective_pitch() const { return std::max(std::fabs(pitch_), 0.01f); }
+float AudioSource::effective_pitch() const {
+    return std::max(std::fabs(pitch_), 0.01f);
+}
 
 }  // namespace hw

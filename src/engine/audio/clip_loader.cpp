@@ -65,9 +65,8 @@ std::optional<std::filesystem::path> resolve_audio_address(std::string_view addr
         if (!safe_part(part)) return std::nullopt;
         if (slash == std::string_view::npos) {
             const size_t dot = part.rfind('.');
-            const std::string_view stem = dot == 0 || dot == std::string_view::npos
-                                              ? part
-                                              : part.substr(0, dot);
+            const std::string_view stem =
+                dot == 0 || dot == std::string_view::npos ? part : part.substr(0, dot);
             relative /= std::string(stem);
             break;
         }
@@ -95,9 +94,8 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
     std::shared_ptr<const AudioClip> clip;
     std::vector<std::string> problems;
     if (ext == ".ogg") {
-        clip = decode_ogg(std::span(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                    bytes->size()),
-                          name);
+        clip = decode_ogg(
+            std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), name);
     } else if (ext == ".sfx") {
         // Stereo like the music, so both reach the speakers at the level they were made at.
         const auto mono =

@@ -21,7 +21,10 @@ class ALState {
 public:
     ALState(ALCdevice* device, ALCcontext* context, bool loopback, int sample_rate,
             LPALCRENDERSAMPLESSOFT render)
-        : device_(device), context_(context), loopback_(loopback), sample_rate_(sample_rate),
+        : device_(device),
+          context_(context),
+          loopback_(loopback),
+          sample_rate_(sample_rate),
           render_(render) {}
 
     ~ALState() {
@@ -180,9 +183,8 @@ private:
     double pending_frames_ = 0.0;
 };
 
-std::unique_ptr<AudioDevice> make_device(ALCdevice* device, const ALCint* attributes,
-                                         bool loopback, int sample_rate,
-                                         LPALCRENDERSAMPLESSOFT render) {
+std::unique_ptr<AudioDevice> make_device(ALCdevice* device, const ALCint* attributes, bool loopback,
+                                         int sample_rate, LPALCRENDERSAMPLESSOFT render) {
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         log::warning("audio: could not create an OpenAL context");
@@ -218,8 +220,8 @@ std::unique_ptr<AudioDevice> make_openal_loopback_device(int sample_rate) {
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-    auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open && supported && render ? open(nullptr) : nullptr;
     if (!device || !supported(device, sample_rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         log::warning("audio: could not open an OpenAL loopback device");
@@ -227,11 +229,16 @@ std::unique_ptr<AudioDevice> make_openal_loopback_device(int sample_rate) {
         return nullptr;
     }
     // Plain stereo float mixing: no HRTF and no limiter, so renders are exact and repeatable.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            sample_rate,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sample_rate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     return make_device(device, attributes, true, sample_rate, render);
 }

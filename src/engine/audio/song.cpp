@@ -12,8 +12,8 @@ namespace hw::music {
 namespace {
 
 constexpr double kMaxSongSeconds = 300.0;
-constexpr std::string_view kKeywords[] = {"tempo", "steps",  "peak",    "seed",
-                                          "order", "layer",  "pattern", "instrument",
+constexpr std::string_view kKeywords[] = {"tempo",  "steps", "peak",    "seed",
+                                          "order",  "layer", "pattern", "instrument",
                                           "volume", "pan",   "base"};
 
 bool is_keyword(std::string_view word) {
@@ -28,8 +28,8 @@ int find_by_name(const auto& items, std::string_view name) {
 }
 
 // One pattern line: instrument name then step tokens.
-bool parse_voice(Pattern& pattern, int instrument,
-                 const std::vector<std::string_view>& tokens, std::string& error) {
+bool parse_voice(Pattern& pattern, int instrument, const std::vector<std::string_view>& tokens,
+                 std::string& error) {
     std::vector<size_t> sounding;  // notes of this line that a '-' extends
     int step = 0;
     for (std::string_view token : tokens) {
@@ -54,7 +54,8 @@ bool parse_voice(Pattern& pattern, int instrument,
                 }
                 sounding.push_back(pattern.notes.size());
                 pattern.notes.push_back(Note{instrument, hz, step, 1, 0.8f});
-                token = plus == std::string_view::npos ? std::string_view() : token.substr(plus + 1);
+                token =
+                    plus == std::string_view::npos ? std::string_view() : token.substr(plus + 1);
             }
         }
         step++;
@@ -208,9 +209,10 @@ std::vector<float> render_song(const Song& song, int sample_rate) {
             if (it == cache.end()) {
                 const double scale = note.hz > 0.0 ? note.hz / inst.base_hz : 1.0;
                 const auto seed = song.seed * 7919u + static_cast<uint32_t>(cache.size());
-                it = cache.emplace(key, synth::render_layers(inst.layers, scale,
-                                                             note.steps * step_seconds,
-                                                             sample_rate, seed))
+                it = cache
+                         .emplace(key, synth::render_layers(inst.layers, scale,
+                                                            note.steps * step_seconds, sample_rate,
+                                                            seed))
                          .first;
             }
             const std::vector<float>& sound = it->second;

@@ -26,8 +26,12 @@ bool numbers(const std::vector<std::string_view>& args, size_t min_count, size_t
     return true;
 }
 
-double clamp_seconds(double s) { return std::clamp(s, 0.0, kMaxSeconds); }
-double clamp_hz(double hz) { return std::clamp(hz, 1.0, 20000.0); }
+double clamp_seconds(double s) {
+    return std::clamp(s, 0.0, kMaxSeconds);
+}
+double clamp_hz(double hz) {
+    return std::clamp(hz, 1.0, 20000.0);
+}
 
 bool filter_setting(Layer& layer, FilterKind kind, const std::vector<std::string_view>& args,
                     std::string& error) {
@@ -80,9 +84,11 @@ bool parse_frequency(std::string_view word, double& hz) {
 }
 
 bool parse_wave(std::string_view word, Wave& wave) {
-    static constexpr std::pair<std::string_view, Wave> kWaves[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square},     {"saw", Wave::Saw},
-        {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+    static constexpr std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                   {"square", Wave::Square},
+                                                                   {"saw", Wave::Saw},
+                                                                   {"triangle", Wave::Triangle},
+                                                                   {"noise", Wave::Noise}};
     for (auto [name, w] : kWaves) {
         if (word == name) {
             wave = w;

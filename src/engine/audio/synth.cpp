@@ -102,9 +102,12 @@ double envelope(const Layer& l, double t, double gate) {
 double oscillator(const Layer& l, double phase, double dt, double& held, Rng& rng,
                   double& noise_phase) {
     switch (l.wave) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Triangle: return 2.0 * std::fabs(2.0 * phase - 1.0) - 1.0;
-        case Wave::Saw: return 2.0 * phase - 1.0 - poly_blep(phase, dt);
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 2.0 * std::fabs(2.0 * phase - 1.0) - 1.0;
+        case Wave::Saw:
+            return 2.0 * phase - 1.0 - poly_blep(phase, dt);
         case Wave::Square: {
             double v = phase < l.duty ? 1.0 : -1.0;
             v += poly_blep(phase, dt);
@@ -140,8 +143,8 @@ void render_copy(const Layer& l, double pitch_scale, double gate, int sample_rat
                  double copy_gain, size_t offset, std::vector<float>& out) {
     const double total = gate + std::max(l.release, 0.0);
     const auto max_frames = static_cast<size_t>(kMaxSoundSeconds * sample_rate);
-    const auto frames =
-        std::min(static_cast<size_t>(total * sample_rate), max_frames - std::min(offset, max_frames));
+    const auto frames = std::min(static_cast<size_t>(total * sample_rate),
+                                 max_frames - std::min(offset, max_frames));
     if (frames == 0) return;
     if (out.size() < offset + frames) out.resize(offset + frames, 0.0f);
 
@@ -246,12 +249,23 @@ void normalize_peak(std::vector<float>& samples, double peak_db) {
 bool vowel_formants(char vowel, Formants& out) {
     // Rough adult formant frequencies and relative levels.
     switch (vowel) {
-        case 'a': out = {{800, 1150, 2900}, {1.0, 0.50, 0.10}}; return true;
-        case 'e': out = {{400, 1600, 2700}, {1.0, 0.35, 0.12}}; return true;
-        case 'i': out = {{270, 2300, 3000}, {1.0, 0.20, 0.10}}; return true;
-        case 'o': out = {{450, 800, 2830}, {1.0, 0.30, 0.05}}; return true;
-        case 'u': out = {{325, 700, 2530}, {1.0, 0.20, 0.03}}; return true;
-        default: return false;
+        case 'a':
+            out = {{800, 1150, 2900}, {1.0, 0.50, 0.10}};
+            return true;
+        case 'e':
+            out = {{400, 1600, 2700}, {1.0, 0.35, 0.12}};
+            return true;
+        case 'i':
+            out = {{270, 2300, 3000}, {1.0, 0.20, 0.10}};
+            return true;
+        case 'o':
+            out = {{450, 800, 2830}, {1.0, 0.30, 0.05}};
+            return true;
+        case 'u':
+            out = {{325, 700, 2530}, {1.0, 0.20, 0.03}};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -262,8 +276,10 @@ bool note_frequency(const std::string& name, double& hz) {
     if (letter < 'A' || letter > 'G') return false;
     int semitone = kSemitone[letter - 'A'];
     size_t i = 1;
-    if (name[i] == '#') semitone++, i++;
-    else if (name[i] == 'b') semitone--, i++;
+    if (name[i] == '#')
+        semitone++, i++;
+    else if (name[i] == 'b')
+        semitone--, i++;
     if (i >= name.size()) return false;
     const bool negative = name[i] == '-';
     if (negative) i++;

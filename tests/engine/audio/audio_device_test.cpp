@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "engine/core/log.h"
 #include "audio_test_util.h"
+#include "engine/core/log.h"
 
 namespace hw {
 namespace {

@@ -46,7 +46,10 @@ protected:
 };
 
 TEST_F(ClipLoader, AddressesMapToFilesUnderTheRoot) {
-    struct Case { const char* address; const char* file; };
+    struct Case {
+        const char* address;
+        const char* file;
+    };
     for (Case c : {Case{"Assets/Sounds/beep.wav", "Sounds/beep.sfx"},
                    Case{"Assets/Sounds/beep", "Sounds/beep.sfx"},
                    Case{"Assets/Music/tune - One (v2).mp3", "Music/tune - One (v2).song"},
@@ -103,7 +106,12 @@ TEST_F(ClipLoader, ReloadsAfterTheCacheIsCleared) {
 }
 
 TEST_F(ClipLoader, BadFilesAreLoggedAndFallBack) {
-    struct Case { const char* file; std::string content; bool loads; const char* logged; };
+    struct Case {
+        const char* file;
+        std::string content;
+        bool loads;
+        const char* logged;
+    };
     const Case cases[] = {
         {"Sounds/typo.sfx", "layer sine\n lenght 0.1\n", true, "line 2: unknown setting lenght"},
         {"Sounds/empty.sfx", "# nothing here\n", false, "makes no sound"},

@@ -67,7 +67,9 @@ constexpr Expected kSounds[] = {
     {"Assets/Music/intro - Voices of the Abyss.mp3", true, 45.0},  // played once
 };
 
-void PrintTo(const Expected& e, std::ostream* os) { *os << e.address; }
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << e.address;
+}
 
 class GameSound : public ::testing::TestWithParam<Expected> {};
 

@@ -63,17 +63,17 @@ TEST(SongParser, ReadsInstrumentsPatternsAndOrder) {
 TEST(SongParser, BadLinesAreReportedAndTheRestKept) {
     std::vector<std::string> errors;
     const Song s = parse_song(
-        "tempo fast\n"           // 1
-        "instrument order\n"     // 2: keyword as name
-        "instrument lead\n"      // 3
-        "  gain 1\n"             // 4: before a layer
-        "  layer sine\n"         // 5
-        "pattern p\n"            // 6
-        "  drums x x\n"          // 7: unknown instrument
-        "  lead A4 Q9 .\n"       // 8: bad token
-        "  lead A4 - .\n"        // 9
-        "order p missing\n"      // 10
-        "tempo 1e12\n",          // 11: clamped
+        "tempo fast\n"        // 1
+        "instrument order\n"  // 2: keyword as name
+        "instrument lead\n"   // 3
+        "  gain 1\n"          // 4: before a layer
+        "  layer sine\n"      // 5
+        "pattern p\n"         // 6
+        "  drums x x\n"       // 7: unknown instrument
+        "  lead A4 Q9 .\n"    // 8: bad token
+        "  lead A4 - .\n"     // 9
+        "order p missing\n"   // 10
+        "tempo 1e12\n",       // 11: clamped
         errors);
     EXPECT_EQ(errors.size(), 6u);
     EXPECT_EQ(s.patterns.at(0).steps, 3);
@@ -83,10 +83,11 @@ TEST(SongParser, BadLinesAreReportedAndTheRestKept) {
 
 TEST(SongParser, OverlongSongsAreCut) {
     std::vector<std::string> errors;
-    const Song s = parse_song("tempo 20\nsteps 1\ninstrument i\n layer sine\npattern p\n"
-                              " i A4 . . . . . . . . . . . . . . . . . . .\n"
-                              "order p*64 p*64\n",
-                              errors);
+    const Song s = parse_song(
+        "tempo 20\nsteps 1\ninstrument i\n layer sine\npattern p\n"
+        " i A4 . . . . . . . . . . . . . . . . . . .\n"
+        "order p*64 p*64\n",
+        errors);
     EXPECT_LE(song_length(s), 300.0);
     EXPECT_FALSE(errors.empty());
 }
@@ -94,7 +95,9 @@ TEST(SongParser, OverlongSongsAreCut) {
 TEST(SongRender, NotesLandOnTheirStepsAndPans) {
     const auto out = render_song(parse_ok(kSong), kRate);
     ASSERT_GE(out.size(), 2u * kRate * 3);
-    auto at = [&](double t, int channel) { return std::fabs(out[2 * size_t(t * kRate) + channel]); };
+    auto at = [&](double t, int channel) {
+        return std::fabs(out[2 * size_t(t * kRate) + channel]);
+    };
     // The beep sounds on the left only, for its two steps, then rests.
     EXPECT_GT(at(0.1, 0) + at(0.1005, 0), 0.0f);
     EXPECT_EQ(at(0.1, 1), 0.0f);

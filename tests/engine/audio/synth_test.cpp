@@ -30,7 +30,10 @@ double measured_hz(const std::vector<float>& s, double from, double to) {
 }
 
 TEST(SynthNotes, NamesToFrequencies) {
-    struct Case { const char* name; double hz; };
+    struct Case {
+        const char* name;
+        double hz;
+    };
     for (Case c : {Case{"A4", 440.0}, Case{"A5", 880.0}, Case{"C4", 261.626}, Case{"C#4", 277.183},
                    Case{"Db4", 277.183}, Case{"B3", 246.942}, Case{"Cb4", 246.942},
                    Case{"E2", 82.407}, Case{"A-1", 13.75}}) {
@@ -64,14 +67,14 @@ TEST(SynthRender, EnvelopeShapesAttackSustainAndRelease) {
     const auto s = render_recipe(
         parse_ok("layer sine\n freq 1000\n length 0.3\n adsr 0.1 0.1 0.5 0.1\n"), kRate);
     auto level = [&](double from, double to) {
-        return measure_levels(std::span(s).subspan(size_t(from * kRate),
-                                                   size_t((to - from) * kRate)))
+        return measure_levels(
+                   std::span(s).subspan(size_t(from * kRate), size_t((to - from) * kRate)))
             .peak_db;
     };
-    EXPECT_LT(level(0.0, 0.01), -15.0);                   // rising from nothing
-    EXPECT_NEAR(level(0.095, 0.105), 0.0, 0.5);           // full at the end of the attack
+    EXPECT_LT(level(0.0, 0.01), -15.0);                        // rising from nothing
+    EXPECT_NEAR(level(0.095, 0.105), 0.0, 0.5);                // full at the end of the attack
     EXPECT_NEAR(level(0.25, 0.3), 20 * std::log10(0.5), 0.5);  // sustain level
-    EXPECT_LT(level(0.39, 0.4), -40.0);                   // released
+    EXPECT_LT(level(0.39, 0.4), -40.0);                        // released
 }
 
 TEST(SynthRender, LayersStartAtTheirOwnTimeAndRepeat) {
@@ -88,8 +91,9 @@ TEST(SynthRender, LayersStartAtTheirOwnTimeAndRepeat) {
 }
 
 TEST(SynthRender, SameRecipeSameSamples) {
-    const char* text = "seed 5\nlayer noise\n lowpass 3000 200\n length 0.1\nlayer saw\n"
-                       " unison 3 0.3\n vowel a o\n drive 3\n vibrato 5 1\n tremolo 7 0.5\n";
+    const char* text =
+        "seed 5\nlayer noise\n lowpass 3000 200\n length 0.1\nlayer saw\n"
+        " unison 3 0.3\n vowel a o\n drive 3\n vibrato 5 1\n tremolo 7 0.5\n";
     EXPECT_EQ(render_recipe(parse_ok(text), kRate), render_recipe(parse_ok(text), kRate));
 }
 
@@ -125,9 +129,9 @@ TEST(SoundRecipeParser, BadLinesAreReportedAndSkipped) {
     ASSERT_EQ(errors.size(), 7u);
     for (int line : {1, 4, 5, 7, 8, 9, 10}) {
         const std::string prefix = "line " + std::to_string(line) + ":";
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                                [&](const std::string& e) { return e.starts_with(prefix); }))
-            << prefix;
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.starts_with(prefix);
+        })) << prefix;
     }
     ASSERT_EQ(r.layers.size(), 1u);
     EXPECT_EQ(r.layers[0].freq, 300.0);
@@ -136,7 +140,11 @@ TEST(SoundRecipeParser, BadLinesAreReportedAndSkipped) {
 }
 
 TEST(SoundRecipeParser, NumbersIgnoreTheLocaleAndRejectJunk) {
-    struct Case { const char* word; bool ok; double value; };
+    struct Case {
+        const char* word;
+        bool ok;
+        double value;
+    };
     for (Case c : {Case{"0.25", true, 0.25}, Case{"-3", true, -3.0}, Case{"+2", true, 2.0},
                    Case{"1e2", true, 100.0}, Case{"0,25", false, 0}, Case{"nan", false, 0},
                    Case{"inf", false, 0}, Case{"", false, 0}, Case{"1.5x", false, 0}}) {
