@@ -15,6 +15,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_levels.h"
 #include "engine/audio/clip_loader.h"
+#include "engine/platform/resources.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out_dir = argv[1];
     std::filesystem::create_directories(out_dir);
-    const auto root = hw::audio_assets_root();
+    const auto root = hw::assets_root();
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"Sounds", "Music"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {

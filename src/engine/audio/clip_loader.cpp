@@ -1,5 +1,7 @@
 #include "engine/audio/clip_loader.h"
 
+#include "engine/platform/resources.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,11 +52,6 @@ void log_problems(const std::filesystem::path& file, const std::vector<std::stri
 
 }  // namespace
 
-std::filesystem::path audio_assets_root() {
-    if (const char* env = std::getenv("HW_ASSETS"); env && *env) return env;
-    return HW_SOURCE_ASSETS;
-}
-
 std::optional<std::filesystem::path> resolve_audio_address(std::string_view address) {
     if (!address.starts_with(kAddressPrefix)) return std::nullopt;
     std::string_view rest = address.substr(kAddressPrefix.size());
@@ -73,7 +70,7 @@ std::optional<std::filesystem::path> resolve_audio_address(std::string_view addr
         relative /= std::string(part);
         rest = rest.substr(slash + 1);
     }
-    const std::filesystem::path base = audio_assets_root() / relative;
+    const std::filesystem::path base = assets_root() / relative;
     for (const char* ext : {".sfx", ".song", ".ogg"}) {
         std::filesystem::path candidate = base;
         candidate += ext;

@@ -11,8 +11,6 @@ namespace hw {
 // Rate of every synthesised clip.
 inline constexpr int kSynthSampleRate = 44100;
 
-// Where sound assets live: $HW_ASSETS when set, else the source tree's assets folder.
-std::filesystem::path audio_assets_root();
 
 // Maps an address such as "Assets/Music/battle - Pit of Fury.mp3" to the file that serves it:
 // the same folder and name under the assets root with the extension .sfx (sound recipe),

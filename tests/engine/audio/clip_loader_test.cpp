@@ -58,7 +58,6 @@ TEST_F(ClipLoader, AddressesMapToFilesUnderTheRoot) {
         ASSERT_TRUE(file) << c.address;
         EXPECT_EQ(*file, root_ / c.file) << c.address;
     }
-    EXPECT_EQ(audio_assets_root(), root_);
 }
 
 TEST_F(ClipLoader, UnsafeOrUnservedAddressesGiveNothing) {
