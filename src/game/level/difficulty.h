@@ -1,0 +1,2 @@
+#pragma once
+enum class difficulty { easy, normal, hard, very_hard, extremely_hard };
