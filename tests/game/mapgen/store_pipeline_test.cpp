@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/mapgen/map_generator_detect_errors.h"
+#include "game/mapgen/map_saver_loader.h"
+#include "game/mapgen/store_dump_writer.h"
+#include "game/mapgen/store_map.h"
+#include "game/mapgen/mapgen_test_support.h"
+
+using mapgen_test::RandomAtMapStart;
+
+namespace {
+ResourceLookup NoFiles() {
+    return [](const std::string&) { return std::optional<std::string>(); };
+}
+}  // namespace
+
+TEST(StorePipeline, Levels1To200GenerateUsableStoresThatDumpAndReadBack) {
+    hw::log::Capture capture;
+    std::map<int, int> triesSeen;
+    for (int level = 1; level <= 200; level++) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelRandom rand = RandomAtMapStart(level);
+        MapLevelContext ctx;
+        ctx.level_number = level;
+        ctx.store_difficulty = mapgen_test::DifficultyFor(level);
+        StoreMap store;
+        store.GenerateMap(rand, ctx, NoFiles());
+        triesSeen[store.generation_tries]++;
+
+        ASSERT_GE(store.generation_tries, 1);
+        ASSERT_LE(store.generation_tries, StoreMap::max_retries);
+        if (store.generation_tries < StoreMap::max_retries) {
+            EXPECT_TRUE(MapGeneratorDetectErrors::CanTraverseMap(store.scenery, ctx));
+            EXPECT_TRUE(MapGeneratorDetectErrors::SufficientShelves(store.scenery));
+        }
+        for (int i = 0; i < StoreMap::map_w; i++) {
+            EXPECT_EQ(store.scenery.at(i, 0).obj_index, map_object::wall);
+            EXPECT_EQ(store.scenery.at(i, StoreMap::map_w - 1).obj_index, map_object::wall);
+            EXPECT_EQ(store.scenery.at(0, i).obj_index, map_object::wall);
+            EXPECT_EQ(store.scenery.at(StoreMap::map_w - 1, i).obj_index, map_object::wall);
+        }
+        EXPECT_EQ(store.cashier_positions.size() % 4, 0u);
+        EXPECT_FALSE(store.cashier_positions.empty());
+        EXPECT_FALSE(store.placed_rolls.empty());
+        EXPECT_EQ(static_cast<int>(ctx.start_direction_t), (level + 3) % 4);
+
+        StoreDump dump;
+        dump.level = level;
+        dump.store_difficulty = ctx.store_difficulty;
+        dump.players_origin_x = ctx.players_origin_x;
+        dump.players_origin_z = ctx.players_origin_z;
+        dump.start_direction_t = ctx.start_direction_t;
+        dump.tries = store.generation_tries;
+        dump.collect_required = store.collect_required;
+        dump.rolls = store.placed_rolls;
+        const std::string text = StoreDumpWriter::Write(dump, store.scenery);
+
+        MapGrid back(StoreMap::map_w, StoreMap::map_w);
+        MapLevelContext read;
+        MapSaverLoader::LoadMap(text, back, read);
+        ASSERT_TRUE(back == store.scenery);
+        EXPECT_EQ(read.players_origin_x, ctx.players_origin_x);
+        EXPECT_EQ(read.players_origin_z, ctx.players_origin_z);
+    }
+    for (auto [tries, count] : triesSeen) std::printf("tries %d: %d stores\n", tries, count);
+    EXPECT_EQ(capture.count("LoadMap: Completed without exceptions."), 200u);
+    EXPECT_FALSE(capture.contains(hw::log::Level::Warning, "LoadMap"));
+}
+
+TEST(StorePipeline, SameLevelGivesTheSameStore) {
+    auto make = [](int level) {
+        LevelRandom rand = RandomAtMapStart(level);
+        MapLevelContext ctx;
+        ctx.level_number = level;
+        StoreMap store;
+        store.GenerateMap(rand, ctx, NoFiles());
+        return std::make_pair(store.scenery, rand.Next(1 << 30));
+    };
+    for (int level : {1, 9, 57}) {
+        auto a = make(level);
+        auto b = make(level);
+        EXPECT_TRUE(a.first == b.first) << level;
+        EXPECT_EQ(a.second, b.second) << "the random source must end in the same state";
+    }
+}
