@@ -116,6 +116,11 @@ MapGeneratorSideDisplays::GroupIntoEdges(const std::vector<EdgeCandidate>& candi
     return edges;
 }
 
+int MapGeneratorSideDisplays::EdgesToLine(int edges, float coverage) {
+    const float product = static_cast<float>(edges) * coverage;
+    return static_cast<int>(std::nearbyint(product));
+}
+
 void MapGeneratorSideDisplays::ApplyPerimeterWithCoverage(MapGrid& map,
                                                           const std::vector<glm::ivec2>& perimeter,
                                                           const std::vector<int>& pattern,
@@ -130,8 +135,7 @@ void MapGeneratorSideDisplays::ApplyPerimeterWithCoverage(MapGrid& map,
     const int32_t count = static_cast<int32_t>(edges.size());
     for (int32_t i = 0; i < count; i++) std::swap(edges[i], edges[rand.Next(i, count)]);
 
-    const float product = static_cast<float>(count) * coverage;
-    const int n = static_cast<int>(std::nearbyint(product));
+    const int n = EdgesToLine(count, coverage);
     for (int e = 0; e < n && e < count; e++) {
         size_t k = 0;
         for (const EdgeCandidate& c : edges[e]) {

@@ -45,6 +45,8 @@ public:
     static FillRotation GetFillRotation(const MapGrid& map, int x, int z);
     static std::vector<std::vector<EdgeCandidate>> GroupIntoEdges(
         const std::vector<EdgeCandidate>& candidates);
+    // Edges lined out of `edges` at this coverage: single-precision product, halves to even.
+    static int EdgesToLine(int edges, float coverage);
     static void ApplyPerimeterWithCoverage(MapGrid& map, const std::vector<glm::ivec2>& perimeter,
                                            const std::vector<int>& pattern, float coverage,
                                            LevelRandom& rand);
