@@ -87,3 +87,67 @@ TEST(StorePipeline, SameLevelGivesTheSameStore) {
         EXPECT_EQ(a.second, b.second) << "the random source must end in the same state";
     }
 }
+
+TEST(StorePipeline, RetriesAreLoggedOnlyAfterTheFirstAttempt) {
+    struct Case {
+        int level;
+        int tries;
+    };
+    // Levels found by running the pipeline: 977 needs three attempts, 1 needs one.
+    for (Case c : {Case{977, 3}, Case{1, 1}}) {
+        hw::log::Capture capture;
+        LevelRandom rand = RandomAtMapStart(c.level);
+        MapLevelContext ctx;
+        ctx.level_number = c.level;
+        MapGrid grid;
+        std::vector<RoomData> rooms;
+        RoomStyleGrid styles;
+        EXPECT_EQ(StoreMap::GenerateMap(grid, rooms, styles, rand, ctx, NoFiles()), c.tries);
+        EXPECT_EQ(capture.count("TOOK MORE THAN 1 TRY"), c.tries > 1 ? 1u : 0u);
+        if (c.tries > 1) {
+            EXPECT_TRUE(capture.contains("TOOK MORE THAN 1 TRY TO GENERATE MAP! tries=" +
+                                         std::to_string(c.tries)));
+        }
+        EXPECT_TRUE(MapGeneratorDetectErrors::CanTraverseMap(grid, ctx));
+        EXPECT_FALSE(rooms.empty());
+    }
+}
+
+TEST(StorePipeline, MapFileBypassesGeneratorsAndChecks) {
+    std::vector<std::string> asked;
+    const std::string file =
+        "PlayerOrigin=3 4\n[Cells]\n0 0 2 0\n5 5 2 0\n5 6 2 0\n6 5 3 1\n[EndCells]\n";
+    ResourceLookup resources = [&](const std::string& name) -> std::optional<std::string> {
+        asked.push_back(name);
+        if (name == "Level12") return file;
+        if (name == "Level13") return std::string("[Cells]\n1 1 x 0\n");
+        return std::nullopt;
+    };
+
+    hw::log::Capture capture;
+    StoreMap store;
+    MapLevelContext ctx;
+    ctx.level_number = 12;
+    ctx.start_direction_t = start_direction::left;
+    LevelRandom rand(12);
+    store.GenerateMap(rand, ctx, resources);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level12"}));
+    EXPECT_EQ(store.generation_tries, 0);
+    EXPECT_EQ(ctx.players_origin_x, 3);
+    EXPECT_EQ(ctx.players_origin_z, 4);
+    EXPECT_EQ(ctx.start_direction_t, start_direction::left) << "the file never sets it";
+    EXPECT_EQ(store.scenery.at(6, 5), position_contents(3, 1));
+    EXPECT_EQ(store.scenery.at(1, 1), position_contents());
+    EXPECT_EQ(store.room_data.size(), 1u) << "rooms are still detected";
+    EXPECT_FALSE(capture.contains("TOOK MORE THAN"));
+
+    // A malformed file still bypasses generation: an empty store, one room.
+    StoreMap broken;
+    ctx.level_number = 13;
+    broken.GenerateMap(rand, ctx, resources);
+    EXPECT_EQ(broken.generation_tries, 0);
+    EXPECT_TRUE(broken.scenery == MapGrid(30, 30));
+    EXPECT_EQ(broken.room_data.size(), 1u);
+    EXPECT_EQ(broken.empty_spaces.size(), 900u);
+    EXPECT_TRUE(broken.placed_rolls.empty());
+}
