@@ -40,7 +40,11 @@ static void BM_GenerateStore(benchmark::State& state) {
         benchmark::DoNotOptimize(store.placed_rolls.data());
     }
 }
-BENCHMARK(BM_GenerateStore)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateStore)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // All 200 stores per iteration, each timed alone: the counters give the median, the 90th
 // percentile and the slowest store in microseconds (the speed goal is a median of 300).

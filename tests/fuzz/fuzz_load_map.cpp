@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapLevelContext level;
     level.level_number = 4;
     LevelRandom rand(static_cast<int32_t>(size));
-    store.GenerateMap(rand, level, [&](const std::string&) { return std::optional<std::string>(text); });
+    store.GenerateMap(rand, level,
+                      [&](const std::string&) { return std::optional<std::string>(text); });
     if (store.scenery.width() != StoreMap::map_w || store.scenery.height() != StoreMap::map_w)
         std::abort();
     if (store.generation_tries != 0) std::abort();

@@ -37,8 +37,7 @@ bool MapGeneratorBasicDivisions::IsValidVerticalLine(const Region& r, const MapG
            AllCellsInVerticalLineAre0or2(map, c, r.y, r.height);
 }
 
-bool MapGeneratorBasicDivisions::IsValidHorizontalLine(const Region& r, const MapGrid& map,
-                                                       int w) {
+bool MapGeneratorBasicDivisions::IsValidHorizontalLine(const Region& r, const MapGrid& map, int w) {
     return CanSplitHorizontally(r) && w >= r.y + 4 && w <= r.y + r.height - 4 &&
            SatisfiesAspectRatio(r.width, w - r.y) &&
            SatisfiesAspectRatio(r.width, r.y + r.height - w) &&

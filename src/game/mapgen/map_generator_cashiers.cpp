@@ -15,11 +15,20 @@ bool Contains(const std::vector<glm::ivec2>& cells, glm::ivec2 c) {
 std::vector<glm::ivec2> MapGeneratorCashiers::GetCashierBoundingSquares(int x, int y, int rot) {
     int s, t;
     switch (rot) {
-        case 0: s = 1, t = 1; break;
-        case 1: s = 1, t = -1; break;
-        case 2: s = -1, t = -1; break;
-        case 3: s = -1, t = 1; break;
-        default: return {{x, y}};
+        case 0:
+            s = 1, t = 1;
+            break;
+        case 1:
+            s = 1, t = -1;
+            break;
+        case 2:
+            s = -1, t = -1;
+            break;
+        case 3:
+            s = -1, t = 1;
+            break;
+        default:
+            return {{x, y}};
     }
     return {{x, y}, {x + s, y}, {x + s, y + t}, {x, y + t}};
 }
@@ -54,8 +63,8 @@ void MapGeneratorCashiers::PlaceCashiers(MapGrid& map, LevelRandom& rand) {
         std::vector<std::vector<glm::ivec2>> footprints;
         std::vector<glm::ivec2> written;
         for (int k = 0; k < count; k++) {
-            auto cells = GetCashierBoundingSquares(x + kSpacing * k * dir.x,
-                                                   z + kSpacing * k * dir.y, r);
+            auto cells =
+                GetCashierBoundingSquares(x + kSpacing * k * dir.x, z + kSpacing * k * dir.y, r);
             for (size_t i = 0; i < cells.size(); i++) {
                 int32_t index = i == 0 ? map_object::cashier : map_object::cashier_part;
                 map.at(cells[i].x, cells[i].y) = position_contents(index, static_cast<uint8_t>(r));

@@ -50,8 +50,8 @@ bool MapGeneratorCentralDisplaysLayout::HasNeighborWithObjIndex(const MapGrid& m
            HoldsIndex(map, x + 1, y, index) || HoldsIndex(map, x - 1, y, index);
 }
 
-MapGeneratorCentralDisplaysLayout::Rectangle MapGeneratorCentralDisplaysLayout::FindLargestRectangle(
-    const Occupancy& grid) {
+MapGeneratorCentralDisplaysLayout::Rectangle
+MapGeneratorCentralDisplaysLayout::FindLargestRectangle(const Occupancy& grid) {
     Rectangle result;
     if (grid.empty()) return result;
     const int cols = static_cast<int>(grid[0].size());

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"
@@ -26,7 +25,8 @@ public:
     static void GenerateInteriorFills(MapGrid& map, const std::vector<RoomData>& rooms,
                                       const RoomStyleGrid& room_styles, LevelRandom& rand);
     static void FindAndFillEmptyAreasInRoom(MapGrid& map, const RoomData& room, LevelRandom& rand);
-    static void CoverEmptyRegionWithRectangles(MapGrid& map, const std::vector<glm::ivec2>& regionCells,
+    static void CoverEmptyRegionWithRectangles(MapGrid& map,
+                                               const std::vector<glm::ivec2>& regionCells,
                                                int fillObjIndex, float skipTrimChance,
                                                LevelRandom& rand);
     static Rectangle FindLargestRectangle(const Occupancy& grid);

@@ -1,7 +1,6 @@
 #include "game/mapgen/map_generator_central_displays_populate.h"
 
 #include <algorithm>
-
 #include <glm/vec2.hpp>
 
 using RugPattern = MapGeneratorCentralDisplaysPopulate::RugPattern;
@@ -67,7 +66,8 @@ std::vector<IntRect> MapGeneratorCentralDisplaysPopulate::FindRugRectsBFS(const 
             maxX = std::max(maxX, c.x);
             minZ = std::min(minZ, c.y);
             maxZ = std::max(maxZ, c.y);
-            const glm::ivec2 next[4] = {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
+            const glm::ivec2 next[4] = {
+                {c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
             for (glm::ivec2 n : next) {
                 if (!map.inside(n.x, n.y) || !inRoom.at(n.x, n.y) || visited.at(n.x, n.y) ||
                     !IsRugCell(map, n.x, n.y))
@@ -87,7 +87,8 @@ std::vector<IntRect> MapGeneratorCentralDisplaysPopulate::FindRugRectsBFS(const 
 RugPattern MapGeneratorCentralDisplaysPopulate::RotatePattern(const RugPattern& p) {
     std::map<std::pair<int, int>, position_contents> cells;
     for (const auto& [at, record] : p.patternCells) {
-        position_contents turned(record.obj_index, static_cast<uint8_t>((record.obj_rotation + 3) % 4));
+        position_contents turned(record.obj_index,
+                                 static_cast<uint8_t>((record.obj_rotation + 3) % 4));
         cells[{p.patternHeight - 1 - at.second, at.first}] = turned;
     }
     return RugPattern(p.patternHeight, p.patternWidth, p.ySpacing, p.xSpacing, std::move(cells));
@@ -115,17 +116,21 @@ void MapGeneratorCentralDisplaysPopulate::FillRugRectWithPattern(MapGrid& map, c
             for (int x = 0; x < p.patternWidth; x++) {
                 for (int y = 0; y < p.patternHeight; y++) {
                     auto it = p.patternCells.find({x, y});
-                    put(tx + x, tz + y, it == p.patternCells.end() ? position_contents() : it->second);
+                    put(tx + x, tz + y,
+                        it == p.patternCells.end() ? position_contents() : it->second);
                 }
             }
             const bool lastColumn = l == tilesX - 1;
             if (!lastColumn) {
-                for (int x = tx + p.patternWidth; x <= std::min(tx + p.patternWidth + p.xSpacing - 1, xEnd); x++)
+                for (int x = tx + p.patternWidth;
+                     x <= std::min(tx + p.patternWidth + p.xSpacing - 1, xEnd); x++)
                     for (int z = tz; z < tz + p.patternHeight; z++) put(x, z, position_contents());
             }
             if (k != tilesY - 1) {
-                const int xLast = std::min(tx + p.patternWidth - 1 + (lastColumn ? 0 : p.xSpacing), xEnd);
-                for (int z = tz + p.patternHeight; z <= std::min(tz + p.patternHeight + p.ySpacing - 1, zEnd); z++)
+                const int xLast =
+                    std::min(tx + p.patternWidth - 1 + (lastColumn ? 0 : p.xSpacing), xEnd);
+                for (int z = tz + p.patternHeight;
+                     z <= std::min(tz + p.patternHeight + p.ySpacing - 1, zEnd); z++)
                     for (int x = tx; x <= xLast; x++) put(x, z, position_contents());
             }
         }

@@ -22,7 +22,10 @@ public:
         RugPattern() = default;
         RugPattern(int width, int height, int xSpc, int ySpc,
                    std::map<std::pair<int, int>, position_contents> cells)
-            : patternWidth(width), patternHeight(height), xSpacing(xSpc), ySpacing(ySpc),
+            : patternWidth(width),
+              patternHeight(height),
+              xSpacing(xSpc),
+              ySpacing(ySpc),
               patternCells(std::move(cells)) {}
         friend bool operator==(const RugPattern&, const RugPattern&) = default;
     };
@@ -44,7 +47,8 @@ public:
                HoldsIndex(map, x, y, map_object::display_area_2);
     }
     static RugPattern RotatePattern(const RugPattern& pattern);
-    static void FillRugRectWithPattern(MapGrid& map, const IntRect& rect, const RugPattern& pattern);
+    static void FillRugRectWithPattern(MapGrid& map, const IntRect& rect,
+                                       const RugPattern& pattern);
     // Tiles of `tile` cells with `spacing` between them that fit into `length`.
     static int TilesThatFit(int length, int tile, int spacing);
 };

@@ -6,7 +6,9 @@
 #include "game/mapgen/union_find.h"
 
 namespace {
-bool IsWall(const MapGrid& map, int x, int z) { return HoldsIndex(map, x, z, map_object::wall); }
+bool IsWall(const MapGrid& map, int x, int z) {
+    return HoldsIndex(map, x, z, map_object::wall);
+}
 
 // Inside, not a wall: a cell a doorway may open onto.
 bool IsOpenSide(const MapGrid& map, int x, int z) {
@@ -43,8 +45,9 @@ int MapGeneratorChiselDoorways::NumberRooms(const MapGrid& map, Grid2D<int>& roo
     return rooms;
 }
 
-std::optional<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorways::TryHorizontalSegment(
-    const MapGrid& map, const Grid2D<int>& roomID, int x, int z, int length) {
+std::optional<MapGeneratorChiselDoorways::DoorSegment>
+MapGeneratorChiselDoorways::TryHorizontalSegment(const MapGrid& map, const Grid2D<int>& roomID,
+                                                 int x, int z, int length) {
     if (x < 0 || x + length - 1 >= map.width() || z - 1 < 0 || z + 1 >= map.height())
         return std::nullopt;
     DoorSegment s;
@@ -60,8 +63,9 @@ std::optional<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorway
     return s;
 }
 
-std::optional<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorways::TryVerticalSegment(
-    const MapGrid& map, const Grid2D<int>& roomID, int x, int z, int length) {
+std::optional<MapGeneratorChiselDoorways::DoorSegment>
+MapGeneratorChiselDoorways::TryVerticalSegment(const MapGrid& map, const Grid2D<int>& roomID, int x,
+                                               int z, int length) {
     if (z < 0 || z + length - 1 >= map.height() || x - 1 < 0 || x + 1 >= map.width())
         return std::nullopt;
     DoorSegment s;
@@ -76,8 +80,8 @@ std::optional<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorway
     return s;
 }
 
-std::vector<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorways::FindCandidateSegments(
-    const MapGrid& map, const Grid2D<int>& roomID) {
+std::vector<MapGeneratorChiselDoorways::DoorSegment>
+MapGeneratorChiselDoorways::FindCandidateSegments(const MapGrid& map, const Grid2D<int>& roomID) {
     std::vector<DoorSegment> segments;
     const int w = map.width();
     const int h = map.height();
@@ -85,8 +89,10 @@ std::vector<MapGeneratorChiselDoorways::DoorSegment> MapGeneratorChiselDoorways:
         for (int z = 0; z < h; z++) {
             if (map.at(x, z).obj_index != map_object::wall) continue;
             std::optional<DoorSegment> s;
-            if (x + 1 < w && (s = TryHorizontalSegment(map, roomID, x, z, 2))) segments.push_back(*s);
-            if (x + 2 < w && (s = TryHorizontalSegment(map, roomID, x, z, 3))) segments.push_back(*s);
+            if (x + 1 < w && (s = TryHorizontalSegment(map, roomID, x, z, 2)))
+                segments.push_back(*s);
+            if (x + 2 < w && (s = TryHorizontalSegment(map, roomID, x, z, 3)))
+                segments.push_back(*s);
             if (z + 1 < h && (s = TryVerticalSegment(map, roomID, x, z, 2))) segments.push_back(*s);
             if (z + 2 < h && (s = TryVerticalSegment(map, roomID, x, z, 3))) segments.push_back(*s);
         }
@@ -102,11 +108,20 @@ MapGeneratorChiselDoorways::TryForceInitialDoorSegment(const MapGrid& map,
     const int oz = level.players_origin_z;
     glm::ivec2 cell, step;
     switch (level.start_direction_t) {
-        case start_direction::forward: cell = {ox + 7, oz}, step = {0, 1}; break;
-        case start_direction::down: cell = {ox + 7, oz}, step = {0, -1}; break;
-        case start_direction::left: cell = {ox, oz + 7}, step = {-1, 0}; break;
-        case start_direction::right: cell = {ox, oz + 7}, step = {1, 0}; break;
-        default: return std::nullopt;
+        case start_direction::forward:
+            cell = {ox + 7, oz}, step = {0, 1};
+            break;
+        case start_direction::down:
+            cell = {ox + 7, oz}, step = {0, -1};
+            break;
+        case start_direction::left:
+            cell = {ox, oz + 7}, step = {-1, 0};
+            break;
+        case start_direction::right:
+            cell = {ox, oz + 7}, step = {1, 0};
+            break;
+        default:
+            return std::nullopt;
     }
     for (; map.inside(cell.x, cell.y); cell += step) {
         if (map.at(cell.x, cell.y).obj_index != map_object::wall) continue;

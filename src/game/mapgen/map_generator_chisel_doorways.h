@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"

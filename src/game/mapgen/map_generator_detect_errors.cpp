@@ -47,6 +47,7 @@ bool MapGeneratorDetectErrors::CanTraverseMap(const MapGrid& map, const MapLevel
 bool MapGeneratorDetectErrors::SufficientShelves(const MapGrid& map) {
     int shelves = 0;
     for (int x = 0; x < map.width(); x++)
-        for (int z = 0; z < map.height(); z++) shelves += IsShelfIndex(map.at(x, z).obj_index) ? 1 : 0;
+        for (int z = 0; z < map.height(); z++)
+            shelves += IsShelfIndex(map.at(x, z).obj_index) ? 1 : 0;
     return shelves >= min_shelves;
 }

@@ -7,8 +7,8 @@ void MapGeneratorKnockDownWalls::KnockDownCommonWallBlocks(MapGrid& map, LevelRa
         map, FindCavitiesThatShareWalls(FindCavitiesAndWalls(map, map.width()), map.width()), rand);
 }
 
-std::vector<MapGeneratorKnockDownWalls::CavityInfo> MapGeneratorKnockDownWalls::FindCavitiesAndWalls(
-    const MapGrid& map, int mapSize) {
+std::vector<MapGeneratorKnockDownWalls::CavityInfo>
+MapGeneratorKnockDownWalls::FindCavitiesAndWalls(const MapGrid& map, int mapSize) {
     std::vector<CavityInfo> cavities;
     // Larger grids than the store are never cut into cavities.
     if (mapSize * mapSize > max_cells || !map.inside(mapSize - 1, mapSize - 1)) return cavities;
@@ -44,7 +44,7 @@ std::vector<MapGeneratorKnockDownWalls::CavityInfo> MapGeneratorKnockDownWalls::
 
 std::vector<MapGeneratorKnockDownWalls::SharedWallsBetweenCavities>
 MapGeneratorKnockDownWalls::FindCavitiesThatShareWalls(const std::vector<CavityInfo>& cavities,
-                                                        int mapSize) {
+                                                       int mapSize) {
     std::vector<SharedWallsBetweenCavities> pairs;
     for (size_t i = 0; i < cavities.size(); i++) {
         for (size_t j = i + 1; j < cavities.size(); j++) {
@@ -65,7 +65,8 @@ void MapGeneratorKnockDownWalls::KnockDownWalls(MapGrid& map,
                                                 std::vector<SharedWallsBetweenCavities> pairs,
                                                 LevelRandom& rand) {
     for (int n = 0; n < max_knock_downs; n++) {
-        std::erase_if(pairs, [](const SharedWallsBetweenCavities& p) { return p.sharedWalls.empty(); });
+        std::erase_if(pairs,
+                      [](const SharedWallsBetweenCavities& p) { return p.sharedWalls.empty(); });
         if (pairs.empty()) return;
         int k = rand.Next(0, static_cast<int32_t>(pairs.size()));
         if (pairs[k].sharedWalls.size() == 1) {

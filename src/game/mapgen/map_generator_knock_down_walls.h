@@ -1,8 +1,7 @@
 #pragma once
 #include <bitset>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"
@@ -28,7 +27,8 @@ public:
     static std::vector<CavityInfo> FindCavitiesAndWalls(const MapGrid& map, int mapSize);
     static std::vector<SharedWallsBetweenCavities> FindCavitiesThatShareWalls(
         const std::vector<CavityInfo>& cavities, int mapSize);
-    static void KnockDownWalls(MapGrid& map, std::vector<SharedWallsBetweenCavities> sharedWallPairs,
+    static void KnockDownWalls(MapGrid& map,
+                               std::vector<SharedWallsBetweenCavities> sharedWallPairs,
                                LevelRandom& rand);
 
     static constexpr int max_knock_downs = 4;

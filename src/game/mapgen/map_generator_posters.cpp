@@ -32,8 +32,10 @@ bool MapGeneratorPosters::IsEmpty(const position_contents& cell) {
         case map_object::doorway:
         case map_object::display_area_1:
         case map_object::display_area_2:
-        case map_object::start_area: return true;
-        default: return false;
+        case map_object::start_area:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -75,8 +77,8 @@ std::vector<glm::ivec3> MapGeneratorPosters::GetValidWallSpotsInRoom(const RoomD
     return spots;
 }
 
-std::optional<int> MapGeneratorPosters::FindRoomContaining(const std::vector<RoomData>& rooms, int x,
-                                                           int z) {
+std::optional<int> MapGeneratorPosters::FindRoomContaining(const std::vector<RoomData>& rooms,
+                                                           int x, int z) {
     for (size_t i = 0; i < rooms.size(); i++)
         for (glm::ivec2 c : rooms[i].RoomCells)
             if (c.x == x && c.y == z) return static_cast<int>(i);
@@ -108,7 +110,8 @@ std::optional<int> MapGeneratorPosters::TryPlacePosterOfPreferredTypeAmongRooms(
         auto wallSpots = GetValidWallSpotsInRoom(room, map);
         if (!wallSpots.empty()) {
             glm::ivec3 s = wallSpots[rand.Next(static_cast<int32_t>(wallSpots.size()))];
-            map.at(s.x, s.y) = position_contents(map_object::wall_poster, static_cast<uint8_t>(s.z));
+            map.at(s.x, s.y) =
+                position_contents(map_object::wall_poster, static_cast<uint8_t>(s.z));
             return r;
         }
     }
@@ -124,7 +127,8 @@ void MapGeneratorPosters::PlacePosters(MapGrid& map, const std::vector<RoomData>
     for (int i = 0; i < static_cast<int>(rooms.size()); i++)
         if (!startRoom || i != *startRoom) candidates.push_back(i);
     for (int placed = 0; placed < max_posters && !candidates.empty(); placed++) {
-        std::optional<int> r = TryPlacePosterOfPreferredTypeAmongRooms(map, rooms, candidates, rand);
+        std::optional<int> r =
+            TryPlacePosterOfPreferredTypeAmongRooms(map, rooms, candidates, rand);
         if (!r) return;
         std::erase(candidates, *r);
     }

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"
@@ -22,12 +21,14 @@ public:
     static std::optional<int> TryPlacePosterOfPreferredTypeAmongRooms(
         MapGrid& map, const std::vector<RoomData>& rooms, std::vector<int>& candidateRooms,
         LevelRandom& rand);
-    static std::vector<glm::ivec2> GetValidFloorSpotsInRoom(const RoomData& room, const MapGrid& map,
+    static std::vector<glm::ivec2> GetValidFloorSpotsInRoom(const RoomData& room,
+                                                            const MapGrid& map,
                                                             std::span<const glm::ivec2> offsets);
     static bool IsValidFloorPlacement(int x, int z, const MapGrid& map,
                                       std::span<const glm::ivec2> offsets);
     // (x, z, rotation) of every wall spot.
-    static std::vector<glm::ivec3> GetValidWallSpotsInRoom(const RoomData& room, const MapGrid& map);
+    static std::vector<glm::ivec3> GetValidWallSpotsInRoom(const RoomData& room,
+                                                           const MapGrid& map);
     static std::optional<int> FindRoomContaining(const std::vector<RoomData>& rooms, int x, int z);
     static bool IsEmpty(const position_contents& cell);
 

@@ -4,9 +4,15 @@
 #include <unordered_map>
 
 namespace {
-bool IsWall(const MapGrid& map, int x, int z) { return HoldsIndex(map, x, z, map_object::wall); }
-bool IsBare(const MapGrid& map, int x, int z) { return HoldsIndex(map, x, z, map_object::empty); }
-bool IsShelfValue(int v) { return v == 1 || v == 3; }
+bool IsWall(const MapGrid& map, int x, int z) {
+    return HoldsIndex(map, x, z, map_object::wall);
+}
+bool IsBare(const MapGrid& map, int x, int z) {
+    return HoldsIndex(map, x, z, map_object::empty);
+}
+bool IsShelfValue(int v) {
+    return v == 1 || v == 3;
+}
 }  // namespace
 
 size_t MapGeneratorSideDisplays::IntArrayComparer::operator()(const std::vector<int>& a) const {
@@ -46,10 +52,14 @@ std::vector<int> MapGeneratorSideDisplays::GenerateRandomPattern(LevelRandom& ra
         return {singles[rand.Next(0, 2)]};
     }
     switch (rand.Next(2, 6)) {
-        case 2: return GeneratePattern2(rand);
-        case 3: return GeneratePattern3(rand);
-        case 4: return GeneratePattern4(rand);
-        default: return GeneratePattern5(rand);
+        case 2:
+            return GeneratePattern2(rand);
+        case 3:
+            return GeneratePattern3(rand);
+        case 4:
+            return GeneratePattern4(rand);
+        default:
+            return GeneratePattern5(rand);
     }
 }
 
@@ -83,7 +93,9 @@ MapGeneratorSideDisplays::FillRotation MapGeneratorSideDisplays::GetFillRotation
 
 std::vector<std::vector<MapGeneratorSideDisplays::EdgeCandidate>>
 MapGeneratorSideDisplays::GroupIntoEdges(const std::vector<EdgeCandidate>& candidates) {
-    auto key = [](glm::ivec2 c) { return (static_cast<int64_t>(c.x) << 32) ^ static_cast<uint32_t>(c.y); };
+    auto key = [](glm::ivec2 c) {
+        return (static_cast<int64_t>(c.x) << 32) ^ static_cast<uint32_t>(c.y);
+    };
     std::unordered_map<int64_t, size_t> byCell;
     for (size_t i = 0; i < candidates.size(); i++) byCell.emplace(key(candidates[i].cell), i);
     std::vector<uint8_t> used(candidates.size(), 0);
@@ -153,18 +165,21 @@ void MapGeneratorSideDisplays::ApplyPerimeterWithCoverage(MapGrid& map,
     }
 }
 
-void MapGeneratorSideDisplays::GenerateSideDisplays(MapGrid& map, const std::vector<RoomData>& rooms,
+void MapGeneratorSideDisplays::GenerateSideDisplays(MapGrid& map,
+                                                    const std::vector<RoomData>& rooms,
                                                     const RoomStyleGrid&, LevelRandom& rand) {
     const std::vector<int> style1Pattern = GenerateRandomPattern(rand);
     std::vector<int> style2Pattern = GenerateRandomPattern(rand);
-    while (PatternsAreEqual(style2Pattern, style1Pattern)) style2Pattern = GenerateRandomPattern(rand);
+    while (PatternsAreEqual(style2Pattern, style1Pattern))
+        style2Pattern = GenerateRandomPattern(rand);
 
     std::unordered_map<std::vector<int>, float, IntArrayComparer, IntArrayComparer> coverage;
     for (const RoomData& room : rooms) {
         const std::vector<int>& pattern = room.RoomStyle == 1 ? style1Pattern : style2Pattern;
         auto it = coverage.find(pattern);
         if (it == coverage.end())
-            it = coverage.emplace(pattern, static_cast<float>(rand.NextDouble() * 0.5 + 0.25)).first;
+            it =
+                coverage.emplace(pattern, static_cast<float>(rand.NextDouble() * 0.5 + 0.25)).first;
         ApplyPerimeterWithCoverage(map, ComputePerimeterCells(map, room.RoomCells), pattern,
                                    it->second, rand);
     }

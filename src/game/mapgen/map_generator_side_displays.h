@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"
@@ -25,7 +24,9 @@ public:
         int front_dz = 0;
     };
     struct IntArrayComparer {
-        bool operator()(const std::vector<int>& a, const std::vector<int>& b) const { return a == b; }
+        bool operator()(const std::vector<int>& a, const std::vector<int>& b) const {
+            return a == b;
+        }
         size_t operator()(const std::vector<int>& a) const;
     };
 

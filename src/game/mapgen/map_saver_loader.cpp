@@ -24,7 +24,9 @@ std::string_view Trim(std::string_view s) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -53,7 +55,8 @@ int64_t ParseInteger(std::string_view field, int64_t lo, int64_t hi, std::string
     if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
         throw std::runtime_error("'" + std::string(field) + "' is not a whole number");
     if (ec == std::errc::result_out_of_range || value < lo || value > hi)
-        throw std::runtime_error("'" + std::string(field) + "' is out of range for " + std::string(what));
+        throw std::runtime_error("'" + std::string(field) + "' is out of range for " +
+                                 std::string(what));
     return value;
 }
 
@@ -71,7 +74,9 @@ int ParseCoordinate(std::string_view field) {
     return static_cast<int>(truncated);
 }
 
-std::string Int(int v) { return std::to_string(v); }
+std::string Int(int v) {
+    return std::to_string(v);
+}
 }  // namespace
 
 void MapSaverLoader::FillEmptyMap(MapGrid& map, int mapWidth, int mapHeight) {
@@ -123,7 +128,8 @@ void MapSaverLoader::LoadMap(std::optional<std::string_view> textFile, MapGrid& 
                 const int64_t limit = std::numeric_limits<int32_t>::max();
                 int x = static_cast<int>(ParseInteger(fields[0], -limit - 1, limit, "x"));
                 int z = static_cast<int>(ParseInteger(fields[1], -limit - 1, limit, "z"));
-                auto index = static_cast<int32_t>(ParseInteger(fields[2], -limit - 1, limit, "an object index"));
+                auto index = static_cast<int32_t>(
+                    ParseInteger(fields[2], -limit - 1, limit, "an object index"));
                 auto rotation = static_cast<uint8_t>(ParseInteger(fields[3], 0, 255, "a rotation"));
                 if (x >= 0 && x < map_w && z >= 0 && z < map_w) {
                     map.at(x, z) = position_contents(index, rotation);
@@ -136,7 +142,8 @@ void MapSaverLoader::LoadMap(std::optional<std::string_view> textFile, MapGrid& 
             if (line.find('=') != std::string_view::npos) {
                 std::vector<std::string_view> parts = Split(line, '=');
                 if (parts.size() != 2) {
-                    hw::log::info("LoadMap: Ignoring line outside [Cells] section: " + std::string(line));
+                    hw::log::info("LoadMap: Ignoring line outside [Cells] section: " +
+                                  std::string(line));
                     continue;
                 }
                 std::string_view key = Trim(parts[0]);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-void Append(std::string& out, int v) { out += std::to_string(v); }
+void Append(std::string& out, int v) {
+    out += std::to_string(v);
+}
 
 int Channel(float c) {
     if (std::isnan(c)) return 0;
@@ -25,21 +27,30 @@ std::string StoreDumpWriter::HexColour(glm::vec3 colour) {
 
 std::string_view StoreDumpWriter::DifficultyName(difficulty d) {
     switch (d) {
-        case difficulty::easy: return "easy";
-        case difficulty::normal: return "normal";
-        case difficulty::hard: return "hard";
-        case difficulty::very_hard: return "very_hard";
-        case difficulty::extremely_hard: return "extremely_hard";
+        case difficulty::easy:
+            return "easy";
+        case difficulty::normal:
+            return "normal";
+        case difficulty::hard:
+            return "hard";
+        case difficulty::very_hard:
+            return "very_hard";
+        case difficulty::extremely_hard:
+            return "extremely_hard";
     }
     return "easy";
 }
 
 std::string_view StoreDumpWriter::DirectionName(start_direction d) {
     switch (d) {
-        case start_direction::forward: return "forward";
-        case start_direction::down: return "down";
-        case start_direction::left: return "left";
-        case start_direction::right: return "right";
+        case start_direction::forward:
+            return "forward";
+        case start_direction::down:
+            return "down";
+        case start_direction::left:
+            return "left";
+        case start_direction::right:
+            return "right";
     }
     return "forward";
 }

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "game/level/difficulty.h"
 #include "game/mapgen/grid2d.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/core/log.h"
 #include "game/mapgen/map_generator_basic_divisions.h"
@@ -67,7 +66,8 @@ int StoreMap::GenerateMap(MapGrid& map_output, std::vector<RoomData>& room_data,
         const bool shelves = MapGeneratorDetectErrors::SufficientShelves(grid);
         if (traversable && shelves) {
             if (tries > 1)
-                hw::log::info("TOOK MORE THAN 1 TRY TO GENERATE MAP! tries=" + std::to_string(tries));
+                hw::log::info("TOOK MORE THAN 1 TRY TO GENERATE MAP! tries=" +
+                              std::to_string(tries));
             break;
         }
         // After the last attempt its store is played as it is.
@@ -94,11 +94,16 @@ float StoreMap::GetGoldFraction(int level) {
 
 std::pair<float, float> StoreMap::GetRollShares(difficulty store_difficulty) {
     switch (store_difficulty) {
-        case difficulty::easy: return {0.5f, 0.1f};
-        case difficulty::normal: return {0.4f, 0.2f};
-        case difficulty::hard: return {0.4f, 0.3f};
-        case difficulty::very_hard: return {0.35f, 0.35f};
-        case difficulty::extremely_hard: return {0.3f, 0.4f};
+        case difficulty::easy:
+            return {0.5f, 0.1f};
+        case difficulty::normal:
+            return {0.4f, 0.2f};
+        case difficulty::hard:
+            return {0.4f, 0.3f};
+        case difficulty::very_hard:
+            return {0.35f, 0.35f};
+        case difficulty::extremely_hard:
+            return {0.3f, 0.4f};
     }
     return {0.0f, 0.0f};
 }
@@ -150,8 +155,8 @@ void StoreMap::PlaceRolls(LevelRandom& rand, const MapLevelContext& level) {
     for (size_t i = 0; i < shelves.size(); i++) {
         const position_contents& cell =
             scenery.at(static_cast<int>(shelves[i].x), static_cast<int>(shelves[i].z));
-        placed_rolls.push_back({shelves[i], cell.obj_index, cell.obj_rotation,
-                                static_cast<int>(i) < gold});
+        placed_rolls.push_back(
+            {shelves[i], cell.obj_index, cell.obj_rotation, static_cast<int>(i) < gold});
     }
     hw::log::info("placed " + std::to_string(placed_rolls.size()) + " rolls (" +
                   std::to_string(gold) + " gold)");
@@ -177,16 +182,23 @@ std::optional<size_t> StoreMap::CashierWithinReach(glm::vec3 p) const {
 
 SceneryKind StoreMap::SceneryKindFor(int32_t obj_index, bool show_dev_objects) {
     switch (obj_index) {
-        case map_object::empty: return SceneryKind::none;
-        case map_object::shelf_two_tone: return SceneryKind::shelf_two_tone;
-        case map_object::wall: return SceneryKind::wall;
-        case map_object::shelf_one_tone: return SceneryKind::shelf_one_tone;
-        case map_object::wall_unit: return SceneryKind::wall_unit;
-        case map_object::cashier: return SceneryKind::cashier;
+        case map_object::empty:
+            return SceneryKind::none;
+        case map_object::shelf_two_tone:
+            return SceneryKind::shelf_two_tone;
+        case map_object::wall:
+            return SceneryKind::wall;
+        case map_object::shelf_one_tone:
+            return SceneryKind::shelf_one_tone;
+        case map_object::wall_unit:
+            return SceneryKind::wall_unit;
+        case map_object::cashier:
+            return SceneryKind::cashier;
         case map_object::plain_object:
         case map_object::wall_poster:
         case map_object::floor_poster:
-        case map_object::jumbo_poster: return SceneryKind::prefab;
+        case map_object::jumbo_poster:
+            return SceneryKind::prefab;
         case map_object::cashier_part:
         case map_object::keep_clear:
         case map_object::doorway:
@@ -194,6 +206,7 @@ SceneryKind StoreMap::SceneryKindFor(int32_t obj_index, bool show_dev_objects) {
         case map_object::display_area_2:
         case map_object::start_area:
             return show_dev_objects ? SceneryKind::dev_marker : SceneryKind::none;
-        default: return obj_index > map_object::start_area ? SceneryKind::prefab : SceneryKind::none;
+        default:
+            return obj_index > map_object::start_area ? SceneryKind::prefab : SceneryKind::none;
     }
 }

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"

@@ -9,7 +9,8 @@
 
 namespace {
 std::optional<std::string> ReadResource(const std::string& name) {
-    std::ifstream in(std::string(HW_SOURCE_ASSETS) + "/Resources/" + name + ".txt", std::ios::binary);
+    std::ifstream in(std::string(HW_SOURCE_ASSETS) + "/Resources/" + name + ".txt",
+                     std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
@@ -45,7 +46,8 @@ TEST(HandMadeMaps, LevelOneIsAPlayableStore) {
     // The eleven characters start in a zig-zag row facing forward (the direction a map file
     // leaves as it is): x = origin + I, z = origin + (I odd).
     for (int i = 0; i <= 10; i++)
-        EXPECT_TRUE(store.is_free_cell(ctx.players_origin_x + i, ctx.players_origin_z + i % 2)) << i;
+        EXPECT_TRUE(store.is_free_cell(ctx.players_origin_x + i, ctx.players_origin_z + i % 2))
+            << i;
     // Every cashier can be reached within the cashier check's reach from a free cell.
     for (const glm::vec3& p : store.cashier_positions) {
         bool near = false;

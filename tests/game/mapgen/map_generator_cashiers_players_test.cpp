@@ -13,10 +13,8 @@ TEST(MapGeneratorPlayers, DirectionStartCellAndBlockByLevel) {
         int bx0, bx1, bz0, bz1;  // relative to the origin where it varies
     };
     const Case cases[] = {
-        {1, start_direction::forward, -1, 11, 1, 4},
-        {2, start_direction::down, -1, 11, 24, 27},
-        {3, start_direction::left, 24, 27, -1, 11},
-        {4, start_direction::right, 1, 4, -1, 11},
+        {1, start_direction::forward, -1, 11, 1, 4}, {2, start_direction::down, -1, 11, 24, 27},
+        {3, start_direction::left, 24, 27, -1, 11},  {4, start_direction::right, 1, 4, -1, 11},
         {5, start_direction::forward, -1, 11, 1, 4},
     };
     for (const Case& c : cases) {
@@ -56,11 +54,15 @@ TEST(MapGeneratorPlayers, DirectionStartCellAndBlockByLevel) {
 
 TEST(MapGeneratorCashiers, FootprintByRotation) {
     using V = std::vector<glm::ivec2>;
-    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 0), (V{{5, 5}, {6, 5}, {6, 6}, {5, 6}}));
-    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 1), (V{{5, 5}, {6, 5}, {6, 4}, {5, 4}}));
-    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(3, 3, 2), (V{{3, 3}, {2, 3}, {2, 2}, {3, 2}}))
+    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 0),
+              (V{{5, 5}, {6, 5}, {6, 6}, {5, 6}}));
+    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 1),
+              (V{{5, 5}, {6, 5}, {6, 4}, {5, 4}}));
+    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(3, 3, 2),
+              (V{{3, 3}, {2, 3}, {2, 2}, {3, 2}}))
         << "rotation 2 reaches column 2, still inside the border";
-    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 3), (V{{5, 5}, {4, 5}, {4, 6}, {5, 6}}));
+    EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 3),
+              (V{{5, 5}, {4, 5}, {4, 6}, {5, 6}}));
     EXPECT_EQ(MapGeneratorCashiers::GetCashierBoundingSquares(5, 5, 4), (V{{5, 5}}));
 }
 
@@ -82,7 +84,8 @@ TEST(MapGeneratorCashiers, GroupsLanesAndRingOnAnOpenFloor) {
                 EXPECT_LE(z, 26);
                 auto cells = MapGeneratorCashiers::GetCashierBoundingSquares(x, z, c.obj_rotation);
                 for (size_t i = 1; i < cells.size(); i++)
-                    EXPECT_EQ(map.at(cells[i].x, cells[i].y), position_contents(map_object::cashier_part, c.obj_rotation));
+                    EXPECT_EQ(map.at(cells[i].x, cells[i].y),
+                              position_contents(map_object::cashier_part, c.obj_rotation));
                 // Ring: no bare floor touches a cashier.
                 for (glm::ivec2 p : cells)
                     for (int dx = -1; dx <= 1; dx++)

@@ -159,13 +159,15 @@ TEST(MapGeneratorCentralDisplaysPopulate, OnlySolidRectanglesGetPatterns) {
     MapGrid m = map;
     for (int x = 0; x < 7; x++)
         for (int z = 0; z < 5; z++)
-            if (m.at(x, z).obj_index == 'A' - '0') m.at(x, z) = position_contents(map_object::display_area_1, 0);
+            if (m.at(x, z).obj_index == 'A' - '0')
+                m.at(x, z) = position_contents(map_object::display_area_1, 0);
     auto rects = Populate::FindRugRectsBFS(m, RoomOf(m, 1));
     EXPECT_TRUE(rects.empty()) << "an L-shaped area gets no shelves";
 
     MapGrid square = GridFromRows({"#####", "#AA.#", "#AA.#", "#####"});
     for (int x = 1; x <= 2; x++)
-        for (int z = 1; z <= 2; z++) square.at(x, z) = position_contents(map_object::display_area_2, 0);
+        for (int z = 1; z <= 2; z++)
+            square.at(x, z) = position_contents(map_object::display_area_2, 0);
     rects = Populate::FindRugRectsBFS(square, RoomOf(square, 2));
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0], Populate::IntRect(1, 1, 2, 2));

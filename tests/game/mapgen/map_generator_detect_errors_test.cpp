@@ -18,7 +18,8 @@ MapGrid Store(int reachable, int isolated) {
             }
         }
     }
-    for (int i = 0; i < isolated; i++) map.at(1 + 2 * (i % 14), 28 - (i / 14) * 2) = position_contents(15, 0);
+    for (int i = 0; i < isolated; i++)
+        map.at(1 + 2 * (i % 14), 28 - (i / 14) * 2) = position_contents(15, 0);
     return map;
 }
 }  // namespace
@@ -29,9 +30,9 @@ TEST(MapGeneratorDetectErrors, ReachabilityThreshold) {
         bool ok;
     };
     const Case cases[] = {
-        {95, 5, true}, {94, 6, false},   // 100 free cells need 95
-        {96, 5, true}, {95, 6, false},   // 101 need 96
-        {20, 1, true}, {19, 2, false},   // ceil(19.95) = 20
+        {95, 5, true},  {94, 6, false},  // 100 free cells need 95
+        {96, 5, true},  {95, 6, false},  // 101 need 96
+        {20, 1, true},  {19, 2, false},  // ceil(19.95) = 20
         {300, 0, true},
     };
     MapLevelContext ctx;
@@ -61,7 +62,8 @@ TEST(MapGeneratorDetectErrors, ShelfCount) {
     for (int shelves : {69, 70}) {
         MapGrid map(30, 30);
         for (int i = 0; i < shelves; i++)
-            map.at(i % 30, i / 30) = position_contents(i % 2 ? map_object::shelf_one_tone : map_object::shelf_two_tone, 0);
+            map.at(i % 30, i / 30) = position_contents(
+                i % 2 ? map_object::shelf_one_tone : map_object::shelf_two_tone, 0);
         map.at(20, 20) = position_contents(map_object::wall_unit, 0);
         EXPECT_EQ(MapGeneratorDetectErrors::SufficientShelves(map), shelves == 70) << shelves;
     }

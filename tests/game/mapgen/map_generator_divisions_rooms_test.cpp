@@ -27,9 +27,11 @@ TEST(MapGeneratorBasicDivisions, AspectRatio) {
         int w, h;
         bool ok;
     };
-    const Case cases[] = {{1, 4, true}, {4, 1, true}, {1, 5, false}, {7, 28, true}, {6, 28, false},
-                          {0, 3, false}, {3, 0, false}, {-2, -2, false}, {5, 5, true}, {25, 6, false}, {24, 6, true}};
-    for (const Case& c : cases) EXPECT_EQ(Divisions::SatisfiesAspectRatio(c.w, c.h), c.ok) << c.w << "x" << c.h;
+    const Case cases[] = {{1, 4, true},   {4, 1, true},   {1, 5, false}, {7, 28, true},
+                          {6, 28, false}, {0, 3, false},  {3, 0, false}, {-2, -2, false},
+                          {5, 5, true},   {25, 6, false}, {24, 6, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Divisions::SatisfiesAspectRatio(c.w, c.h), c.ok) << c.w << "x" << c.h;
 }
 
 TEST(MapGeneratorBasicDivisions, ValidColumnsByShape) {
@@ -39,10 +41,10 @@ TEST(MapGeneratorBasicDivisions, ValidColumnsByShape) {
         std::vector<int> columns;
     };
     const Case cases[] = {
-        {Region(1, 1, 8, 10), {5}},       // width 8: only x + 4, both halves 4 wide
-        {Region(1, 1, 8, 16), {5}},       // 4 x 16 still within 1:4
-        {Region(1, 1, 8, 17), {}},        // 4 x 17 is not
-        {Region(1, 1, 7, 4), {}},         // width 7 never splits
+        {Region(1, 1, 8, 10), {5}},            // width 8: only x + 4, both halves 4 wide
+        {Region(1, 1, 8, 16), {5}},            // 4 x 16 still within 1:4
+        {Region(1, 1, 8, 17), {}},             // 4 x 17 is not
+        {Region(1, 1, 7, 4), {}},              // width 7 never splits
         {Region(1, 1, 28, 28), Range(8, 22)},  // halves at least 7 wide
     };
     for (const Case& c : cases) {
@@ -103,8 +105,10 @@ TEST(MapGeneratorBasicDivisions, AtMostEightRegionsAndAllWithinShape) {
                 minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
                 minZ = std::min(minZ, c.y), maxZ = std::max(maxZ, c.y);
             }
-            EXPECT_GE(std::min(maxX - minX, maxZ - minZ) + 1, 3) << "a split leaves at least 3 cells of floor";
-            EXPECT_EQ(static_cast<int>(room.RoomCells.size()), (maxX - minX + 1) * (maxZ - minZ + 1))
+            EXPECT_GE(std::min(maxX - minX, maxZ - minZ) + 1, 3)
+                << "a split leaves at least 3 cells of floor";
+            EXPECT_EQ(static_cast<int>(room.RoomCells.size()),
+                      (maxX - minX + 1) * (maxZ - minZ + 1))
                 << "rooms are rectangles before doorways";
         }
     }

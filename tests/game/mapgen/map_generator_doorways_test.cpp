@@ -26,39 +26,13 @@ TEST(MapGeneratorKnockDownWalls, SingleSharedBlockNeverOpens) {
         Rows after;
     };
     const Case cases[] = {
-        {{"#####",
-          "#.#.#",
-          "#####",
-          "#####",
-          "#####"},
-         {"#####",
-          "#.#.#",
-          "#####",
-          "#####",
-          "#####"}},
-        {{"#####",
-          "#.#.#",
-          "#.#.#",
-          "#####",
-          "#####"},
-         {"#####",
-          "#...#",
-          "#...#",
-          "#####",
-          "#####"}},
+        {{"#####", "#.#.#", "#####", "#####", "#####"},
+         {"#####", "#.#.#", "#####", "#####", "#####"}},
+        {{"#####", "#.#.#", "#.#.#", "#####", "#####"},
+         {"#####", "#...#", "#...#", "#####", "#####"}},
         // Cells other than 0 are no cavity and no wall of one.
-        {{"######",
-          "#.#C.#",
-          "#.#C.#",
-          "######",
-          "######",
-          "######"},
-         {"######",
-          "#.#C.#",
-          "#.#C.#",
-          "######",
-          "######",
-          "######"}},
+        {{"######", "#.#C.#", "#.#C.#", "######", "######", "######"},
+         {"######", "#.#C.#", "#.#C.#", "######", "######", "######"}},
     };
     for (const Case& c : cases) {
         MapGrid map = GridFromRows(c.before);
@@ -134,12 +108,7 @@ TEST(MapGeneratorChiselDoorways, SegmentsNeverCutIntoJunctions) {
     // A T-junction at (3, 2): the cell with a wall on an open side never opens, yet every room
     // gets joined.
     const Rows rows = {
-        "#######",
-        "#.....#",
-        "#######",
-        "#..#..#",
-        "#..#..#",
-        "#######",
+        "#######", "#.....#", "#######", "#..#..#", "#..#..#", "#######",
     };
     for (int seed = 1; seed <= 30; seed++) {
         MapGrid map = GridFromRows(rows);
@@ -232,11 +201,8 @@ TEST(MapGeneratorChiselDoorways, LoopPassRespectsDoorwayCounts) {
     // Four rooms in a row: the spanning pass joins neighbours (3 doorways), the loop pass may
     // not join rooms already recorded as neighbours, so every wall has exactly one doorway.
     Rows rows = {
-        "#####################",
-        "#....#....#....#....#",
-        "#....#....#....#....#",
-        "#....#....#....#....#",
-        "#####################",
+        "#####################", "#....#....#....#....#", "#....#....#....#....#",
+        "#....#....#....#....#", "#####################",
     };
     for (int seed = 1; seed <= 20; seed++) {
         MapGrid map = GridFromRows(rows);
@@ -244,7 +210,8 @@ TEST(MapGeneratorChiselDoorways, LoopPassRespectsDoorwayCounts) {
         MapGeneratorChiselDoorways::ChiselDoorways(map, rand, NoForcedSegment());
         for (int wallX : {5, 10, 15}) {
             int doorways = 0;
-            for (int z = 1; z <= 3; z++) doorways += map.at(wallX, z).obj_index == map_object::doorway;
+            for (int z = 1; z <= 3; z++)
+                doorways += map.at(wallX, z).obj_index == map_object::doorway;
             EXPECT_GE(doorways, 2) << "seed " << seed;
             EXPECT_LE(doorways, 3);
             EXPECT_EQ(map.at(wallX, 0).obj_index, map_object::wall);

@@ -22,7 +22,8 @@ int CountPosters(const MapGrid& map) {
     for (int x = 0; x < map.width(); x++)
         for (int z = 0; z < map.height(); z++) {
             int32_t i = map.at(x, z).obj_index;
-            n += i == map_object::wall_poster || i == map_object::floor_poster || i == map_object::jumbo_poster;
+            n += i == map_object::wall_poster || i == map_object::floor_poster ||
+                 i == map_object::jumbo_poster;
         }
     return n;
 }
@@ -34,8 +35,10 @@ TEST(MapGeneratorSideDisplays, CoverageRoundsHalvesToEven) {
         float coverage;
         int lined;
     };
-    const Case cases[] = {{5, 0.5f, 2}, {3, 0.5f, 2}, {1, 0.5f, 0}, {7, 0.5f, 4}, {4, 0.75f, 3}, {0, 0.7f, 0}};
-    for (const Case& c : cases) EXPECT_EQ(Side::EdgesToLine(c.edges, c.coverage), c.lined) << c.edges;
+    const Case cases[] = {{5, 0.5f, 2}, {3, 0.5f, 2},  {1, 0.5f, 0},
+                          {7, 0.5f, 4}, {4, 0.75f, 3}, {0, 0.7f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Side::EdgesToLine(c.edges, c.coverage), c.lined) << c.edges;
 }
 
 TEST(MapGeneratorSideDisplays, FillRotationRules) {
@@ -51,14 +54,14 @@ TEST(MapGeneratorSideDisplays, FillRotationRules) {
         Side::FillRotation expected;
     };
     const Case cases[] = {
-        {3, 3, {1, 0, -1}},   // wall above, floor below
-        {5, 1, {2, -1, 0}},   // wall to the right (before the wall below)
-        {5, 2, {1, 0, -1}},   // wall above comes first
-        {1, 2, {0, 1, 0}},    // wall to the left
-        {3, 1, {3, 0, 1}},    // wall below
-        {1, 3, {1, 0, -1}},   // a corner takes the first rule: (x, z + 1)
-        {4, 3, {1, 0, -1}},   // walls above and right: (x, z + 1) first
-        {3, 2, {-1, 0, 0}},   // no wall near
+        {3, 3, {1, 0, -1}},  // wall above, floor below
+        {5, 1, {2, -1, 0}},  // wall to the right (before the wall below)
+        {5, 2, {1, 0, -1}},  // wall above comes first
+        {1, 2, {0, 1, 0}},   // wall to the left
+        {3, 1, {3, 0, 1}},   // wall below
+        {1, 3, {1, 0, -1}},  // a corner takes the first rule: (x, z + 1)
+        {4, 3, {1, 0, -1}},  // walls above and right: (x, z + 1) first
+        {3, 2, {-1, 0, 0}},  // no wall near
     };
     for (const Case& c : cases) {
         Side::FillRotation f = Side::GetFillRotation(map, c.x, c.z);
@@ -96,7 +99,8 @@ TEST(MapGeneratorSideDisplays, RoomsWithoutAFreeFrontGetNothing) {
     const RoomData room = RoomOf(1, 1, 1, 1, 1);
     ASSERT_EQ(Side::ComputePerimeterCells(map, room.RoomCells).size(), 1u);
     LevelRandom rand(1), ref(1);
-    Side::ApplyPerimeterWithCoverage(map, Side::ComputePerimeterCells(map, room.RoomCells), {3}, 1.0f, rand);
+    Side::ApplyPerimeterWithCoverage(map, Side::ComputePerimeterCells(map, room.RoomCells), {3},
+                                     1.0f, rand);
     EXPECT_TRUE(map == before);
     EXPECT_EQ(rand.Next(1000), ref.Next(1000)) << "no edges, no shuffle draw";
 }
@@ -158,7 +162,8 @@ TEST(MapGeneratorPosters, PreferredKindsAndStartRoom) {
     MapGeneratorPosters::PlacePosters(map, rooms, RoomStyleGrid(30, 30), rand, ctx);
     EXPECT_EQ(CountPosters(map), 1);
     int jumbo = 0;
-    for (glm::ivec2 c : rooms[1].RoomCells) jumbo += map.at(c.x, c.y).obj_index == map_object::jumbo_poster;
+    for (glm::ivec2 c : rooms[1].RoomCells)
+        jumbo += map.at(c.x, c.y).obj_index == map_object::jumbo_poster;
     EXPECT_EQ(jumbo, 1) << "a 5 x 5 clear block takes the jumbo poster";
 
     // A 4 x 4 room takes a floor poster; a 3 x 3 room only a wall poster.
@@ -167,18 +172,21 @@ TEST(MapGeneratorPosters, PreferredKindsAndStartRoom) {
         RoomData room = RoomOf(1, 1, side, 1, side);
         for (glm::ivec2 c : room.RoomCells) small.at(c.x, c.y) = position_contents();
         std::vector<int> candidates{0};
-        auto placed = MapGeneratorPosters::TryPlacePosterOfPreferredTypeAmongRooms(small, {room}, candidates, rand);
+        auto placed = MapGeneratorPosters::TryPlacePosterOfPreferredTypeAmongRooms(
+            small, {room}, candidates, rand);
         ASSERT_TRUE(placed.has_value());
         int kind = -1;
         glm::ivec3 at{};
         for (glm::ivec2 c : room.RoomCells)
-            if (small.at(c.x, c.y).obj_index != 0) kind = small.at(c.x, c.y).obj_index, at = {c.x, c.y, small.at(c.x, c.y).obj_rotation};
+            if (small.at(c.x, c.y).obj_index != 0)
+                kind = small.at(c.x, c.y).obj_index,
+                at = {c.x, c.y, small.at(c.x, c.y).obj_rotation};
         EXPECT_EQ(kind, side == 4 ? map_object::floor_poster : map_object::wall_poster);
         if (kind == map_object::wall_poster) {
             // The wall is behind the poster: rotation 1 -> +z, 0 -> -x, 2 -> +x.
-            glm::ivec2 behind = at.z == 1 ? glm::ivec2(at.x, at.y + 1)
-                              : at.z == 0 ? glm::ivec2(at.x - 1, at.y)
-                                          : glm::ivec2(at.x + 1, at.y);
+            glm::ivec2 behind = at.z == 1   ? glm::ivec2(at.x, at.y + 1)
+                                : at.z == 0 ? glm::ivec2(at.x - 1, at.y)
+                                            : glm::ivec2(at.x + 1, at.y);
             EXPECT_EQ(small.at(behind.x, behind.y).obj_index, map_object::wall);
             EXPECT_NE(at.z, 3);
         }
@@ -197,7 +205,9 @@ TEST(MapGeneratorPosters, WallSpots) {
     auto spots = MapGeneratorPosters::GetValidWallSpotsInRoom(room, map);
     // Cells with a clear cross and a wall above, left or right; the wall below never counts.
     EXPECT_EQ(spots, (std::vector<glm::ivec3>{{1, 2, 0}, {3, 2, 2}, {2, 3, 1}}));
-    EXPECT_TRUE(MapGeneratorPosters::GetValidFloorSpotsInRoom(room, map, MapGeneratorPosters::FloorOffsets()).empty());
+    EXPECT_TRUE(MapGeneratorPosters::GetValidFloorSpotsInRoom(room, map,
+                                                              MapGeneratorPosters::FloorOffsets())
+                    .empty());
     EXPECT_EQ(MapGeneratorPosters::FloorOffsets().size(), 16u);
     EXPECT_EQ(MapGeneratorPosters::JumboOffsets().size(), 25u);
 }

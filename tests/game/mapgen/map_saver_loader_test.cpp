@@ -96,10 +96,12 @@ TEST(MapSaverLoader, MessagesForBadLines) {
         {"[Cells]\n1 2 3\n", kWarn, "LoadMap: Malformed cell line: 1 2 3", true},
         {"[Cells]\n1\t2 3 4\n", kWarn, "LoadMap: Malformed cell line: 1\t2 3 4", true},
         {"PlayerOrigin=14\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 14", true},
-        {"PlayerOrigin=1  2\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 1  2", true},
+        {"PlayerOrigin=1  2\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 1  2",
+         true},
         {"Music = loud\n", kInfo, "LoadMap: Unrecognized key='Music' value='loud'. Ignored.", true},
         {"=\n", kInfo, "LoadMap: Unrecognized key='' value=''. Ignored.", true},
-        {"hello there\n", kInfo, "LoadMap: Ignoring line outside [Cells] section: hello there", true},
+        {"hello there\n", kInfo, "LoadMap: Ignoring line outside [Cells] section: hello there",
+         true},
         {"a=b=c\n", kInfo, "LoadMap: Ignoring line outside [Cells] section: a=b=c", true},
     };
     for (const Case& c : cases) {
@@ -163,6 +165,6 @@ TEST(MapSaverLoader, FillEmptyMapAndSaveMap) {
     EXPECT_TRUE(grid == MapGrid(4, 5));
     hw::log::Capture capture;
     MapSaverLoader::SaveMap(grid);
-    EXPECT_TRUE(capture.contains(hw::log::Level::Info,
-                                 "SaveMap: Not running in editor. No action taken."));
+    EXPECT_TRUE(
+        capture.contains(hw::log::Level::Info, "SaveMap: Not running in editor. No action taken."));
 }

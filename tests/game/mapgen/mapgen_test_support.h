@@ -35,12 +35,24 @@ inline MapGrid GridFromRows(const std::vector<std::string>& rows) {
             char c = rows[z][x];
             int32_t index = 0;
             switch (c) {
-                case '#': index = map_object::wall; break;
-                case '.': index = map_object::empty; break;
-                case 'S': index = map_object::start_area; break;
-                case 'D': index = map_object::doorway; break;
-                case 'C': index = map_object::keep_clear; break;
-                default: index = c - '0'; break;
+                case '#':
+                    index = map_object::wall;
+                    break;
+                case '.':
+                    index = map_object::empty;
+                    break;
+                case 'S':
+                    index = map_object::start_area;
+                    break;
+                case 'D':
+                    index = map_object::doorway;
+                    break;
+                case 'C':
+                    index = map_object::keep_clear;
+                    break;
+                default:
+                    index = c - '0';
+                    break;
             }
             g.at(x, z) = position_contents(index, 0);
         }
@@ -55,12 +67,24 @@ inline std::vector<std::string> RowsFromGrid(const MapGrid& g) {
         for (int x = 0; x < g.width(); x++) {
             int32_t i = g.at(x, z).obj_index;
             switch (i) {
-                case map_object::wall: row += '#'; break;
-                case map_object::empty: row += '.'; break;
-                case map_object::start_area: row += 'S'; break;
-                case map_object::doorway: row += 'D'; break;
-                case map_object::keep_clear: row += 'C'; break;
-                default: row += i >= 0 && i <= 9 ? static_cast<char>('0' + i) : '?'; break;
+                case map_object::wall:
+                    row += '#';
+                    break;
+                case map_object::empty:
+                    row += '.';
+                    break;
+                case map_object::start_area:
+                    row += 'S';
+                    break;
+                case map_object::doorway:
+                    row += 'D';
+                    break;
+                case map_object::keep_clear:
+                    row += 'C';
+                    break;
+                default:
+                    row += i >= 0 && i <= 9 ? static_cast<char>('0' + i) : '?';
+                    break;
             }
         }
         rows.push_back(row);

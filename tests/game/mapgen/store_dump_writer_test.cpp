@@ -10,7 +10,7 @@ TEST(StoreDumpWriter, HexColoursClampAndRoundHalvesToEven) {
         const char* hex;
     };
     const Case cases[] = {
-        {{0.0f, 0.5f, 1.0f}, "#0080FF"},          // 127.5 goes to the even 128
+        {{0.0f, 0.5f, 1.0f}, "#0080FF"},  // 127.5 goes to the even 128
         {{-1.0f, 2.0f, std::nanf("")}, "#00FF00"},
         {{0.25f, 0.2f, 1.0f / 255.0f}, "#403301"},
     };

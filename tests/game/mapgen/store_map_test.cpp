@@ -76,7 +76,8 @@ TEST(StoreMapRolls, PlaceRollsExampleStore) {
         gold += r.is_gold;
         EXPECT_EQ(r.obj_index, map_object::shelf_one_tone);
         EXPECT_EQ(r.obj_rotation, 2);
-        EXPECT_EQ(store.scenery.at(static_cast<int>(r.position.x), static_cast<int>(r.position.z)).obj_index,
+        EXPECT_EQ(store.scenery.at(static_cast<int>(r.position.x), static_cast<int>(r.position.z))
+                      .obj_index,
                   map_object::shelf_one_tone);
     }
     EXPECT_EQ(gold, 8);
@@ -89,7 +90,8 @@ TEST(StoreMapRolls, DrawsOnTheLevelRandomSource) {
     for (int level : {14, 16, 2}) {
         for (int seed = 1; seed <= 40; seed++) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-            StoreMap store = StoreWithShelves(10);  // R = 5, level 14/16 give G = 0 before the chance
+            StoreMap store =
+                StoreWithShelves(10);  // R = 5, level 14/16 give G = 0 before the chance
             LevelRandom rand(seed);
             store.PlaceRolls(rand, Level(level));
 

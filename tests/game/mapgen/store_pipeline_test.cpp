@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "game/mapgen/map_generator_detect_errors.h"
 #include "game/mapgen/map_saver_loader.h"
+#include "game/mapgen/mapgen_test_support.h"
 #include "game/mapgen/store_dump_writer.h"
 #include "game/mapgen/store_map.h"
-#include "game/mapgen/mapgen_test_support.h"
 
 using mapgen_test::RandomAtMapStart;
 
