@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/level/level_progression.h"
 #include "game/level/level_random.h"
 #include "game/mapgen/store_map.h"
 
 namespace {
 constexpr int kLevels = 200;
 
-// The level random source as the map finds it: the difficulty draw from level 8 on and the
-// colour scheme's 162 draws come first.
-LevelRandom RandomAtMapStart(int level) {
-    LevelRandom rand(level);
-    if (level >= 8) rand.Next(0, 2);
+// A level as the map finds it: the difficulty draw (levels 8 and above) and the colour
+// scheme's 162 draws come first.
+void AtMapStart(int level, LevelRandom& rand, MapLevelContext& ctx) {
+    rand = LevelRandom(level);
+    ctx = MapLevelContext();
+    ctx.level_number = level;
+    ctx.store_difficulty = LevelProgression::GetStoreDifficulty(level, rand);
     for (int i = 0; i < 162; i++) rand.NextDouble();
-    return rand;
 }
 
 const ResourceLookup kNoMapFiles = [](const std::string&) { return std::optional<std::string>(); };
@@ -31,9 +33,9 @@ static void BM_GenerateStore(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         level = level % kLevels + 1;
-        LevelRandom rand = RandomAtMapStart(level);
+        LevelRandom rand(0);
         MapLevelContext ctx;
-        ctx.level_number = level;
+        AtMapStart(level, rand, ctx);
         StoreMap store;
         state.ResumeTiming();
         store.GenerateMap(rand, ctx, kNoMapFiles);
@@ -53,9 +55,9 @@ static void BM_StoreTimesOverLevels(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         for (int level = 1; level <= kLevels; level++) {
-            LevelRandom rand = RandomAtMapStart(level);
+            LevelRandom rand(0);
             MapLevelContext ctx;
-            ctx.level_number = level;
+            AtMapStart(level, rand, ctx);
             StoreMap store;
             auto start = std::chrono::steady_clock::now();
             store.GenerateMap(rand, ctx, kNoMapFiles);

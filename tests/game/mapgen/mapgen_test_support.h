@@ -2,26 +2,26 @@
 #include <string>
 #include <vector>
 
+#include "game/level/level_progression.h"
 #include "game/level/level_random.h"
 #include "game/mapgen/grid2d.h"
 #include "game/mapgen/map_level_context.h"
 
 namespace mapgen_test {
 
-// The level random source as the map generation finds it: the difficulty draw (levels 8 and
-// above) and the colour scheme's 162 draws come first.
-inline LevelRandom RandomAtMapStart(int level) {
-    LevelRandom rand(level);
-    if (level >= 8) rand.Next(0, 2);
-    for (int i = 0; i < 162; i++) rand.NextDouble();
-    return rand;
-}
+// A level as the map generation finds it: the difficulty has taken its draw (levels 8 and
+// above) and the colour scheme its 162 draws.
+struct LevelAtMapStart {
+    LevelRandom rand;
+    MapLevelContext level;
+};
 
-inline difficulty DifficultyFor(int level) {
-    if (level <= 2) return difficulty::easy;
-    if (level <= 30) return difficulty::normal;
-    if (level <= 60) return difficulty::hard;
-    return difficulty::extremely_hard;
+inline LevelAtMapStart AtMapStart(int level_number) {
+    LevelAtMapStart start{LevelRandom(level_number), MapLevelContext()};
+    start.level.level_number = level_number;
+    start.level.store_difficulty = LevelProgression::GetStoreDifficulty(level_number, start.rand);
+    for (int i = 0; i < 162; i++) start.rand.NextDouble();
+    return start;
 }
 
 // A grid drawn as text, one string per row z (first string is z = 0), one character per x:

@@ -10,7 +10,7 @@
 #include "game/mapgen/store_dump_writer.h"
 #include "game/mapgen/store_map.h"
 
-using mapgen_test::RandomAtMapStart;
+using mapgen_test::AtMapStart;
 
 namespace {
 ResourceLookup NoFiles() {
@@ -23,10 +23,7 @@ TEST(StorePipeline, Levels1To200GenerateUsableStoresThatDumpAndReadBack) {
     std::map<int, int> triesSeen;
     for (int level = 1; level <= 200; level++) {
         SCOPED_TRACE("level " + std::to_string(level));
-        LevelRandom rand = RandomAtMapStart(level);
-        MapLevelContext ctx;
-        ctx.level_number = level;
-        ctx.store_difficulty = mapgen_test::DifficultyFor(level);
+        auto [rand, ctx] = AtMapStart(level);
         StoreMap store;
         store.GenerateMap(rand, ctx, NoFiles());
         triesSeen[store.generation_tries]++;
@@ -66,16 +63,14 @@ TEST(StorePipeline, Levels1To200GenerateUsableStoresThatDumpAndReadBack) {
         EXPECT_EQ(read.players_origin_x, ctx.players_origin_x);
         EXPECT_EQ(read.players_origin_z, ctx.players_origin_z);
     }
-    for (auto [tries, count] : triesSeen) std::printf("tries %d: %d stores\n", tries, count);
+    EXPECT_GE(triesSeen[1], 180) << "nearly every store passes its checks at once";
     EXPECT_EQ(capture.count("LoadMap: Completed without exceptions."), 200u);
     EXPECT_FALSE(capture.contains(hw::log::Level::Warning, "LoadMap"));
 }
 
 TEST(StorePipeline, SameLevelGivesTheSameStore) {
     auto make = [](int level) {
-        LevelRandom rand = RandomAtMapStart(level);
-        MapLevelContext ctx;
-        ctx.level_number = level;
+        auto [rand, ctx] = AtMapStart(level);
         StoreMap store;
         store.GenerateMap(rand, ctx, NoFiles());
         return std::make_pair(store.scenery, rand.Next(1 << 30));
@@ -96,9 +91,7 @@ TEST(StorePipeline, RetriesAreLoggedOnlyAfterTheFirstAttempt) {
     // Levels found by running the pipeline: 977 needs three attempts, 1 needs one.
     for (Case c : {Case{977, 3}, Case{1, 1}}) {
         hw::log::Capture capture;
-        LevelRandom rand = RandomAtMapStart(c.level);
-        MapLevelContext ctx;
-        ctx.level_number = c.level;
+        auto [rand, ctx] = AtMapStart(c.level);
         MapGrid grid;
         std::vector<RoomData> rooms;
         RoomStyleGrid styles;
