@@ -20,6 +20,13 @@ float AnimTrack::evaluate(float t) const {
     return a.value * (1.0f - u) + b.value * u;
 }
 
+float AnimTrack::held_value(float t) const {
+    if (keys.empty()) return 0;
+    auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                 [](float time, const Keyframe& k) { return time < k.time; });
+    return next == keys.begin() ? keys.front().value : (next - 1)->value;
+}
+
 void AnimTrack::add_key(float time, float value, Interpolation interpolation) {
     Keyframe k{time, value, interpolation};
     auto at = std::upper_bound(keys.begin(), keys.end(), time,

@@ -18,9 +18,9 @@ struct Keyframe {
 };
 
 // One animated float of one object. `path` is relative to the animated object ("" for itself,
-// "human/body" for a grandchild); `property` is one of the built-in transform names
-// (position.x/y/z, rotation.x/y/z as Euler degrees, quaternion.x/y/z/w, scale.x/y/z, active) or
-// a name a component exposes through Animatable (animatable.h).
+// "human/body" for a grandchild); `property` is a built-in name (position.x/y/z, rotation.x/y/z
+// as Euler degrees, quaternion.x/y/z/w, scale.x/y/z, and active, which holds each key until the
+// next and is on above 0.5) or a name a component exposes through Animatable (animatable.h).
 struct AnimTrack {
     std::string path;
     std::string property;
@@ -28,6 +28,8 @@ struct AnimTrack {
 
     // The value at time t: the first key's value before it, the last key's value from it on.
     float evaluate(float t) const;
+    // The value of the last key at or before t (the first key's before it): on/off tracks.
+    float held_value(float t) const;
     void add_key(float time, float value, Interpolation interpolation = Interpolation::Linear);
 };
 

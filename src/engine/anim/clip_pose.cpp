@@ -97,7 +97,10 @@ void apply_clip_pose(GameObject& root, const AnimationClip& clip, double t,
                 pose_for(poses, target).quaternion.set(p.component, v);
                 break;
             case BuiltinProperty::Scale: pose_for(poses, target).scale.set(p.component, v); break;
-            case BuiltinProperty::Active: pose_for(poses, target).active = v > 0.5f; break;
+            case BuiltinProperty::Active:
+                // On/off never blends: each key holds until the next.
+                pose_for(poses, target).active = track.held_value(time) > 0.5f;
+                break;
             case BuiltinProperty::None:
                 if (!write_component_property(*target, track.property, v, written))
                     problem(track, "no component of this object has the property");
