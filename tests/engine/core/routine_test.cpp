@@ -161,8 +161,8 @@ struct Controller : ComponentOf<Controller>, HasInstance<Controller> {};
 
 TEST_F(RoutineTest, InstanceIsSetOnCreationAndClearedWithItsObject) {
     Controller* c = engine().scene().create("ctl")->add_component<Controller>();
-    EXPECT_EQ(Controller::Instance, c);
+    EXPECT_EQ(Controller::Instance.get(), c);
     engine().scene().destroy(&c->game_object());
     frames(1);
-    EXPECT_EQ(Controller::Instance, nullptr);
+    EXPECT_EQ(Controller::Instance.get(), nullptr);
 }

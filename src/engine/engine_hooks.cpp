@@ -1,0 +1,12 @@
+#include "engine/engine_hooks.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/asset_loader.h"
+
+namespace hw {
+
+void install_engine_hooks(Engine& engine) {
+    engine.on_frame_begin.push_back([] { AssetLoader::get().poll(); });
+}
+
+}  // namespace hw
