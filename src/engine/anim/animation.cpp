@@ -93,7 +93,9 @@ const Animation::ClipState* Animation::state(std::string_view name) const {
     return nullptr;
 }
 
-bool Animation::has_clip(std::string_view name) const { return state(name) != nullptr; }
+bool Animation::has_clip(std::string_view name) const {
+    return state(name) != nullptr;
+}
 
 const AnimationClip* Animation::clip(std::string_view name) const {
     const ClipState* s = state(name);
@@ -127,7 +129,8 @@ WrapMode Animation::wrap_mode(std::string_view name) const {
 
 bool Animation::play() {
     if (default_clip_.empty()) {
-        warn_once("no default", "Animation on \"" + game_object().name() + "\" has no default clip");
+        warn_once("no default",
+                  "Animation on \"" + game_object().name() + "\" has no default clip");
         return false;
     }
     return play(default_clip_);
@@ -156,7 +159,9 @@ void Animation::stop() {
     serial_++;
 }
 
-void Animation::set_speed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0; }
+void Animation::set_speed(float speed) {
+    speed_ = std::isfinite(speed) && speed > 0 ? speed : 0;
+}
 
 bool Animation::sample(std::string_view name, double t) {
     const ClipState* s = state(name);

@@ -1,12 +1,12 @@
 #include "engine/anim/clip_library.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/anim/clip_parser.h"
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
 
 namespace hw {
 namespace {
@@ -53,11 +53,6 @@ std::shared_ptr<const AnimationClip> load(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path clip_assets_root() {
-    if (const char* env = std::getenv("HW_ASSETS"); env && *env) return env;
-    return HW_SOURCE_ASSETS;
-}
-
 bool ClipLibrary::valid_name(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
@@ -65,8 +60,8 @@ bool ClipLibrary::valid_name(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos
-                                                                                   : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -76,7 +71,7 @@ bool ClipLibrary::valid_name(std::string_view name) {
 }
 
 std::filesystem::path ClipLibrary::path_for(std::string_view name) {
-    return clip_assets_root() / "Animations" / (std::string(name) + ".clip");
+    return assets_root() / "Animations" / (std::string(name) + ".clip");
 }
 
 std::shared_ptr<const AnimationClip> ClipLibrary::get(std::string_view name) {
@@ -94,6 +89,8 @@ void ClipLibrary::add(AnimationClip clip) {
     clips()[name] = std::make_shared<const AnimationClip>(std::move(clip));
 }
 
-void ClipLibrary::reset() { clips().clear(); }
+void ClipLibrary::reset() {
+    clips().clear();
+}
 
 }  // namespace hw

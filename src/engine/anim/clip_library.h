@@ -8,9 +8,10 @@
 
 namespace hw {
 
-// Clips by name: those built in code and added here, else assets/Animations/<name>.clip, read
-// once and shared. A name may hold folders ("boss/stomp") but no "..", no leading '/', no
-// backslash. A missing or unreadable clip is logged once and gives null.
+// Clips by name: those built in code and added here, else Animations/<name>.clip under the
+// assets root (engine/platform/resources.h), read once and shared. A name may hold folders
+// ("boss/stomp") but no "..", no leading '/', no backslash. A missing or unreadable clip is logged
+// once and gives null.
 class ClipLibrary {
 public:
     static std::shared_ptr<const AnimationClip> get(std::string_view name);
@@ -22,8 +23,5 @@ public:
     static bool valid_name(std::string_view name);
     static std::filesystem::path path_for(std::string_view name);
 };
-
-// The folder assets are read from: $HW_ASSETS, else the source tree's assets folder.
-std::filesystem::path clip_assets_root();
 
 }  // namespace hw

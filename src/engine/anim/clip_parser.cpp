@@ -80,7 +80,9 @@ std::optional<float> parse_value(const Token& t) {
     return parse_clip_number(t.text);
 }
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 std::string format_float(float f) {
     char buf[32];
@@ -199,7 +201,8 @@ private:
         if (!track_) return;
         if (!arity(t, 3, 4)) return;
         auto time = parse_clip_number(t[1].text);
-        if (!time || *time < 0) return warn("key time " + quote(t[1].text) + " is not a number >= 0");
+        if (!time || *time < 0)
+            return warn("key time " + quote(t[1].text) + " is not a number >= 0");
         auto value = parse_value(t[2]);
         if (!value) return warn("key value " + quote(t[2].text) + " is not a number");
         Interpolation interp = track_interp_;

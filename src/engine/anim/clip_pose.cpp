@@ -91,12 +91,18 @@ void apply_clip_pose(GameObject& root, const AnimationClip& clip, double t,
         float v = track.evaluate(time);
         PropertyName p = classify_property(track.property);
         switch (p.kind) {
-            case BuiltinProperty::Position: pose_for(poses, target).position.set(p.component, v); break;
-            case BuiltinProperty::Rotation: pose_for(poses, target).euler.set(p.component, v); break;
+            case BuiltinProperty::Position:
+                pose_for(poses, target).position.set(p.component, v);
+                break;
+            case BuiltinProperty::Rotation:
+                pose_for(poses, target).euler.set(p.component, v);
+                break;
             case BuiltinProperty::Quaternion:
                 pose_for(poses, target).quaternion.set(p.component, v);
                 break;
-            case BuiltinProperty::Scale: pose_for(poses, target).scale.set(p.component, v); break;
+            case BuiltinProperty::Scale:
+                pose_for(poses, target).scale.set(p.component, v);
+                break;
             case BuiltinProperty::Active:
                 // On/off never blends: each key holds until the next.
                 pose_for(poses, target).active = track.held_value(time) > 0.5f;

@@ -16,11 +16,11 @@ struct Sample {
 
 TEST(AnimTrack, EvaluatesBetweenAndBeyondKeys) {
     const Sample cases[] = {
-        {Interpolation::Linear, -1.0f, 2.0f},  {Interpolation::Linear, 1.0f, 2.0f},
-        {Interpolation::Linear, 2.0f, 4.0f},   {Interpolation::Linear, 3.0f, 6.0f},
-        {Interpolation::Linear, 9.0f, 6.0f},   {Interpolation::Step, 2.9f, 2.0f},
-        {Interpolation::Step, 3.0f, 6.0f},     {Interpolation::Smooth, 1.5f, 2.625f},
-        {Interpolation::Smooth, 2.0f, 4.0f},   {Interpolation::Smooth, 2.5f, 5.375f},
+        {Interpolation::Linear, -1.0f, 2.0f}, {Interpolation::Linear, 1.0f, 2.0f},
+        {Interpolation::Linear, 2.0f, 4.0f},  {Interpolation::Linear, 3.0f, 6.0f},
+        {Interpolation::Linear, 9.0f, 6.0f},  {Interpolation::Step, 2.9f, 2.0f},
+        {Interpolation::Step, 3.0f, 6.0f},    {Interpolation::Smooth, 1.5f, 2.625f},
+        {Interpolation::Smooth, 2.0f, 4.0f},  {Interpolation::Smooth, 2.5f, 5.375f},
     };
     for (const Sample& c : cases) {
         AnimTrack t;

@@ -31,6 +31,17 @@ struct TallyProbe : ComponentOf<TallyProbe>, Animatable {
     }
 };
 
+// A widget-like component on a child: the first Animatable that knows a name owns it.
+struct FadeProbe : ComponentOf<FadeProbe>, Animatable {
+    glm::vec4 color{1, 1, 1, 1};
+    float alpha = 1;
+    float* anim_property(std::string_view name) override {
+        if (name == "color.r") return &color.r;
+        if (name == "alpha") return &alpha;
+        return nullptr;
+    }
+};
+
 std::shared_ptr<AnimationClip> make_clip(std::string name, float length, WrapMode wrap) {
     auto c = std::make_shared<AnimationClip>();
     c->name = std::move(name);
@@ -76,7 +87,8 @@ struct FrameRate {
     int frames;
 };
 
-class AnimationLoopEvents : public AnimationTest, public ::testing::WithParamInterface<FrameRate> {};
+class AnimationLoopEvents : public AnimationTest,
+                            public ::testing::WithParamInterface<FrameRate> {};
 
 }  // namespace
 
@@ -191,10 +203,16 @@ TEST_F(AnimationTest, TracksReachDescendantsTransformsAndActiveFlags) {
     clip->track("human", "scale.x").add_key(0, 2);
     clip->track("panel", "active").add_key(0, 0);
     clip->track("panel", "active").add_key(0.5f, 1);
+    clip->track("panel", "alpha").add_key(0, 0);
+    clip->track("panel", "alpha").add_key(1, 0.8f);
+    clip->track("panel", "color.r").add_key(0, 0.25f);
     Animation* a = animated();
     GameObject* human = object->add_child("human");
     GameObject* body = human->add_child("body");
     GameObject* panel = object->add_child("panel");
+    panel->add_component<TallyProbe>();  // no such names: passed over
+    auto* fade = panel->add_component<FadeProbe>();
+    auto* second = panel->add_component<FadeProbe>();
     body->set_local_position({5, 0, 7});
     human->set_local_euler({30, 0, 0});
     a->add_clip(clip);
@@ -212,6 +230,9 @@ TEST_F(AnimationTest, TracksReachDescendantsTransformsAndActiveFlags) {
     EXPECT_NEAR(e.x, 30, 1e-3);
     EXPECT_NEAR(e.y, 90, 1e-3);
     EXPECT_EQ(human->local_scale(), glm::vec3(2, 1, 1));
+    EXPECT_EQ(fade->alpha, 0.8f);
+    EXPECT_EQ(fade->color.r, 0.25f);
+    EXPECT_EQ(second->alpha, 1.0f) << "only the first component with the name is written";
 }
 
 TEST_F(AnimationTest, QuaternionTracksAreNormalised) {
@@ -312,8 +333,8 @@ TEST_F(AnimationTest, DefaultClipPlaysOnStartWhenAsked) {
         EXPECT_TRUE(a->play());
         EXPECT_TRUE(a->is_playing("idle"));
     }
-    EXPECT_FLOAT_EQ(engine().scene().find("manual")->get_component<Animation>()->clip_length("idle"),
-                    1.0f);
+    EXPECT_FLOAT_EQ(
+        engine().scene().find("manual")->get_component<Animation>()->clip_length("idle"), 1.0f);
 }
 
 TEST_F(AnimationTest, MissingThingsAreLoggedOnce) {
@@ -331,8 +352,9 @@ TEST_F(AnimationTest, MissingThingsAreLoggedOnce) {
     EXPECT_EQ(capture.count("has no clip \"absent\""), 1u);
     EXPECT_EQ(capture.count("track \"ghost\" position.x: no object at this path"), 1u);
     EXPECT_EQ(capture.count("track \"\" no_such_field: no component of this object"), 1u);
-    EXPECT_EQ(capture.count("Animation event \"Unhandled\" of clip \"broken\" on \"rig\" has no handler"),
-              1u);
+    EXPECT_EQ(
+        capture.count("Animation event \"Unhandled\" of clip \"broken\" on \"rig\" has no handler"),
+        1u);
     EXPECT_TRUE(a->is_playing("broken"));
 }
 
@@ -442,7 +464,10 @@ TEST_F(AnimationTest, ClipsFromTheLibraryPlayByName) {
     GameObject* hat = object->add_child("body")->add_child("hat");
     ASSERT_TRUE(a->add_clip("test-bounce"));
     std::vector<std::string> texts;
-    a->on_event("Land", [&](const AnimEvent& e) { texts.push_back("Land"); (void)e; });
+    a->on_event("Land", [&](const AnimEvent& e) {
+        texts.push_back("Land");
+        (void)e;
+    });
     a->on_event("Peak", [&](const AnimEvent& e) {
         texts.push_back(e.text + "/" + std::to_string(static_cast<int>(e.number)));
     });

@@ -80,8 +80,10 @@ TEST(ClipParser, LengthDefaultsToTheLastKeyOrEvent) {
 
 TEST(ClipParser, WindowsLineEndsAndByteOrderMark) {
     log::Capture capture;
-    AnimationClip clip =
-        parse_clip("\xEF\xBB\xBF" "clip a\r\nlength 1\r\ntrack \"\" alpha\r\nkey 0 0.5\r\n", "t");
+    AnimationClip clip = parse_clip(
+        "\xEF\xBB\xBF"
+        "clip a\r\nlength 1\r\ntrack \"\" alpha\r\nkey 0 0.5\r\n",
+        "t");
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_EQ(clip.name, "a");
     ASSERT_EQ(clip.tracks.size(), 1u);
@@ -93,19 +95,21 @@ struct BadLine {
     const char* message;
 };
 
-void PrintTo(const BadLine& bad, std::ostream* os) { *os << bad.line; }
+void PrintTo(const BadLine& bad, std::ostream* os) {
+    *os << bad.line;
+}
 
 class ClipParserBadLine : public ::testing::TestWithParam<BadLine> {};
 
 // Each bad line sits at line 3 between good ones; it is logged and skipped, the rest is kept.
 TEST_P(ClipParserBadLine, IsLoggedWithItsLineAndSkipped) {
     const BadLine& bad = GetParam();
-    std::string text = std::string("length 2\ntrack \"\" alpha\n") + bad.line +
-                       "\nkey 1 0.5\nevent 1 Good\n";
+    std::string text =
+        std::string("length 2\ntrack \"\" alpha\n") + bad.line + "\nkey 1 0.5\nevent 1 Good\n";
     log::Capture capture;
     AnimationClip clip = parse_clip(text, "Animations/bad.clip");
-    EXPECT_TRUE(capture.contains(log::Level::Warning, std::string("Animations/bad.clip:3: ") +
-                                                          bad.message))
+    EXPECT_TRUE(
+        capture.contains(log::Level::Warning, std::string("Animations/bad.clip:3: ") + bad.message))
         << bad.line << " gave: " << (capture.lines().empty() ? "" : capture.lines()[0].text);
     EXPECT_EQ(capture.lines().size(), 1u) << bad.line;
     EXPECT_FLOAT_EQ(clip.length, 2.0f);
