@@ -38,14 +38,14 @@ struct AnimationSampler {
             a->advance(dt);
         }
     }
-
-    static void hook_into_engine() {
-        auto& hooks = Engine::get().on_after_late;
-        for (auto& h : hooks)
-            if (auto* f = h.target<void (*)()>(); f && *f == &sample_all) return;
-        hooks.push_back(&sample_all);
-    }
 };
+
+void install_animation_hook(Engine& engine) {
+    auto& hooks = engine.on_after_late;
+    for (auto& h : hooks)
+        if (auto* f = h.target<void (*)()>(); f && *f == &AnimationSampler::sample_all) return;
+    hooks.push_back(&AnimationSampler::sample_all);
+}
 
 Animation::Animation(const Animation& other)
     : ComponentOf<Animation>(other),
@@ -62,7 +62,7 @@ Animation::~Animation() {
 
 void Animation::awake() {
     live().push_back(this);
-    AnimationSampler::hook_into_engine();
+    install_animation_hook(Engine::get());
 }
 
 void Animation::start() {
@@ -193,8 +193,9 @@ void Animation::advance(double dt) {
     // Held here: a handler may add clips and move the states.
     std::shared_ptr<const AnimationClip> clip = s->clip;
     double length = clip->length;
-    double t = time_ + (fresh_ ? 0.0 : dt * speed_);
+    double step = fresh_ ? 0.0 : dt * speed_;
     fresh_ = false;
+    double t = time_ + (std::isfinite(step) && step > 0 ? step : 0.0);
 
     if (s->wrap == WrapMode::Once || length <= 0) {
         bool ended = t + kTimeTolerance >= length;

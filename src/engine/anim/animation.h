@@ -12,6 +12,13 @@
 
 namespace hw {
 
+class Engine;
+
+// Adds the per-frame sampling of Animations to the engine's after-late hook, once per engine.
+// Animations call it themselves when they awake; the engine's hook set-up may call it first to
+// fix its place among the other after-late hooks.
+void install_animation_hook(Engine& engine);
+
 using AnimEventHandler = std::function<void(const AnimEvent&)>;
 
 // Plays named clips on its object, one at a time. Every frame, after the late steps, each
@@ -51,7 +58,8 @@ public:
     void set_default_clip(std::string name) { default_clip_ = std::move(name); }
     const std::string& default_clip() const { return default_clip_; }
 
-    // Wrap modes start as each clip's own; these override them for this component.
+    // Wrap modes start as each clip's own; these override them for this component: the first
+    // for every clip it holds now, the second for one clip.
     void set_wrap_mode(WrapMode mode);
     void set_wrap_mode(std::string_view clip, WrapMode mode);
     WrapMode wrap_mode(std::string_view clip) const;

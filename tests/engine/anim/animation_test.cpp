@@ -301,12 +301,14 @@ TEST_F(AnimationTest, StopKeepsThePoseAndEndsEvents) {
 TEST_F(AnimationTest, PlayRestartsAndSpeedScalesTime) {
     auto clip = make_clip("swing", 1.0f, WrapMode::Once);
     clip->add_event({0.0f, "begin", {}, 0});
+    install_animation_hook(engine());
+    install_animation_hook(engine());
     Animation* a = animated();
     a->add_clip(clip);
     record(a, *clip);
     a->play("swing");
     frames(11, 0.05);
-    EXPECT_NEAR(a->time(), 0.5, 1e-9);
+    EXPECT_NEAR(a->time(), 0.5, 1e-9) << "sampled once per frame however often installed";
     a->play("swing");
     EXPECT_EQ(a->time(), 0.0);
     a->set_speed(2);
