@@ -3,6 +3,7 @@
 #include "engine/engine_hooks.h"
 #include <stdlib.h>
 
+#include "engine/anim/clip_library.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/data_dir.h"
@@ -21,6 +22,7 @@ void reset_process_state() {
     Settings::Reset();
     Random::Seed(1);
     Input::instance().reset();
+    ClipLibrary::reset();
 }
 
 std::filesystem::path make_temp_dir() {
