@@ -1,13 +1,582 @@
 #include "game/level/game_controller.h"
 
+#include <algorithm>
+#include <charconv>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/asset_loader.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/random.h"
+#include "engine/platform/resources.h"
+#include "game/level/dev_control.h"
+#include "game/level/gui_controller.h"
+#include "game/level/level_progression.h"
+#include "game/level/store_names.h"
+#include "game/mapgen/map_control.h"
+#include "game/visuals/color_scheme_controller.h"
+
+namespace {
+
+hw::PlayerPrefs& Prefs() { return hw::PlayerPrefs::Instance(); }
+
+// Chance that a player who did not give five stars is asked for a review; the rating prompt
+// will own it.
+constexpr float kOddsNFS = 0.5f;
+
+struct ShopperBand {
+    int fast, medium, slow;
+    float chance_wander;
+    float a;
+};
+
+ShopperBand BandFor(difficulty d) {
+    switch (d) {
+        case difficulty::easy:
+            return {2, 5, 3, 0.3f, 1.0f};
+        case difficulty::normal:
+            return {5, 3, 2, 0.22f, 1.0f};
+        case difficulty::hard:
+            return {7, 2, 1, 0.12f, 1.0f};
+        case difficulty::very_hard:
+            return {8, 2, 0, 0.0f, 1.1f};
+        case difficulty::extremely_hard:
+            return {9, 1, 0, 0.0f, 1.2f};
+    }
+    return {2, 5, 3, 0.3f, 1.0f};
+}
+
+hw::Animation* AnimationOf(hw::GameObject* object) {
+    return object ? object->get_component<hw::Animation>() : nullptr;
+}
+
+}  // namespace
+
 void GameController::ResetStatics() {
     level_number = 1;
     collect_required = 0;
     lastLoadedSpriteHandle.reset();
 }
 
-void GameController::hide_cart_full_txt() {}
+std::string GameController::Translate(std::string_view english) { return std::string(english); }
 
-void GameController::TimeUp() {}
+std::string GameController::ReplaceNumber(std::string_view text, std::string_view value) {
+    std::string out(text);
+    for (size_t at = out.find("999"); at != std::string::npos; at = out.find("999", at + value.size()))
+        out.replace(at, 3, value);
+    return out;
+}
 
-void GameController::OnLevelEnded() {}
+void GameController::PlayClipOneShot(std::string_view, float, float) {
+    // The game-side audio control plays these once it is wired in; until then the level is silent.
+}
+
+std::string GameController::FourDecimals(float value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+    return std::string(buf, r.ptr);
+}
+
+std::string GameController::ClockText(int remaining) {
+    remaining = std::max(remaining, 0);
+    const int minutes = remaining / 60;
+    const int seconds = remaining - 60 * minutes;
+    return std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+// ---- Level start chain ----
+
+void GameController::start() {
+    if (DevControl::launched_from_menu) {
+        level_number = Prefs().GetInt("curr_level", level_number);
+        if (level_number == 0) {
+            level_number = 1;
+            Prefs().SetInt("curr_level", 1);
+        }
+    } else {
+        level_number = DevControl::dev_test_level == -1 ? 1 : DevControl::dev_test_level;
+    }
+    GUIController* gui = GUIController::Instance;
+    if (gui) {
+        gui->ResetGUI();
+        gui->loading_spinner.active = true;
+    }
+    SampleFirstFrameOfCameraAnimation();
+    if (gui) {
+        gui->text_GUI_hoarded.text = Translate("Hoarded:");
+        gui->GUI_levelnumber.text = ReplaceNumber(Translate("Store #999"), std::to_string(level_number));
+    }
+    level_rand.emplace(level_number);
+    store_difficulty = LevelProgression::GetStoreDifficulty(level_number, *level_rand);
+    LoadStoreName();
+    if (auto* colors = game_object().get_component<ColorSchemeController>())
+        colors->LoadColorScheme([this] { OnColorSchemeLoaded(); });
+    else
+        hw::log::error("The level controller has no colour scheme controller");
+}
+
+void GameController::LoadStoreName() {
+    const std::string lang = Prefs().GetString("lang");
+    const std::string resource = StoreNames::ResourceName(lang);
+    std::optional<std::string> text = hw::Resources::Load(resource);
+    if (!text) {
+        hw::log::warning("Could not load 'grocery store names.txt' from Resources.");
+        return;
+    }
+    const StoreNameAndMotto names = StoreNames::ForLevel(
+        level_number, text, [](std::string_view s) { return Translate(s); },
+        [](std::string_view s) {
+            // ASCII only until the localisation brings its script-aware upper-casing.
+            std::string out(s);
+            for (char& c : out)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            return out;
+        });
+    store_name = names.store_name;
+    store_motto = names.store_motto;
+}
+
+void GameController::OnColorSchemeLoaded() { LoadPoster(); }
+
+void GameController::LoadPoster() {
+    if (lastLoadedSpriteHandle) {
+        hw::AssetLoader::get().release(*lastLoadedSpriteHandle);
+        lastLoadedSpriteHandle.reset();
+    }
+    const std::string address = LevelProgression::PosterAddress(level_number, Prefs().GetString("lang"));
+    if (!hw::AssetLoader::get().exists(address)) {
+        start_routine(GeneratePosterSprite());
+        return;
+    }
+    lastLoadedSpriteHandle = address;
+    hw::AssetLoader::get().load<GuiPicture>(
+        address, [this](std::shared_ptr<GuiPicture> picture, const std::string& error) {
+            if (!picture) {
+                hw::log::warning("Store poster did not load (" + error + "); generating one");
+                start_routine(GeneratePosterSprite());
+                return;
+            }
+            FallBackSpriteComplete(std::move(picture));
+        });
+}
+
+hw::Routine GameController::GeneratePosterSprite() {
+    // Stand-in for the store graphic generator: a plain picture in the store's background
+    // colour, handed back a frame later as the generator does.
+    co_await hw::next_frame();
+    auto picture = std::make_shared<GuiPicture>();
+    picture->label = store_name + " " + store_motto;
+    picture->width = picture->height = 4;
+    glm::vec4 c(1.0f);
+    if (ColorSchemeController* colors = ColorSchemeController::Instance) c = colors->curr_scheme.camera_bg_col;
+    for (int i = 0; i < 16; i++)
+        for (float channel : {c.x, c.y, c.z, c.w})
+            picture->rgba.push_back(static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    FallBackSpriteComplete(std::move(picture));
+}
+
+void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
+    poster_picture = sprite;
+    if (GUIController* gui = GUIController::Instance) {
+        gui->store_graphic.picture = sprite;
+        gui->round_end_store_icon.picture = sprite;
+    }
+    OnMainPosterLoaded();
+}
+
+void GameController::OnMainPosterLoaded() {
+    if (mapControl* map = mapControl::Instance)
+        map->GenerateMap(*level_rand);
+    else
+        hw::log::error("The level scene has no store grid");
+    CreateHumanoids();
+    start_routine(LoadLevelMusic());
+}
+
+hw::Routine GameController::LoadLevelMusic() {
+    // Stand-in for the level music load: it reports back a frame later.
+    co_await hw::next_frame();
+    OnMusicLoaded();
+}
+
+void GameController::OnMusicLoaded() {
+    if (GUIController* gui = GUIController::Instance) {
+        gui->loading_spinner.active = false;
+        gui->ShowIntro();
+    }
+}
+
+void GameController::SampleFirstFrameOfCameraAnimation() {
+    if (hw::Animation* anim = AnimationOf(main_camera_parent)) anim->sample("intro-anm", 0.0);
+}
+
+// ---- Intro ----
+
+void GameController::PressBeginGameplay() {
+    GUIController* gui = GUIController::Instance;
+    if (!gui || !gui->can_click_begin_button) return;
+    switch (gui->curr_begin_button_context) {
+        case begin_button_context::new_challenger_approaches_reveal:
+        case begin_button_context::new_challenger_approaches_continue:
+        case begin_button_context::lore:
+            gui->ShowIntroStoreSplash();
+            break;
+        case begin_button_context::store_intro:
+            gui->intro_store_splash.active = false;
+            gui->can_click_begin_button = false;
+            gui->curr_begin_button_context = begin_button_context::unknown;
+            // Boss levels get their own intro once the bosses exist; the ordinary one stands in.
+            ShowTypicalIntroAnimation();
+            break;
+        case begin_button_context::unknown:
+            break;
+    }
+}
+
+void GameController::ShowTypicalIntroAnimation() {
+    FlashIntroTime();
+    start_routine(TypicalIntroAnimationCoroutine());
+}
+
+void GameController::FlashIntroTime() { start_routine(flash_intro_time()); }
+
+void GameController::CountDownTilTimeOpen(int t_max) { start_routine(count_down_time_til_open(t_max)); }
+
+hw::Routine GameController::TypicalIntroAnimationCoroutine() {
+    if (hw::Animation* anim = AnimationOf(main_camera_parent)) {
+        anim->stop();
+        anim->play();
+    }
+    GUIController* gui = GUIController::Instance;
+    if (gui) {
+        gui->intro_time_text.text = Get6amStr(false);
+        gui->intro_time_text_bg.size.x = 242.0f;
+    }
+    PlayCanvasClip("intro-gui-anm");
+    co_await hw::wait_seconds(1.0);
+    PlayClipOneShot("clip_alarm_clock", 0.25f, 1.0f);
+    CountDownTilTimeOpen(6200);
+    co_await hw::wait_seconds(1.0);
+    PlayClipOneShot("level_music", 1.0f, 1.0f);
+    co_await hw::wait_seconds(4.0);
+    if (hw::Animation* anim = AnimationOf(main_camera_parent)) anim->stop();
+    CamOverPlayers();
+    co_await hw::wait_seconds(1.5);
+}
+
+hw::Routine GameController::flash_intro_time() {
+    bool on = true;
+    for (;;) {
+        co_await hw::wait_seconds(0.5);
+        if (GUIController* gui = GUIController::Instance)
+            gui->intro_time_text.text = display_7am ? Get7amStr(!on) : Get6amStr(!on);
+        on = !on;
+    }
+}
+
+namespace {
+
+struct ClockForms {
+    const char* six_on;
+    const char* six_off;
+    const char* seven_on;
+    const char* seven_off;
+};
+
+ClockForms ClockFormsFor(const std::string& lang) {
+    if (lang.empty() || lang == "english" || lang == "spanish") return {"5:59am", "5 59am", "6:00am", "6 00am"};
+    if (lang == "french") return {"5h59", "5h59", "6h00", "6h00"};
+    if (lang == "indonesian") return {"5.59", "5 59", "6.00", "6 00"};
+    if (lang == "portuguese" || lang == "italian" || lang == "vietnamese")
+        return {"5:59", "5 59", "6:00", "6 00"};
+    return {"5:59am", "5:59am", "6:00am", "6:00am"};
+}
+
+}  // namespace
+
+std::string GameController::Get6amStr(bool on) {
+    const ClockForms f = ClockFormsFor(Prefs().GetString("lang"));
+    return on ? f.six_on : f.six_off;
+}
+
+std::string GameController::Get7amStr(bool on) {
+    const ClockForms f = ClockFormsFor(Prefs().GetString("lang"));
+    return on ? f.seven_on : f.seven_off;
+}
+
+hw::Routine GameController::count_down_time_til_open(int t_max) {
+    const std::string text = Translate("Store opens in 999");
+    hw::Stopwatch stopwatch;
+    stopwatch.start();
+    GUIController* gui = GUIController::Instance;
+    for (;;) {
+        const float remaining =
+            static_cast<float>(t_max - stopwatch.elapsed_milliseconds()) / 1000.0f;
+        if (remaining > 0.0f) {
+            if (gui) gui->time_til_open_text.text = ReplaceNumber(text, FourDecimals(remaining) + " s");
+            co_await hw::wait_seconds(0.02);
+            continue;
+        }
+        curr_level_status = level_status::RUNNING;
+        display_7am = true;
+        if (gui) {
+            gui->time_til_open_text.text = ReplaceNumber(text, "0.0000 s");
+            gui->intro_time_text.text = Get7amStr(true);
+            if (hw::Animation* flash = AnimationOf(gui->flash_text_seven)) flash->play();
+        }
+        PlayClipOneShot("clip_crowd_yelling", 1.0f, 1.0f);
+        countdown = start_routine(Countdown());
+        random_yelling = start_routine(RandomYelling());
+        if (Prefs().GetInt("auto_roll_collection") == 1) auto_collect = start_routine(AutoCollect());
+        cam_lerp_speed = 7.4f;
+        for (CharacterSetup& c : character_setups)
+            if (DevControl::launched_from_menu || c.is_player) c.input_enabled = true;
+        co_return;
+    }
+}
+
+// ---- Store clock ----
+
+hw::Routine GameController::Countdown() {
+    hw::Stopwatch stopwatch;
+    stopwatch.start();
+    for (;;) {
+        const int remaining = 75 - static_cast<int>(stopwatch.elapsed_milliseconds() / 1000);
+        GUIController* gui = GUIController::Instance;
+        if (gui && remaining <= 15) gui->time_remaining_text.color = gui->alarm_time_color;
+        if (remaining <= 0) {
+            if (gui) gui->time_remaining_text.text = "0:00";
+            countdown = {};
+            if (DevControl::launched_from_menu) TimeUp();
+            co_return;
+        }
+        if (gui) gui->time_remaining_text.text = ClockText(remaining);
+        co_await hw::wait_seconds(0.5);
+    }
+}
+
+hw::Routine GameController::RandomYelling() {
+    co_await hw::wait_seconds(5.0);
+    for (;;) {
+        co_await hw::wait_seconds(hw::Random::Range(1.25f, 1.75f));
+        if (!player_object) continue;
+        for (size_t i = 0; i < ALL_HUMANS_.size() && i < character_setups.size(); i++) {
+            const CharacterSetup& c = character_setups[i];
+            if (c.is_player) continue;
+            if (glm::distance(ALL_HUMANS_[i]->position(), player_object->position()) >= 2.5f) continue;
+            const std::string yell = c.gender == "male" ? "male_yell_" : c.gender == "female" ? "female_yell_" : "";
+            if (!yell.empty()) PlayClipOneShot(yell + std::to_string(hw::Random::Range(1, 5)), 1.0f, 1.0f);
+            break;
+        }
+    }
+}
+
+hw::Routine GameController::AutoCollect() {
+    for (;;) {
+        co_await hw::wait_seconds(0.2);
+        AttemptCollect();
+    }
+}
+
+void GameController::AttemptCollect() {
+    // The player's character collects the nearest pack once the character behaviour exists.
+}
+
+// ---- Characters and camera ----
+
+void GameController::CreateHumanoids() {
+    const ShopperBand band = BandFor(store_difficulty);
+    chance_AI_wander = band.chance_wander;
+    int I = 0;
+    for (int i = 0; i < band.fast; i++, I++) create_humanoid(0.0935f * band.a, I, I % 2 == 1, false);
+    create_humanoid(0.085f, I, I % 2 == 1, true);
+    I++;
+    for (int i = 0; i < band.medium; i++, I++) create_humanoid(0.02975f * band.a, I, I % 2 == 1, false);
+    for (int i = 0; i < band.slow; i++, I++) create_humanoid(0.02125f * band.a, I, I % 2 == 1, false);
+}
+
+hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger, bool is_player) {
+    if (!humanoid_prefab) {
+        hw::log::error("No character template in the level scene");
+        return nullptr;
+    }
+    hw::GameObject* obj = scene()->instantiate(*humanoid_prefab);
+    const float s = stagger ? 1.0f : 0.0f;
+    const float ox = static_cast<float>(players_origin_x);
+    const float oz = static_cast<float>(players_origin_z);
+    switch (start_direction_t) {
+        case start_direction::left:
+        case start_direction::right:
+            obj->set_position({ox + s, 0.0f, oz + static_cast<float>(I)});
+            // A row along z faces across it: right for a left start, left for a right start.
+            obj->set_rotation(hw::euler_degrees({0.0f, start_direction_t == start_direction::left ? 90.0f : -90.0f, 0.0f}));
+            break;
+        case start_direction::forward:
+        case start_direction::down:
+            obj->set_position({ox + static_cast<float>(I), 0.0f, oz + s});
+            if (start_direction_t == start_direction::down) obj->set_rotation(hw::euler_degrees({0.0f, 180.0f, 0.0f}));
+            break;
+    }
+    CharacterSetup setup;
+    setup.movement_speed = speed;
+    setup.is_player = is_player;
+    setup.stagger = stagger;
+    if (is_player) {
+        player_object = obj;
+        obj->set_name("player");
+    }
+    ALL_HUMANS_.push_back(obj);
+    character_setups.push_back(setup);
+    if (hw::Animation* anim = AnimationOf(obj)) {
+        anim->stop();
+        anim->set_wrap_mode(hw::WrapMode::Once);
+        anim->play("neutral");
+    }
+    return obj;
+}
+
+void GameController::CamOverPlayers() {
+    cam_lerp_speed = 2.0f;
+    if (main_camera_parent && player_object) {
+        main_camera_parent->set_position(player_object->position() + 0.2f * cam_offset);
+        main_camera_parent->look_at(main_camera_parent->position() - cam_offset);
+    }
+    cam_disabled = false;
+}
+
+void GameController::fixed_update() {
+    if (cam_disabled || !main_camera_parent || !player_object) return;
+    // The big boss becomes the target once it has devoured the player; bosses come later.
+    const glm::vec3 target = player_object->position() + cam_offset;
+    const float t = std::clamp(static_cast<float>(hw::Time::fixed_delta_time) * cam_lerp_speed, 0.0f, 1.0f);
+    const glm::vec3 p = main_camera_parent->position();
+    main_camera_parent->set_position(p + (target - p) * t);
+}
+
+// ---- Level end ----
+
+bool GameController::PlayerDevoured() const {
+    for (size_t i = 0; i < character_setups.size(); i++)
+        if (character_setups[i].is_player) return character_setups[i].devoured;
+    return false;
+}
+
+void GameController::TimeUp() {
+    // A level ends once: not after the player was devoured, not a second time.
+    if (PlayerDevoured() || curr_level_status == level_status::finished) return;
+    OnLevelEnded();
+    for (CharacterSetup& c : character_setups) c.input_enabled = false;
+    PlayClipOneShot("times_up", 1.0f, 1.0f);
+    PlayCanvasClip("times-up");
+    if (GUIController* gui = GUIController::Instance)
+        if (hw::Animation* buttons = AnimationOf(gui->anm_gui_buttons)) buttons->play("hide-gui-buttons");
+}
+
+void GameController::OnLevelEnded() {
+    for (hw::RoutineHandle* h : {&countdown, &random_yelling, &auto_collect}) {
+        if (*h) stop_routine(*h);
+        *h = {};
+    }
+    curr_level_status = level_status::finished;
+    hw::log::info("Level " + std::to_string(level_number) + " ended: " + std::to_string(collected_this_level) +
+                  " of " + std::to_string(collect_required) + " rolls banked");
+}
+
+void GameController::hide_cart_full_txt() {
+    if (GUIController* gui = GUIController::Instance) gui->overhead_cart_full.active = false;
+}
+
+void GameController::PlayCanvasClip(std::string_view clip) {
+    GUIController* gui = GUIController::Instance;
+    if (hw::Animation* canvas = AnimationOf(gui ? gui->mainCanvas : nullptr)) {
+        canvas->stop();
+        canvas->play(clip);
+    }
+}
+
+void GameController::IncFailures() {
+    const int n = Prefs().GetInt("n_failures") + 1;
+    Prefs().SetInt("n_failures", n);
+    hw::log::info("n_failures=" + std::to_string(n));
+    if (n >= 2) {
+        // The yes/no popup asks this once it exists; YES calls SkipLevel.
+        hw::log::info(Translate("Skip Level?") + " " +
+                      ReplaceNumber(Translate("You have failed this level <b>999</b> times. Would you like to skip it?"),
+                                    std::to_string(n)));
+    }
+}
+
+void GameController::SkipLevel() {
+    Prefs().SetInt("n_failures", 0);
+    hw::log::info("n_failures=0");
+    Prefs().SetInt("curr_level", level_number + 1);
+    ContinueToNextLevel();
+}
+
+void GameController::press_next_level() {
+    if (!can_press_round_end_buttons) return;
+    const bool failed = PlayerDevoured() || collected_this_level < collect_required;
+    // Computers never show the rating windows; the front end will say which one this is.
+    const bool influencer_mode = false;
+    GUIController* gui = GUIController::Instance;
+    if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed && !influencer_mode) {
+        if (gui) gui->rating_window.active = gui->rating_stars.active = true;
+        Prefs().SetInt("showed_rating_screen_pt1", 1);
+        return;
+    }
+    if (level_number <= 2 || failed || Prefs().GetInt("showed_rating_screen_pt2") == 1 || influencer_mode) {
+        ContinueToNextLevel();
+        return;
+    }
+    if (Prefs().GetInt("player_loves_game") == 1 || hw::Random::Value() < kOddsNFS) {
+        if (gui) gui->rating_window.active = gui->rating_yes_no.active = true;
+    }
+    Prefs().SetInt("showed_rating_screen_pt2", 1);
+}
+
+void GameController::PressRatingStar(int rating) {
+    if (GUIController* gui = GUIController::Instance) {
+        gui->rating_stars.active = false;
+        gui->rating_spinner.active = true;
+    }
+    if (rating == 5) Prefs().SetInt("player_loves_game", 1);
+    start_routine(DelayedCloseRatingScreen());
+}
+
+hw::Routine GameController::DelayedCloseRatingScreen() {
+    co_await hw::wait_seconds(0.75);
+    if (GUIController* gui = GUIController::Instance) gui->rating_window.active = false;
+    ContinueToNextLevel();
+}
+
+void GameController::PressSendReview() {
+    if (GUIController* gui = GUIController::Instance) gui->rating_window.active = false;
+    ContinueToNextLevel();
+}
+
+void GameController::PressNoThanksOnReviewScreen() { PressSendReview(); }
+
+void GameController::ContinueToNextLevel() {
+    PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
+    PlayClipOneShot("flush", 1.0f, 1.0f);
+    TransitionToScene("5-Shop");
+}
+
+void GameController::PressMenuButton() {
+    if (!can_press_round_end_buttons) return;
+    PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
+    PlayClipOneShot("flush", 1.0f, 1.0f);
+    TransitionToScene("1-Menu");
+}
+
+void GameController::TransitionToScene(const std::string& name) {
+    if (!hw::engine().has_scene(name)) {
+        hw::log::warning("Scene \"" + name + "\" is not in this build; staying in the level");
+        return;
+    }
+    hw::engine().load_scene(name);
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@
 #include "game/mapgen/start_direction.h"
 
 class humanoid;
+struct GuiPicture;
 class VirtualJoystick;
 class VirtualButton;
 
@@ -43,7 +45,7 @@ public:
     difficulty store_difficulty = difficulty::easy;
     std::string store_name = "?";
     std::string store_motto = "?";
-    std::unique_ptr<LevelRandom> level_rand;
+    std::optional<LevelRandom> level_rand;
     bool display_7am = false;
     hw::RoutineHandle auto_collect;
     bool can_press_round_end_buttons = false;
@@ -67,7 +69,82 @@ public:
     VirtualButton* button_collect = nullptr;
     VirtualButton* button_ram = nullptr;
 
+    // What create_humanoid gave each character of ALL_HUMANS_ (same order), kept here until
+    // the character behaviour carries it.
+    struct CharacterSetup {
+        float movement_speed = 0;
+        bool is_player = false;
+        bool stagger = false;
+        bool input_enabled = false;
+        bool devoured = false;
+        std::string gender;
+    };
+    std::vector<CharacterSetup> character_setups;
+    hw::GameObject* player_object = nullptr;
+    // The store poster shown on the intro splash and the level-end screen.
+    std::shared_ptr<const GuiPicture> poster_picture;
+
+    void start() override;
+    void fixed_update() override;
+
+    // Set-up chain callbacks, in the order they run.
+    void LoadStoreName();
+    void OnColorSchemeLoaded();
+    void LoadPoster();
+    void FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite);
+    void OnMainPosterLoaded();
+    void OnMusicLoaded();
+    void SampleFirstFrameOfCameraAnimation();
+
+    // Intro and the opening countdown.
+    void PressBeginGameplay();
+    void ShowTypicalIntroAnimation();
+    void FlashIntroTime();
+    void CountDownTilTimeOpen(int t_max);
+    static std::string Get6amStr(bool on);
+    static std::string Get7amStr(bool on);
+
+    // Characters and camera.
+    void CreateHumanoids();
+    hw::GameObject* create_humanoid(float speed, int I, bool stagger, bool is_player);
+    void CamOverPlayers();
+
+    // The level end and leaving.
     void hide_cart_full_txt();
     void TimeUp();
     void OnLevelEnded();
+    void press_next_level();
+    void ContinueToNextLevel();
+    void PressMenuButton();
+    void IncFailures();
+    void SkipLevel();
+    void PressRatingStar(int rating);
+    void PressSendReview();
+    void PressNoThanksOnReviewScreen();
+    bool PlayerDevoured() const;
+
+    // Text and sound helpers shared by the level's controllers until translation and the
+    // game-side audio exist: the shown text of an English text, "999" replaced by a value, and
+    // a one-shot sound.
+    static std::string Translate(std::string_view english);
+    static std::string ReplaceNumber(std::string_view text, std::string_view value);
+    static void PlayClipOneShot(std::string_view clip, float volume, float pitch);
+    // "0.0000"-style text of a number with exactly four decimals.
+    static std::string FourDecimals(float value);
+    // The store clock's label for the seconds left: m:ss.
+    static std::string ClockText(int remaining);
+
+private:
+    hw::Routine count_down_time_til_open(int t_max);
+    hw::Routine Countdown();
+    hw::Routine RandomYelling();
+    hw::Routine AutoCollect();
+    hw::Routine TypicalIntroAnimationCoroutine();
+    hw::Routine flash_intro_time();
+    hw::Routine DelayedCloseRatingScreen();
+    hw::Routine LoadLevelMusic();
+    hw::Routine GeneratePosterSprite();
+    void AttemptCollect();
+    void TransitionToScene(const std::string& scene);
+    void PlayCanvasClip(std::string_view clip);
 };

@@ -7,6 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "game/mapgen/store_map.h"
+#include "game/visuals/radial_gradient_generator.h"
+
+class LevelRandom;
 
 // One entry of the object-template table: what a cell of this index spawns, and the roll pack
 // that sits on it.
@@ -33,8 +36,28 @@ public:
     std::vector<hw::GameObject*> toilet_papers_remaining;
     std::vector<hw::GameObject*> cashier_objects;
     int check_player_near_cashier_timer = 0;
+    // The background picture made by the last scenery build, for the background image.
+    RadialGradientPixels bg_gradient_picture;
+    // Cashier checks run and carts banked so far in this level.
+    int cashier_checks_run = 0;
+    int carts_banked = 0;
+    // Developer view: cells 7 to 11 and 15 show their own templates as markers.
+    bool show_dev_objects = false;
 
     const std::vector<glm::vec3>& cashier_positions() const { return store.cashier_positions; }
     const std::vector<glm::vec3>& empty_spaces() const { return store.empty_spaces; }
     bool map_empty_at(glm::vec3 v) const { return store.map_empty_at(v); }
+
+    // The whole store for the level controller's level: grid, rolls, scenery. Copies the start
+    // row and the required rolls into the level controller.
+    void GenerateMap(LevelRandom& rand);
+    // Spawns the floor and the objects of the current grid, replacing what was spawned before.
+    void RebuildAllScenery();
+
+    void fixed_update() override;
+
+private:
+    void SpawnRolls();
+    void dump_on_cashier();
+    std::vector<hw::GameObject*> coloured_templates_;
 };

@@ -2,7 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "game/scenes/engine_demo_scene.h"
+#include "game/scenes/main_game_scene.h"
 
-void RegisterGameScenes() { hw::engine().register_scene("engine-demo", BuildEngineDemoScene); }
+void RegisterGameScenes() {
+    hw::engine().register_scene("engine-demo", BuildEngineDemoScene);
+    hw::engine().register_scene("4-MainGame", BuildMainGameScene);
+}
 
-std::string StartupSceneName() { return "engine-demo"; }
+// Until the front end exists a plain start opens the level that "curr_level" names.
+std::string StartupSceneName() { return "4-MainGame"; }

@@ -1,0 +1,190 @@
+#include "game/mapgen/map_control.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/random.h"
+#include "engine/platform/resources.h"
+#include "game/level/dev_control.h"
+#include "game/level/game_controller.h"
+#include "game/level/gui_controller.h"
+#include "game/visuals/color_scheme_controller.h"
+#include "game/visuals/scenery_coloring.h"
+
+namespace {
+
+glm::quat QuarterTurns(int turns) { return hw::euler_degrees({0.0f, 90.0f * static_cast<float>(turns), 0.0f}); }
+
+}  // namespace
+
+void mapControl::GenerateMap(LevelRandom& rand) {
+    GameController* gc = GameController::Instance;
+    MapLevelContext level;
+    level.level_number = GameController::level_number;
+    level.store_difficulty = gc ? gc->store_difficulty : difficulty::easy;
+    level.launched_from_menu = DevControl::launched_from_menu;
+    store.GenerateMap(rand, level, [](const std::string& name) { return hw::Resources::Load(name); });
+    if (gc) {
+        gc->players_origin_x = level.players_origin_x;
+        gc->players_origin_z = level.players_origin_z;
+        gc->start_direction_t = level.start_direction_t;
+    }
+    if (DevControl::launched_from_menu) {
+        GameController::collect_required = store.collect_required;
+        if (GUIController* gui = GUIController::Instance)
+            gui->text_GUI_required.text = "<color=#ffffff>" + GameController::Translate("Needed:") +
+                                          "</color> " + std::to_string(store.collect_required);
+    }
+    SpawnRolls();
+    RebuildAllScenery();
+}
+
+void mapControl::SpawnRolls() {
+    for (hw::GameObject* tp : toilet_papers_remaining) scene()->destroy(tp);
+    toilet_papers_remaining.clear();
+    for (const RollSpot& spot : store.placed_rolls) {
+        const auto index = static_cast<size_t>(spot.obj_index);
+        if (index >= scenery_prefabs.size() || !scenery_prefabs[index].toilet_paper) {
+            hw::log::warning("No roll template for object index " + std::to_string(spot.obj_index));
+            continue;
+        }
+        hw::GameObject* tp = scene()->instantiate(*scenery_prefabs[index].toilet_paper, spot.position,
+                                                  QuarterTurns(spot.obj_rotation));
+        if (spot.is_gold) {
+            if (hw::GameObject* model = tp->find("Model")) {
+                auto* colors = model->get_component<AppliedColors>();
+                if (!colors) colors = model->add_component<AppliedColors>();
+                colors->material = mat_golden_rolls;
+            }
+        }
+        toilet_papers_remaining.push_back(tp);
+    }
+}
+
+void mapControl::RebuildAllScenery() {
+    hw::Scene& s = *scene();
+    for (hw::GameObject* o : instantiated_scenery) s.destroy(o);
+    for (hw::GameObject* o : coloured_templates_) s.destroy(o);
+    instantiated_scenery.clear();
+    cashier_objects.clear();
+    coloured_templates_.clear();
+
+    ColorSchemeHolder scheme;
+    if (ColorSchemeController* colors = ColorSchemeController::Instance) scheme = colors->curr_scheme;
+
+    auto hidden_copy = [&](const hw::GameObject& prototype) {
+        hw::GameObject* copy = s.instantiate(prototype);
+        copy->set_active(false);
+        coloured_templates_.push_back(copy);
+        return copy;
+    };
+
+    // Floor variants, one per texture (one untextured when the scene gives none).
+    std::vector<hw::GameObject*> floors;
+    if (generic_tile) {
+        const std::vector<glm::vec4> tile_colors = SceneryColoring::FloorTileColors(scheme);
+        const std::vector<std::string> textures =
+            floor_tiles_textures.empty() ? std::vector<std::string>{""} : floor_tiles_textures;
+        for (const std::string& tex : textures) {
+            hw::GameObject* tile = hidden_copy(*generic_tile);
+            ColorSchemeController::SetTwoColors(*tile, tile_colors[0], tile_colors[1], tex);
+            floors.push_back(tile);
+        }
+    }
+
+    // The coloured templates: wall, then per style one-tone shelf, two-tone shelf, wall unit,
+    // cashier.
+    hw::GameObject* wall = nullptr;
+    hw::GameObject* by_style[2][7] = {};
+    for (const SceneryTemplateColoring& t : SceneryColoring::ColoredTemplates(scheme)) {
+        const auto index = static_cast<size_t>(t.template_index);
+        if (index >= scenery_prefabs.size() || !scenery_prefabs[index].object_template) {
+            hw::log::warning("No scenery template " + std::to_string(t.template_index));
+            continue;
+        }
+        hw::GameObject* copy = hidden_copy(*scenery_prefabs[index].object_template);
+        const std::vector<glm::vec4>& c = t.colors;
+        switch (t.kind) {
+            case SceneryTemplateKind::wall:
+                ColorSchemeController::SetTwoColors(*copy, c[0], c[1]);
+                wall = copy;
+                continue;
+            case SceneryTemplateKind::one_tone_shelf:
+                ColorSchemeController::SetSingleColor(*copy, c[0]);
+                break;
+            case SceneryTemplateKind::two_tone_shelf:
+                ColorSchemeController::SetTwoColors(*copy, c[0], c[1]);
+                break;
+            case SceneryTemplateKind::wall_unit:
+                ColorSchemeController::SetThreeColors(*copy, c[0], c[1], c[2]);
+                break;
+            case SceneryTemplateKind::cashier:
+                ColorSchemeController::ColorizeCashier(*copy, c[0], c[1], c[2], c[3], scheme.camera_bg_col);
+                break;
+        }
+        by_style[t.room_style == 1 ? 0 : 1][t.template_index] = copy;
+    }
+
+    const BackgroundGradientColors bg = SceneryColoring::BackgroundGradient(scheme);
+    bg_gradient_picture = RadialGradientGenerator::GeneratePixels(SceneryColoring::kBackgroundGradientSize,
+                                                                  bg.inner, bg.outer);
+
+    for (int x = 0; x < map_w; x++) {
+        for (int z = 0; z < map_w; z++) {
+            const glm::vec3 at(static_cast<float>(x), 0.0f, static_cast<float>(z));
+            if (!floors.empty()) {
+                hw::GameObject* tile = s.instantiate(*floors[static_cast<size_t>(
+                    hw::Random::Range(0, static_cast<int>(floors.size())))]);
+                tile->set_position(at);
+                tile->set_rotation(QuarterTurns(hw::Random::Range(0, 4)));
+                tile->set_active(true);
+                instantiated_scenery.push_back(tile);
+            }
+            const position_contents& cell = store.scenery.at(x, z);
+            const int style = store.StyleAt(x, z) == 1 ? 0 : 1;
+            const hw::GameObject* prototype = nullptr;
+            switch (StoreMap::SceneryKindFor(cell.obj_index, show_dev_objects)) {
+                case SceneryKind::none:
+                    break;
+                case SceneryKind::wall:
+                    prototype = wall;
+                    break;
+                case SceneryKind::shelf_two_tone:
+                case SceneryKind::shelf_one_tone:
+                case SceneryKind::wall_unit:
+                case SceneryKind::cashier:
+                    prototype = by_style[style][cell.obj_index];
+                    break;
+                case SceneryKind::prefab:
+                case SceneryKind::dev_marker: {
+                    const auto index = static_cast<size_t>(cell.obj_index);
+                    if (index < scenery_prefabs.size()) prototype = scenery_prefabs[index].object_template.get();
+                    break;
+                }
+            }
+            if (!prototype) continue;
+            hw::GameObject* obj = s.instantiate(*prototype);
+            obj->set_active(true);
+            obj->set_position(at);
+            obj->set_rotation(QuarterTurns(cell.obj_rotation));
+            instantiated_scenery.push_back(obj);
+            if (cell.obj_index == map_object::cashier) cashier_objects.push_back(obj);
+        }
+    }
+}
+
+void mapControl::fixed_update() {
+    const int before = check_player_near_cashier_timer--;
+    if (before > 1) return;
+    check_player_near_cashier_timer = 5;
+    cashier_checks_run++;
+    GameController* gc = GameController::Instance;
+    if (!gc || !gc->player_object) return;
+    if (store.CashierWithinReach(gc->player_object->position())) dump_on_cashier();
+}
+
+void mapControl::dump_on_cashier() {
+    // The player's character banks its cart once the character behaviour exists.
+    carts_banked++;
+}
