@@ -104,7 +104,7 @@ void BuildMainGameScene(hw::Scene& scene) {
 
     hw::GameObject* canvas = scene.create("Canvas");
     for (const char* part : {"intro clock", "hud", "store closed"}) scene.create(part, canvas);
-    AddAnimation(canvas, {"intro-gui-anm", "times-up"}, false);
+    AddAnimation(canvas, {"intro-gui-anm", "times-up", "leveloverflush", "leveloverflush_devoured"}, false);
     hw::GameObject* buttons = scene.create("GUI buttons", canvas);
     AddAnimation(buttons, {"show-gui-buttons", "hide-gui-buttons"}, false);
     hw::GameObject* seven = scene.create("flash text seven", canvas);

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <regex>
+
+#include "engine/anim/animation.h"
+#include "engine/platform/resources.h"
+#include "game/level/level_progression.h"
+#include "game/visuals/color_scheme_loader.h"
+#include "level_scene_support.h"
+
+using level_test::LevelScene;
+
+TEST(GameControllerText, ClockAndCountdownTexts) {
+    struct Case {
+        int remaining;
+        const char* text;
+    };
+    for (const Case& c : {Case{75, "1:15"}, Case{60, "1:00"}, Case{59, "0:59"}, Case{15, "0:15"},
+                          Case{9, "0:09"}, Case{0, "0:00"}, Case{-4, "0:00"}}) {
+        EXPECT_EQ(GameController::ClockText(c.remaining), c.text) << c.remaining;
+    }
+    EXPECT_EQ(GameController::FourDecimals(6.2f), "6.2000");
+    EXPECT_EQ(GameController::FourDecimals(0.02f), "0.0200");
+    EXPECT_EQ(GameController::ReplaceNumber("Store opens in 999", "1.5000 s"), "Store opens in 1.5000 s");
+    EXPECT_EQ(GameController::ReplaceNumber("999 and 999", "9999"), "9999 and 9999");
+}
+
+TEST(GameControllerText, IntroClockByLanguage) {
+    LevelScene s(1);
+    struct Case {
+        const char* lang;
+        const char* six_on;
+        const char* six_off;
+        const char* seven_off;
+    };
+    for (const Case& c : {Case{"", "5:59am", "5 59am", "6 00am"}, Case{"french", "5h59", "5h59", "6h00"},
+                          Case{"indonesian", "5.59", "5 59", "6 00"}, Case{"italian", "5:59", "5 59", "6 00"},
+                          Case{"klingon", "5:59am", "5:59am", "6:00am"}}) {
+        hw::PlayerPrefs::Instance().SetString("lang", c.lang);
+        EXPECT_EQ(GameController::Get6amStr(true), c.six_on) << c.lang;
+        EXPECT_EQ(GameController::Get6amStr(false), c.six_off) << c.lang;
+        EXPECT_EQ(GameController::Get7amStr(false), c.seven_off) << c.lang;
+    }
+}
+
+// Every difficulty makes 11 characters: the player at index 2, 5, 7, 8 or 9, odd indices one
+// cell out of line, shoppers fastest first.
+TEST(GameControllerCharacters, StartRowForEachDifficulty) {
+    LevelScene s(1);
+    ASSERT_TRUE(s.loaded);
+    ASSERT_TRUE(s.UntilIntro());
+    GameController& gc = s.gc();
+    struct Case {
+        difficulty d;
+        int player_index;
+        float a;
+        float chance_wander;
+    };
+    const Case cases[] = {{difficulty::easy, 2, 1.0f, 0.3f},
+                          {difficulty::normal, 5, 1.0f, 0.22f},
+                          {difficulty::hard, 7, 1.0f, 0.12f},
+                          {difficulty::very_hard, 8, 1.1f, 0.0f},
+                          {difficulty::extremely_hard, 9, 1.2f, 0.0f}};
+    for (start_direction dir : {start_direction::forward, start_direction::left, start_direction::down}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.d));
+            SCOPED_TRACE(static_cast<int>(dir));
+            gc.ALL_HUMANS_.clear();
+            gc.character_setups.clear();
+            gc.store_difficulty = c.d;
+            gc.players_origin_x = 4;
+            gc.players_origin_z = 6;
+            gc.start_direction_t = dir;
+            gc.CreateHumanoids();
+            ASSERT_EQ(gc.ALL_HUMANS_.size(), 11u);
+            EXPECT_FLOAT_EQ(gc.chance_AI_wander, c.chance_wander);
+            for (int i = 0; i < 11; i++) {
+                const GameController::CharacterSetup& setup = gc.character_setups[i];
+                EXPECT_EQ(setup.is_player, i == c.player_index) << i;
+                EXPECT_EQ(setup.stagger, i % 2 == 1) << i;
+                EXPECT_FALSE(setup.input_enabled);
+                const glm::vec3 p = gc.ALL_HUMANS_[i]->position();
+                const float out = i % 2 == 1 ? 1.0f : 0.0f;
+                const glm::vec3 expected = dir == start_direction::left ? glm::vec3(4 + out, 0, 6 + i)
+                                                                        : glm::vec3(4 + i, 0, 6 + out);
+                EXPECT_LT(glm::distance(p, expected), 1e-5f) << i;
+                // Speeds never rise along the row once past the player.
+                if (i > c.player_index + 1)
+                    EXPECT_LE(setup.movement_speed, gc.character_setups[i - 1].movement_speed) << i;
+            }
+            EXPECT_FLOAT_EQ(gc.character_setups[c.player_index].movement_speed, 0.085f);
+            EXPECT_FLOAT_EQ(gc.character_setups[0].movement_speed, 0.0935f * c.a);
+            EXPECT_EQ(gc.ALL_HUMANS_[c.player_index]->name(), "player");
+            EXPECT_EQ(gc.player_object, gc.ALL_HUMANS_[c.player_index]);
+            // A left start row faces right (+x); a down row faces -z; forward keeps +z.
+            const glm::vec3 facing = gc.player_object->forward();
+            const glm::vec3 want = dir == start_direction::left   ? glm::vec3(1, 0, 0)
+                                   : dir == start_direction::down ? glm::vec3(0, 0, -1)
+                                                                  : glm::vec3(0, 0, 1);
+            EXPECT_LT(glm::distance(facing, want), 1e-4f);
+        }
+    }
+}
+
+// The chain's draws (difficulty, generated colours, map) match doing the same steps directly.
+TEST(GameControllerSetUp, DrawOrderMatchesDirectComputation) {
+    for (int level : {2, 8, 13}) {
+        SCOPED_TRACE(level);
+        LevelScene s(level);
+        ASSERT_TRUE(s.UntilIntro());
+
+        LevelRandom rand(level);
+        const difficulty d = LevelProgression::GetStoreDifficulty(level, rand);
+        const ColorSchemeHolder colours = ColorSchemeLoader::GenerateColorScheme(rand);
+        StoreMap store;
+        MapLevelContext ctx;
+        ctx.level_number = level;
+        ctx.store_difficulty = d;
+        store.GenerateMap(rand, ctx, [](const std::string& n) { return hw::Resources::Load(n); });
+
+        EXPECT_EQ(s.gc().store_difficulty, d);
+        EXPECT_EQ(ColorSchemeController::Instance->curr_scheme, colours);
+        EXPECT_EQ(s.map().store.scenery, store.scenery);
+        EXPECT_EQ(s.gc().players_origin_x, ctx.players_origin_x);
+        EXPECT_EQ(s.gc().players_origin_z, ctx.players_origin_z);
+        EXPECT_EQ(GameController::collect_required, store.collect_required);
+        ASSERT_EQ(s.map().toilet_papers_remaining.size(), store.placed_rolls.size());
+        for (size_t i = 0; i < store.placed_rolls.size(); i++)
+            EXPECT_EQ(s.map().toilet_papers_remaining[i]->position(), store.placed_rolls[i].position);
+        // Nothing else drew from the level random source.
+        EXPECT_EQ(s.gc().level_rand->NextDouble(), rand.NextDouble());
+    }
+}
+
+TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
+    LevelScene s(3);
+    GameController& gc = s.gc();
+    // The first frame runs the start: difficulty and name, but no colours, map or characters.
+    s.harness->frames(1);
+    EXPECT_TRUE(s.gui().loading_spinner.active);
+    EXPECT_TRUE(gc.ALL_HUMANS_.empty());
+    EXPECT_EQ(s.gui().GUI_levelnumber.text, "Store #3");
+    int frames = 0;
+    while (!s.gui().intro_store_splash.active && frames < 10) {
+        s.harness->frames(1);
+        frames++;
+        if (gc.ALL_HUMANS_.empty()) continue;
+        // The characters come in the poster's frame; the music answers a frame later.
+        EXPECT_TRUE(s.gui().loading_spinner.active || s.gui().intro_store_splash.active);
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_FALSE(s.gui().loading_spinner.active);
+    EXPECT_EQ(gc.ALL_HUMANS_.size(), 11u);
+    EXPECT_EQ(s.gui().curr_begin_button_context, begin_button_context::store_intro);
+    EXPECT_NE(s.gui().intro_store_number.text.find("Store #3 - <color=#"), std::string::npos);
+    EXPECT_NE(s.gui().intro_store_number.text.find(">Normal</color>"), std::string::npos);
+    EXPECT_TRUE(s.gui().store_graphic.picture != nullptr);
+    // The begin button ignores presses for its first second.
+    EXPECT_FALSE(s.gui().can_click_begin_button);
+    gc.PressBeginGameplay();
+    EXPECT_TRUE(s.gui().intro_store_splash.active);
+    s.harness->seconds(1.05);
+    EXPECT_TRUE(s.gui().can_click_begin_button);
+    gc.PressBeginGameplay();
+    EXPECT_FALSE(s.gui().intro_store_splash.active);
+}
+
+TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
+    LevelScene s(1);
+    ASSERT_TRUE(s.UntilIntro());
+    s.harness->seconds(1.1);
+    s.gc().PressBeginGameplay();
+    ASSERT_TRUE(s.harness->run_until([&] { return s.gc().curr_level_status == level_status::RUNNING; }, 8.0));
+    EXPECT_TRUE(s.gc().countdown);
+    s.gc().TimeUp();
+    EXPECT_EQ(s.gc().curr_level_status, level_status::finished);
+    EXPECT_FALSE(s.gc().countdown);
+    EXPECT_FALSE(s.gc().random_yelling);
+    auto* canvas = s.gui().mainCanvas->get_component<hw::Animation>();
+    EXPECT_TRUE(canvas->is_playing("times-up"));
+    s.harness->seconds(0.5);
+    const double into_clip = canvas->time();
+    s.gc().TimeUp();
+    EXPECT_EQ(s.harness->logs().count("Level 1 ended"), 1u);
+    EXPECT_DOUBLE_EQ(canvas->time(), into_clip);  // not restarted
+    // The stopped store clock no longer ticks.
+    const std::string shown = s.gui().time_remaining_text.text;
+    s.harness->seconds(3.0);
+    EXPECT_EQ(s.gui().time_remaining_text.text, shown);
+}
+
+TEST(GameControllerLevelEnd, FailuresOfferTheSkipFromTheSecond) {
+    LevelScene s(4);
+    ASSERT_TRUE(s.UntilIntro());
+    s.gc().IncFailures();
+    EXPECT_FALSE(s.harness->logs().contains("Skip Level?"));
+    s.gc().IncFailures();
+    EXPECT_TRUE(s.harness->logs().contains("n_failures=2"));
+    EXPECT_TRUE(s.harness->logs().contains("failed this level <b>2</b> times"));
+    s.gc().SkipLevel();
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("n_failures"), 0);
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("curr_level"), 5);
+    // No shop scene in this build: the level stays.
+    EXPECT_TRUE(s.harness->logs().contains("\"5-Shop\" is not in this build"));
+    s.harness->frames(1);
+    EXPECT_EQ(s.harness->scene().name(), "4-MainGame");
+}
+
+TEST(GameControllerLevelEnd, RoundEndButtonsWaitForTheTally) {
+    LevelScene s(1);
+    ASSERT_TRUE(s.UntilIntro());
+    s.gc().press_next_level();
+    s.gc().PressMenuButton();
+    EXPECT_FALSE(s.harness->logs().contains("is not in this build"));
+    s.gc().can_press_round_end_buttons = true;
+    // Level 1 goes straight on, whatever the result.
+    s.gc().press_next_level();
+    EXPECT_TRUE(s.harness->logs().contains("\"5-Shop\" is not in this build"));
+    s.gc().PressMenuButton();
+    EXPECT_TRUE(s.harness->logs().contains("\"1-Menu\" is not in this build"));
+}
+
+TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
+    {
+        LevelScene s(0);  // "curr_level" 0 means level 1, written back
+        s.harness->frames(1);
+        EXPECT_EQ(GameController::level_number, 1);
+        EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("curr_level"), 1);
+    }
+    ResetLevelStatics();
+    hw::Harness h;
+    RegisterGameScenes();
+    DevControl::dev_test_level = 9;
+    hw::PlayerPrefs::Instance().SetInt("curr_level", 20);
+    ASSERT_TRUE(h.load("4-MainGame"));
+    h.frames(1);
+    EXPECT_EQ(GameController::level_number, 9);
+    EXPECT_TRUE(GUIController::Instance->dev_buttons.active);
+    ASSERT_TRUE(h.run_until(
+        [] { return GUIController::Instance->curr_begin_button_context == begin_button_context::store_intro; }, 2.0));
+    // A development start places no rolls.
+    EXPECT_TRUE(mapControl::Instance->toilet_papers_remaining.empty());
+    ResetLevelStatics();
+}
