@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/platform/resources.h"
+#include "game/mapgen/map_saver_loader.h"
+#include "game/visuals/scenery_coloring.h"
+#include "level_scene_support.h"
+#include "game/mapgen/mapgen_test_support.h"
+
+using level_test::LevelScene;
+
+// The check runs on the very first physics step and then on every fifth; only a player within
+// reach of a cashier cell banks.
+TEST(MapControlCashierCheck, FirstStepThenEveryFifth) {
+    LevelScene s(1);
+    ASSERT_TRUE(s.loaded);
+    mapControl& map = s.map();
+    EXPECT_EQ(map.cashier_checks_run, 0);
+    s.harness->physics_steps(1);
+    EXPECT_EQ(map.cashier_checks_run, 1);
+    s.harness->physics_steps(4);
+    EXPECT_EQ(map.cashier_checks_run, 1);
+    s.harness->physics_steps(1);
+    EXPECT_EQ(map.cashier_checks_run, 2);
+    s.harness->physics_steps(10);
+    EXPECT_EQ(map.cashier_checks_run, 4);
+
+    ASSERT_TRUE(s.UntilIntro());
+    ASSERT_FALSE(map.cashier_positions().empty());
+    EXPECT_EQ(map.carts_banked, 0);  // the start row is far from the cashiers
+    const glm::vec3 cashier = map.cashier_positions().front();
+    s.gc().player_object->set_position(cashier + glm::vec3(1.99f, 0, 0));
+    s.harness->physics_steps(10);
+    EXPECT_EQ(map.carts_banked, 2);
+    s.gc().player_object->set_position(cashier + glm::vec3(2.5f, 0, 2.5f));
+    const int banked = map.carts_banked;
+    s.harness->physics_steps(10);
+    EXPECT_EQ(map.carts_banked, banked + (map.store.CashierWithinReach(cashier + glm::vec3(2.5f, 0, 2.5f)) ? 2 : 0));
+}
+
+TEST(MapControlScenery, ColoursNamesAndPlacement) {
+    LevelScene s(6);
+    ASSERT_TRUE(s.UntilIntro());
+    mapControl& map = s.map();
+    const ColorSchemeHolder& scheme = ColorSchemeController::Instance->curr_scheme;
+
+    int floors = 0, walls = 0, cashiers = 0;
+    for (hw::GameObject* o : map.instantiated_scenery) {
+        ASSERT_TRUE(o->active_self());
+        const glm::vec3 p = o->position();
+        const int x = static_cast<int>(p.x), z = static_cast<int>(p.z);
+        const position_contents& cell = map.store.scenery.at(x, z);
+        const auto* colors = o->find("Model")->get_component<AppliedColors>();
+        if (cell.obj_index >= map_object::wall_poster && cell.obj_index <= map_object::jumbo_poster &&
+            o->name() != "floor tile") {
+            // Posters keep their template's own look.
+            EXPECT_EQ(colors, nullptr);
+            continue;
+        }
+        ASSERT_NE(colors, nullptr) << o->name();
+        if (o->name() == "floor tile") {
+            floors++;
+            EXPECT_EQ(colors->materials, SceneryColoring::FloorTileColors(scheme));
+            continue;
+        }
+        const int style = map.store.StyleAt(x, z);
+        const glm::vec4 main = style == 1 ? scheme.style1_decorativeMain : scheme.style2_decorativeMain;
+        const glm::vec4 accent = style == 1 ? scheme.style1_decorativeAccent : scheme.style2_decorativeAccent;
+        // Turned by the cell's rotation: rotation 1 turns +z into +x, so forward is -x... and so on.
+        const glm::vec3 back_to_front = o->rotation() * glm::vec3(1, 0, 0);
+        const glm::vec3 faces[] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
+        EXPECT_LT(glm::distance(back_to_front, faces[cell.obj_rotation]), 1e-4f) << o->name();
+        switch (cell.obj_index) {
+            case map_object::wall:
+                walls++;
+                EXPECT_EQ(o->name(), "wall");
+                EXPECT_EQ(colors->materials, (std::vector<glm::vec4>{scheme.wall_col, scheme.wall_baseboard_col}));
+                break;
+            case map_object::shelf_two_tone:
+                EXPECT_EQ(o->name(), "shelf");
+                EXPECT_EQ(colors->materials, (std::vector<glm::vec4>{main, accent}));
+                break;
+            case map_object::shelf_one_tone:
+                EXPECT_EQ(o->name(), "low display");
+                EXPECT_EQ(colors->materials, (std::vector<glm::vec4>{main}));
+                break;
+            case map_object::wall_unit:
+                EXPECT_EQ(o->name(), "frozen");
+                EXPECT_EQ(colors->materials.size(), 3u);
+                break;
+            case map_object::cashier: {
+                cashiers++;
+                EXPECT_EQ(colors->materials,
+                          (std::vector<glm::vec4>{scheme.wall_col, accent, main, scheme.wall_baseboard_col}));
+                const auto* person = o->find("human/body/newmodel")->get_component<AppliedColors>();
+                ASSERT_NE(person, nullptr);
+                EXPECT_EQ(person->properties.at("_Col1"), scheme.camera_bg_col);
+                EXPECT_EQ(person->properties.at("_Col2"), main);
+                break;
+            }
+            default:
+                ADD_FAILURE() << "unexpected object " << o->name() << " on index " << cell.obj_index;
+        }
+    }
+    EXPECT_EQ(floors, mapControl::map_w * mapControl::map_w);
+    EXPECT_GE(walls, 4 * (mapControl::map_w - 1));
+    EXPECT_EQ(static_cast<size_t>(cashiers), map.cashier_objects.size());
+    EXPECT_EQ(map.cashier_positions().size(), 4 * map.cashier_objects.size());
+    EXPECT_EQ(map.bg_gradient_picture.size, SceneryColoring::kBackgroundGradientSize);
+
+    // Packs: golden ones carry the golden material; every pack sits on a shelf cell.
+    ASSERT_EQ(map.toilet_papers_remaining.size(), map.store.placed_rolls.size());
+    for (size_t i = 0; i < map.toilet_papers_remaining.size(); i++) {
+        const auto* colors = map.toilet_papers_remaining[i]->find("Model")->get_component<AppliedColors>();
+        EXPECT_EQ(colors != nullptr && colors->material == map.mat_golden_rolls, map.store.placed_rolls[i].is_gold);
+        EXPECT_FALSE(map.map_empty_at(map.toilet_papers_remaining[i]->position()));
+    }
+    EXPECT_EQ(s.gui().text_GUI_required.text,
+              "<color=#ffffff>Needed:</color> " + std::to_string(GameController::collect_required));
+
+    // A rebuild replaces the scenery instead of adding to it.
+    const size_t roots = s.harness->scene().roots().size();
+    map.RebuildAllScenery();
+    s.harness->frames(1);
+    EXPECT_EQ(s.harness->scene().roots().size(), roots);
+}
+
+// The map command's dump reads back to the store the level scene builds, for levels 1 to 200.
+TEST(LevelStoreDump, ReadsBackToTheLevelsGrid) {
+    hw::log::Capture quiet;
+    for (int level = 1; level <= 200; level++) {
+        SCOPED_TRACE(level);
+        auto [rand, ctx] = mapgen_test::AtMapStart(level);
+        ctx.launched_from_menu = true;
+        StoreMap store;
+        store.GenerateMap(rand, ctx, [](const std::string& n) { return hw::Resources::Load(n); });
+
+        const std::string dump = LevelStoreDump(level);
+        MapGrid read(StoreMap::map_w, StoreMap::map_w);
+        MapLevelContext read_ctx;
+        MapSaverLoader::LoadMap(dump, read, read_ctx);
+        ASSERT_EQ(read, store.scenery);
+        EXPECT_EQ(read_ctx.players_origin_x, ctx.players_origin_x);
+        EXPECT_EQ(read_ctx.players_origin_z, ctx.players_origin_z);
+        EXPECT_NE(dump.find("# collect_required " + std::to_string(store.collect_required) + "\n"), std::string::npos);
+    }
+}

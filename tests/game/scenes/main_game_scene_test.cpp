@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "game/level/level_scene_support.h"
+
+using level_test::LevelScene;
+
+// Level 1 from loading to the store closing, with the autopilot pressing BEGIN: the states come
+// in order, the clocks count as a player sees them, and the run ends once nothing is left.
+TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
+    LevelScene s(1, /*autopilot=*/true);
+    ASSERT_TRUE(s.loaded);
+    GameController& gc = s.gc();
+    GUIController& gui = s.gui();
+
+    std::vector<level_status> states{gc.curr_level_status};
+    double intro_shown = -1, begun = -1, running = -1, finished = -1, cam_follow = -1, alarm = -1;
+    std::vector<std::string> clock_texts;
+    std::string alarm_text;
+    const std::regex counting(R"(Store opens in \d\.\d{4} s)");
+    bool countdown_well_formed = true;
+    bool seen_countdown = false;
+
+    while (!hw::engine().quit_requested() && hw::engine().time() < 100.0) {
+        s.harness->frames(1);
+        const double t = hw::engine().time();
+        if (gc.curr_level_status != states.back()) states.push_back(gc.curr_level_status);
+        if (intro_shown < 0 && gui.curr_begin_button_context == begin_button_context::store_intro) intro_shown = t;
+        if (intro_shown >= 0 && begun < 0 && !gui.intro_store_splash.active) begun = t;
+        if (cam_follow < 0 && !gc.cam_disabled) cam_follow = t;
+        if (running < 0 && gc.curr_level_status == level_status::RUNNING) {
+            running = t;
+            EXPECT_EQ(gui.time_til_open_text.text, "Store opens in 0.0000 s");
+            EXPECT_EQ(gui.intro_time_text.text, "6:00am");
+            for (const auto& c : gc.character_setups) EXPECT_TRUE(c.input_enabled);
+        }
+        if (begun >= 0 && running < 0 && !gui.time_til_open_text.text.empty()) {
+            seen_countdown = true;
+            countdown_well_formed &= std::regex_match(gui.time_til_open_text.text, counting);
+            const std::string& clock = gui.intro_time_text.text;
+            EXPECT_TRUE(clock == "5:59am" || clock == "5 59am") << clock;
+        }
+        if (running >= 0 && (clock_texts.empty() || clock_texts.back() != gui.time_remaining_text.text))
+            clock_texts.push_back(gui.time_remaining_text.text);
+        if (alarm < 0 && running >= 0 && gui.time_remaining_text.color == gui.alarm_time_color) {
+            alarm = t;
+            alarm_text = gui.time_remaining_text.text;
+        }
+        if (finished < 0 && gc.curr_level_status == level_status::finished) {
+            finished = t;
+            EXPECT_EQ(gui.time_remaining_text.text, "0:00");
+            for (const auto& c : gc.character_setups) EXPECT_FALSE(c.input_enabled);
+            EXPECT_TRUE(gui.mainCanvas->get_component<hw::Animation>()->is_playing("times-up"));
+        }
+    }
+
+    EXPECT_EQ(states, (std::vector<level_status>{level_status::not_started_yet, level_status::RUNNING,
+                                                  level_status::finished}));
+    ASSERT_GE(intro_shown, 0);
+    EXPECT_LT(intro_shown, 0.1);  // three asynchronous steps, a frame each
+    EXPECT_NEAR(begun - intro_shown, 1.0, 0.05);  // the begin button wakes after 1 s
+    EXPECT_NEAR(cam_follow - begun, 6.0, 0.1);
+    EXPECT_NEAR(running - begun, 7.2, 0.1);
+    EXPECT_NEAR(finished - running, 75.0, 0.6);
+    EXPECT_NEAR(finished, 82.2 + begun, 0.7);
+    EXPECT_NEAR(alarm - running, 60.0, 0.6);
+    EXPECT_EQ(alarm_text, "0:15");
+    EXPECT_TRUE(seen_countdown);
+    EXPECT_TRUE(countdown_well_formed);
+    // Every second from 1:15 down to 0:00, once each, in order.
+    ASSERT_EQ(clock_texts.size(), 76u);
+    for (int i = 0; i <= 75; i++) EXPECT_EQ(clock_texts[75 - i], GameController::ClockText(i));
+    // The autopilot ends the run a few seconds after the level.
+    EXPECT_TRUE(hw::engine().quit_requested());
+    EXPECT_NEAR(hw::engine().time() - finished, 3.0, 0.1);
+
+    const auto report = nlohmann::json::parse(*LevelReportLine());
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["difficulty"], "easy");
+    EXPECT_EQ(report["collect_required"], GameController::collect_required);
+    EXPECT_EQ(report["collected_this_level"], 0);
+    EXPECT_EQ(report["status"], "finished");
+}
