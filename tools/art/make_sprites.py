@@ -45,10 +45,10 @@ def svg(w, h, body, comment):
             f'{body}</svg>\n')
 
 
-def roll(gold=False, sw=W, sparkle=True):
+def roll(gold=False, sw=W, sparkle=True, sheet=True):
     """An upright roll with a sheet hanging down its front, drawn in a 128 x 128 box."""
     body, top, shade, flap = (GOLD, GOLD_LIGHT, GOLD_SHADE, GOLD_LIGHT) if gold else (WHITE, PAPER, PAPER_SHADE, PAPER)
-    s = f'stroke-width="{sw}" {STROKE}'
+    s = f'stroke-width="{sw:.2f}" {STROKE}'
     parts = [
         # body: the side of the cylinder, its lower edge the front half of the bottom ellipse
         f'  <path d="M30,26 L30,92 A34,12 0 0 0 98,92 L98,26 Z" fill="{body}" {s}/>',
@@ -60,11 +60,16 @@ def roll(gold=False, sw=W, sparkle=True):
         f'  <ellipse cx="64" cy="26" rx="34" ry="12" fill="{top}" {s}/>',
         f'  <ellipse cx="64" cy="26" rx="14" ry="5.5" fill="{CORE}" stroke-width="{sw * 0.7:.2f}" {STROKE}/>',
         f'  <ellipse cx="64" cy="27" rx="8" ry="3" fill="{CORE_HOLE}"/>',
-        # the loose sheet peeling off the front and hanging below the roll
-        f'  <path d="M40,56 Q56,62 76,60 L78,118 Q60,121 42,116 Z" fill="{flap}" {s}/>',
-        f'  <path d="M45,96 L73,97" fill="none" stroke="{shade}" stroke-width="{sw * 0.6:.2f}" '
-        f'stroke-linecap="round" stroke-dasharray="{sw * 0.9:.1f} {sw * 0.9:.1f}"/>',
     ]
+    dash = (f'stroke="{shade}" stroke-width="{sw * 0.6:.2f}" stroke-linecap="round" '
+            f'stroke-dasharray="{sw * 0.9:.1f} {sw * 0.9:.1f}"')
+    if sheet:
+        # the loose sheet peeling off the front and hanging below the roll, perforated
+        parts.append(f'  <path d="M40,56 Q56,62 76,60 L78,118 Q60,121 42,116 Z" fill="{flap}" {s}/>')
+        parts.append(f'  <path d="M45,96 L73,97" fill="none" {dash}/>')
+    else:
+        # a perforation line round the body instead
+        parts.append(f'  <path d="M36,64 A34,12 0 0 0 80,74" fill="none" {dash}/>')
     if gold and sparkle:
         parts.append(sparkle_star(108, 22, 14, sw))
         parts.append(sparkle_star(18, 70, 9, sw * 0.8))
@@ -80,6 +85,7 @@ def sparkle_star(cx, cy, r, sw):
 
 
 def group(transform, inner):
+    inner = "".join("  " + line + "\n" for line in inner.splitlines())
     return f'  <g transform="{transform}">\n{inner}  </g>\n'
 
 
@@ -112,7 +118,7 @@ def icon_collect():
 
 def icon_punch():
     b = '  <!-- impact burst -->\n'
-    b += f'  <polygon points="{star_points(64, 60, 56, 42, 10)}" fill="{YELLOW}" stroke-width="{W * 0.8}" {STROKE}/>\n'
+    b += f'  <polygon points="{star_points(64, 60, 56, 42, 10)}" fill="{YELLOW}" stroke-width="{W * 0.8:.1f}" {STROKE}/>\n'
     b += '  <!-- sleeve cuff -->\n'
     b += f'  <rect x="42" y="96" width="46" height="30" rx="6" fill="{BLUE}" stroke-width="{W}" {STROKE}/>\n'
     b += f'  <path d="M48,104 L82,104" stroke="{BLUE_SHADE}" stroke-width="4" stroke-linecap="round"/>\n'
@@ -209,8 +215,7 @@ def stick_knob():
     b += f'  <circle cx="64" cy="62" r="54" fill="{GREY}"/>\n'
     b += f'  <circle cx="64" cy="57" r="49" fill="{WHITE}"/>\n'
     b += f'  <circle cx="64" cy="62" r="54" fill="none" stroke-width="6" {STROKE}/>\n'
-    b += f'  <circle cx="64" cy="62" r="26" fill="none" stroke="{GREY}" stroke-width="6"/>\n'
-    b += f'  <ellipse cx="42" cy="36" rx="12" ry="6" transform="rotate(-35 42 36)" fill="{WHITE}"/>\n'
+    b += f'  <circle cx="64" cy="58" r="24" fill="none" stroke="{GREY}" stroke-width="6"/>\n'
     return svg(128, 128, b, "On-screen stick knob. 128x128, neutral greys for tinting.")
 
 
@@ -222,11 +227,12 @@ def icon_roll(gold):
 
 
 def gold_stack():
-    sc = 0.56
+    sc = 0.62
     inner = ""
-    for tx, ty in ((2, 54), (54, 54), (28, 6)):
-        inner += group(f"translate({tx},{ty}) scale({sc})", roll(gold=True, sw=W / sc * 0.9, sparkle=False))
-    inner += sparkle_star(112, 14, 12, W)
+    # the top roll first: it rests on, and so behind, the top faces of the two below
+    for tx, ty in ((24, 10), (3, 50), (45, 50)):
+        inner += group(f"translate({tx},{ty}) scale({sc})", roll(gold=True, sw=W / sc * 0.9, sparkle=False, sheet=False))
+    inner += sparkle_star(108, 18, 12, W)
     return inner
 
 
@@ -274,11 +280,12 @@ def sheet_text(name, labels):
 def spinner():
     b = ""
     for i in range(8):
-        a = math.radians(-90 + i * 45)
+        a = math.radians(-90 - i * 45)
         r = 14 - i * 1.1
         b += (f'  <circle cx="{64 + 44 * math.cos(a):.1f}" cy="{64 + 44 * math.sin(a):.1f}" r="{r:.1f}" '
               f'fill="{WHITE}" stroke-width="4" {STROKE} opacity="{1 - i * 0.1:.1f}"/>\n')
-    return svg(128, 128, b, "Loading spinner: eight dots, the largest at the top; the game rotates it "
+    return svg(128, 128, b, "Loading spinner: eight dots, the largest at the top and the tail trailing "
+               "anticlockwise behind it; the game rotates it "
                "clockwise about (64,64). 128x128.")
 
 
@@ -321,14 +328,15 @@ def cart_full_sign():
     b += f'  <polygon points="450,58 504,58 480,106 504,154 450,154" fill="{RED_SHADE}" {s}/>\n'
     b += f'  <polygon points="62,154 62,172 44,154" fill="#7E1C2A" {s}/>\n'
     b += f'  <polygon points="450,154 450,172 468,154" fill="#7E1C2A" {s}/>\n'
-    b += '  <!-- board: upper line on red, lower line on the yellow strip -->\n'
-    b += f'  <rect x="44" y="14" width="424" height="158" rx="26" fill="{RED}" {s}/>\n'
-    b += f'  <path d="M48,116 L464,116 L464,146 Q464,168 442,168 L70,168 Q48,168 48,146 Z" fill="{YELLOW}"/>\n'
-    b += f'  <path d="M48,116 L464,116" stroke="{OUT}" stroke-width="6"/>\n'
-    b += f'  <rect x="58" y="26" width="396" height="80" rx="16" fill="none" stroke="{WHITE}" stroke-width="4" stroke-opacity="0.8"/>\n'
-    b += f'  <rect x="44" y="14" width="424" height="158" rx="26" fill="none" {s}/>\n'
+    b += '  <!-- board with a hard drop shadow: upper line on red, lower line on the yellow strip -->\n'
+    b += f'  <rect x="44" y="22" width="424" height="158" rx="26" fill="{OUT}"/>\n'
+    b += f'  <rect x="44" y="10" width="424" height="158" rx="26" fill="{RED}" {s}/>\n'
+    b += f'  <path d="M48,112 L464,112 L464,142 Q464,164 442,164 L70,164 Q48,164 48,142 Z" fill="{YELLOW}"/>\n'
+    b += f'  <path d="M48,112 L464,112" stroke="{OUT}" stroke-width="6"/>\n'
+    b += f'  <rect x="58" y="22" width="396" height="80" rx="16" fill="none" stroke="{WHITE}" stroke-width="4" stroke-opacity="0.8"/>\n'
+    b += f'  <rect x="44" y="10" width="424" height="158" rx="26" fill="none" {s}/>\n'
     return svg(512, 192, b, "Cart-full sign without text, 512x192. Upper line (\"CART FULL!\") centred "
-               "at (256,66) on red, about 390x70 free; lower line (\"GO TO CHECKOUT\") centred at (256,142) on "
+               "at (256,62) on red, about 390x70 free; lower line (\"GO TO CHECKOUT\") centred at (256,138) on "
                "yellow, about 390x44 free. The roll icons go either side of the upper line.")
 
 
