@@ -1,6 +1,6 @@
 // Contact sheets of the interface sprites, rasterised the way the game does (SDL_image/nanosvg).
-// Build: g++ -std=c++20 -O1 tools/art/contact_sheet.cpp $(pkg-config --cflags --libs sdl2 SDL2_image) -o /tmp/contact_sheet
-// Run:   /tmp/contact_sheet assets/Sprites /tmp/contact [filter]
+// Build: g++ -std=c++20 -O1 tools/art/contact_sheet.cpp $(pkg-config --cflags --libs sdl2
+// SDL2_image) -o /tmp/contact_sheet Run:   /tmp/contact_sheet assets/Sprites /tmp/contact [filter]
 //        -> natural.png, small.png (64 px), large.png (256 px) and floors.png (tiled 3x3)
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,7 +19,9 @@ static SDL_Surface* Canvas(int w, int h, int cell) {
         for (int x = 0; x < w; x += cell) {
             SDL_Rect r{x, y, cell, cell};
             bool dark = ((x / cell) + (y / cell)) % 2;
-            SDL_FillRect(s, &r, dark ? SDL_MapRGB(s->format, 120, 150, 180) : SDL_MapRGB(s->format, 150, 180, 210));
+            SDL_FillRect(
+                s, &r,
+                dark ? SDL_MapRGB(s->format, 120, 150, 180) : SDL_MapRGB(s->format, 150, 180, 210));
         }
     return s;
 }
@@ -28,8 +30,10 @@ static void Blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, int box) {
     float k = std::min(1.0f, std::min(float(box) / src->w, float(box) / src->h));
     SDL_Rect r{x, y, int(src->w * k), int(src->h * k)};
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    if (k < 1.0f) SDL_BlitScaled(src, nullptr, dst, &r);
-    else SDL_BlitSurface(src, nullptr, dst, &r);
+    if (k < 1.0f)
+        SDL_BlitScaled(src, nullptr, dst, &r);
+    else
+        SDL_BlitSurface(src, nullptr, dst, &r);
 }
 
 static SDL_Surface* LoadSized(const fs::path& p, int w, int h) {
@@ -47,7 +51,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     std::string filter = argc > 3 ? argv[3] : "";
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".svg" && e.path().filename().string().find(filter) != std::string::npos)
+        if (e.path().extension() == ".svg" &&
+            e.path().filename().string().find(filter) != std::string::npos)
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
 
@@ -60,12 +65,17 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < files.size(); ++i) {
         int cx = int(i % cols), cy = int(i / cols);
         SDL_Surface* s = IMG_Load(files[i].c_str());
-        if (!s) { std::printf("FAIL %s: %s\n", files[i].c_str(), IMG_GetError()); continue; }
+        if (!s) {
+            std::printf("FAIL %s: %s\n", files[i].c_str(), IMG_GetError());
+            continue;
+        }
         std::printf("%2zu %-28s %dx%d\n", i, files[i].filename().c_str(), s->w, s->h);
         Blit(s, natural, cx * cell + 8, cy * cell + 8, cell - 16);
         int w = 64, h = 64;
-        if (s->w > s->h) h = std::max(1, 64 * s->h / s->w);
-        else w = std::max(1, 64 * s->w / s->h);
+        if (s->w > s->h)
+            h = std::max(1, 64 * s->h / s->w);
+        else
+            w = std::max(1, 64 * s->w / s->h);
         if (SDL_Surface* t = LoadSized(files[i], w, h)) {
             Blit(t, small, cx * 96 + 16, cy * 96 + 16, 64);
             SDL_FreeSurface(t);

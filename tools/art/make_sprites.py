@@ -187,8 +187,7 @@ def button(pressed):
                 f'  <circle cx="96" cy="{face_y + 8}" r="74" fill="{face}"/>\n') if pressed else (
                 f'  <!-- shade at the bottom: raised -->\n'
                 f'  <circle cx="96" cy="{face_y}" r="80" fill="{GREY}"/>\n'
-                f'  <circle cx="96" cy="{face_y - 7}" r="73" fill="{face}"/>\n'
-                f'  <ellipse cx="66" cy="52" rx="16" ry="9" transform="rotate(-35 66 52)" fill="{WHITE}"/>\n')
+                f'  <circle cx="96" cy="{face_y - 7}" r="73" fill="{face}"/>\n')
     b = (f'  <!-- the side of the button, seen below its face -->\n'
          f'  <circle cx="96" cy="{lip_y}" r="84" fill="{GREY_DARK}" stroke-width="8" {STROKE}/>\n'
          + crescent +

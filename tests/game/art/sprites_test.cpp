@@ -76,17 +76,28 @@ struct Expected {
 
 // Natural sizes the interface lays out against; floors are opaque grey-scale masks for tinting.
 const Expected kExpected[] = {
-    {"icon_collect.svg", 128, 128},     {"icon_punch.svg", 128, 128},
-    {"icon_ram.svg", 128, 128},         {"icon_throw.svg", 128, 128},
-    {"button_released.svg", 192, 192},  {"button_pressed.svg", 192, 192},
-    {"stick_base.svg", 256, 256},       {"stick_knob.svg", 128, 128},
-    {"icon_roll.svg", 128, 128},        {"icon_roll_gold.svg", 128, 128},
-    {"emoji_sheet.svg", 384, 128},      {"emoji_sheet_2.svg", 256, 128},
-    {"spinner.svg", 128, 128},          {"lock.svg", 128, 128},
-    {"check.svg", 128, 128},            {"star_empty.svg", 128, 128},
-    {"star_full.svg", 128, 128},        {"cart_full_sign.svg", 512, 192},
-    {"tally_pillar.svg", 96, 384},      {"panel.svg", 128, 128},
-    {"button_wide.svg", 256, 96},       {"floor_checker.svg", 256, 256, Kind::Floor},
+    {"icon_collect.svg", 128, 128},
+    {"icon_punch.svg", 128, 128},
+    {"icon_ram.svg", 128, 128},
+    {"icon_throw.svg", 128, 128},
+    {"button_released.svg", 192, 192},
+    {"button_pressed.svg", 192, 192},
+    {"stick_base.svg", 256, 256},
+    {"stick_knob.svg", 128, 128},
+    {"icon_roll.svg", 128, 128},
+    {"icon_roll_gold.svg", 128, 128},
+    {"emoji_sheet.svg", 384, 128},
+    {"emoji_sheet_2.svg", 256, 128},
+    {"spinner.svg", 128, 128},
+    {"lock.svg", 128, 128},
+    {"check.svg", 128, 128},
+    {"star_empty.svg", 128, 128},
+    {"star_full.svg", 128, 128},
+    {"cart_full_sign.svg", 512, 192},
+    {"tally_pillar.svg", 96, 384},
+    {"panel.svg", 128, 128},
+    {"button_wide.svg", 256, 96},
+    {"floor_checker.svg", 256, 256, Kind::Floor},
     {"floor_squares.svg", 256, 256, Kind::Floor},
     {"floor_diagonal.svg", 256, 256, Kind::Floor},
     {"floor_terrazzo.svg", 256, 256, Kind::Floor},
@@ -148,9 +159,11 @@ TEST(Sprites, EverySvgRasterisesAndEverySheetFits) {
             std::vector<std::string> w = Words(line);
             SDL_Rect r{};
             ASSERT_EQ(w.size(), 5u) << "expected: name x y w h";
-            ASSERT_TRUE(ToInt(w[1], r.x) && ToInt(w[2], r.y) && ToInt(w[3], r.w) && ToInt(w[4], r.h));
+            ASSERT_TRUE(ToInt(w[1], r.x) && ToInt(w[2], r.y) && ToInt(w[3], r.w) &&
+                        ToInt(w[4], r.h));
             EXPECT_TRUE(names.insert(w[0]).second) << "duplicate sprite name";
-            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= s->w && r.y + r.h <= s->h)
+            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= s->w &&
+                        r.y + r.h <= s->h)
                 << "outside the " << s->w << "x" << s->h << " sheet";
             EXPECT_GT(OpaquePixels(s.get(), r), 0) << "empty sprite";
         }
@@ -161,7 +174,8 @@ TEST(Sprites, EverySvgRasterisesAndEverySheetFits) {
 }
 
 TEST(Sprites, DifficultyColourTable) {
-    const std::vector<std::string> order = {"easy", "normal", "hard", "very_hard", "extremely_hard"};
+    const std::vector<std::string> order = {"easy", "normal", "hard", "very_hard",
+                                            "extremely_hard"};
     std::vector<std::string> names;
     std::set<std::string> colours;
     for (const std::string& line : DataLines(kSprites / "difficulty_colors.txt")) {
@@ -170,7 +184,8 @@ TEST(Sprites, DifficultyColourTable) {
         ASSERT_EQ(w.size(), 2u);
         ASSERT_EQ(w[1].size(), 7u);
         EXPECT_EQ(w[1][0], '#');
-        EXPECT_EQ(w[1].find_first_not_of("0123456789ABCDEF", 1), std::string::npos) << "#RRGGBB, upper case";
+        EXPECT_EQ(w[1].find_first_not_of("0123456789ABCDEF", 1), std::string::npos)
+            << "#RRGGBB, upper case";
         names.push_back(w[0]);
         colours.insert(w[1]);
     }
