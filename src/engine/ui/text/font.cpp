@@ -1,0 +1,121 @@
+#include "engine/ui/text/font.h"
+
+#include <stb_truetype.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+std::uint32_t read_u32(const std::vector<unsigned char>& b, size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+// stb_truetype reads tables without bounds checks: a truncated file must be refused before it
+// gets there. Checks a single-face sfnt's table directory and that every table lies inside.
+bool table_directory_fits(const std::vector<unsigned char>& b) {
+    if (b.size() < 12) return false;
+    const size_t tables = (size_t{b[4]} << 8) | b[5];
+    if (tables == 0 || 12 + tables * 16 > b.size()) return false;
+    for (size_t i = 0; i < tables; i++) {
+        const size_t record = 12 + i * 16;
+        const std::uint64_t offset = read_u32(b, record + 8);
+        const std::uint64_t length = read_u32(b, record + 12);
+        if (offset + length > b.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::error("font: cannot open " + path.string());
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return from_bytes(std::move(bytes), path.filename().string());
+}
+
+std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name) {
+    static std::atomic<std::uint64_t> next_id{1};
+    if (!table_directory_fits(bytes)) {
+        log::error("font: " + name + " is damaged or not a single-face font file");
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    font->info_ = std::make_unique<stbtt_fontinfo>();
+    const unsigned char* data = font->bytes_.data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(font->info_.get(), data, offset) ||
+        font->info_->numGlyphs <= 0) {
+        log::error("font: " + name + " is not a font stb_truetype can read");
+        return nullptr;
+    }
+    font->name_ = std::move(name);
+    font->id_ = next_id++;
+    font->em_scale_ = stbtt_ScaleForMappingEmToPixels(font->info_.get(), 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(font->info_.get(), &ascent, &descent, &gap);
+    font->ascent_ = ascent * font->em_scale_;
+    font->descent_ = -descent * font->em_scale_;
+    font->line_gap_ = gap * font->em_scale_;
+    if (font->ascent_ <= 0 || font->ascent_ + font->descent_ <= 0) {
+        log::warning("font: " + font->name_ + " has no usable line metrics, using 0.8/0.2 em");
+        font->ascent_ = 0.8f;
+        font->descent_ = 0.2f;
+        font->line_gap_ = 0;
+    }
+    return font;
+}
+
+Font::~Font() = default;
+
+int Font::glyph_index(char32_t cp) const {
+    return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
+}
+
+float Font::advance(int glyph) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info_.get(), glyph, &advance, &bearing);
+    return advance * em_scale_;
+}
+
+float Font::kerning(int left_glyph, int right_glyph) const {
+    return stbtt_GetGlyphKernAdvance(info_.get(), left_glyph, right_glyph) * em_scale_;
+}
+
+std::optional<Font::Box> Font::ink_box(int glyph) const {
+    if (stbtt_IsGlyphEmpty(info_.get(), glyph)) return std::nullopt;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_GetGlyphBox(info_.get(), glyph, &x0, &y0, &x1, &y1)) return std::nullopt;
+    return Box{{x0 * em_scale_, -y1 * em_scale_}, {x1 * em_scale_, -y0 * em_scale_}};
+}
+
+SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
+                           float distance_scale) const {
+    SdfBitmap out;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* pixels =
+        stbtt_GetGlyphSDF(info_.get(), em_scale_ * px_per_em, glyph, padding, on_edge,
+                          distance_scale, &w, &h, &xoff, &yoff);
+    if (!pixels) return out;
+    if (w > 0 && h > 0) {
+        out.width = w;
+        out.height = h;
+        out.offset = {xoff, yoff};
+        out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h);
+    }
+    stbtt_FreeSDF(pixels, nullptr);
+    return out;
+}
+
+}  // namespace hw
