@@ -1,0 +1,84 @@
+#include "engine/ui/text/glyph_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui/text/font.h"
+
+namespace {
+
+using namespace hw;
+
+float texel(const AtlasPage& page, glm::vec2 uv) {
+    const int x = std::clamp(static_cast<int>(uv.x * page.width), 0, page.width - 1);
+    const int y = std::clamp(static_cast<int>(uv.y * page.height), 0, page.height - 1);
+    return page.pixels[static_cast<size_t>(y) * page.width + x] / 255.0f;
+}
+
+TEST(GlyphAtlas, RastersOnDemandIntoPagesWithoutOverlap) {
+    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/OpenSans-Regular.ttf");
+    ASSERT_TRUE(font);
+    GlyphAtlas atlas(128);  // small pages so that they fill
+    EXPECT_EQ(atlas.pages().size(), 1u);
+    EXPECT_EQ(texel(atlas.pages()[0], atlas.solid_uv()), 1.0f);
+
+    struct Placed {
+        int page;
+        glm::vec2 lo, hi;
+    };
+    std::vector<Placed> placed;
+    const std::u32string letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzệđ";
+    for (char32_t cp : letters) {
+        const uint64_t version = atlas.pages().back().version;
+        const size_t pages = atlas.pages().size();
+        const AtlasGlyph& g = atlas.glyph(*font, font->glyph_index(cp));
+        ASSERT_GE(g.page, 0);
+        EXPECT_TRUE(atlas.pages().size() > pages || atlas.pages().back().version > version);
+        EXPECT_GE(g.uv_min.x, 0);
+        EXPECT_LE(g.uv_max.y, 1);
+        EXPECT_NEAR(g.size.x, (g.uv_max.x - g.uv_min.x) * 128 / GlyphAtlas::px_per_em, 1e-4);
+        placed.push_back({g.page, g.uv_min, g.uv_max});
+    }
+    EXPECT_GT(atlas.pages().size(), 2u);
+    for (size_t a = 0; a < placed.size(); a++)
+        for (size_t b = a + 1; b < placed.size(); b++) {
+            const Placed &p = placed[a], &q = placed[b];
+            const bool apart = p.page != q.page || p.hi.x <= q.lo.x || q.hi.x <= p.lo.x ||
+                               p.hi.y <= q.lo.y || q.hi.y <= p.lo.y;
+            EXPECT_TRUE(apart) << a << " overlaps " << b;
+        }
+    // Asking again reuses the entry and changes nothing.
+    const uint64_t version = atlas.pages().back().version;
+    const AtlasGlyph& again = atlas.glyph(*font, font->glyph_index('Z'));
+    EXPECT_EQ(again.uv_min, placed[25].lo);
+    EXPECT_EQ(atlas.pages().back().version, version);
+    // A space has nothing to draw.
+    EXPECT_EQ(atlas.glyph(*font, font->glyph_index(' ')).page, -1);
+}
+
+TEST(GlyphAtlas, FieldsAreInsideHighOutsideLow) {
+    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/Lobster-Regular.otf");
+    ASSERT_TRUE(font);
+    GlyphAtlas atlas;
+    const int glyph = font->glyph_index('l');
+    const AtlasGlyph& g = atlas.glyph(*font, glyph);
+    const auto ink = font->ink_box(glyph);
+    ASSERT_TRUE(ink);
+    const AtlasPage& page = atlas.pages()[g.page];
+    const auto uv_of = [&](glm::vec2 em) {  // em relative to the pen
+        return g.uv_min + (em - g.offset) / g.size * (g.uv_max - g.uv_min);
+    };
+    // The field's corner is far outside; the padding edge is at most the outline threshold.
+    EXPECT_EQ(texel(page, g.uv_min), 0.0f);
+    EXPECT_LT(texel(page, uv_of({ink->min.x - 0.05f, (ink->min.y + ink->max.y) / 2})),
+              GlyphAtlas::edge_value(0));
+    // Inside the stroke of an 'l' well above the baseline.
+    bool inside = false;
+    for (float x = ink->min.x; x < ink->max.x; x += 0.005f)
+        inside |= texel(page, uv_of({x, -0.5f})) > GlyphAtlas::edge_value(0);
+    EXPECT_TRUE(inside);
+    EXPECT_FLOAT_EQ(GlyphAtlas::edge_value(GlyphAtlas::max_grow_em()), 0);
+}
+
+}  // namespace
