@@ -2,9 +2,13 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
 
@@ -102,20 +106,62 @@ std::optional<Font::Box> Font::ink_box(int glyph) const {
 
 SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
                            float distance_scale) const {
-    SdfBitmap out;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* pixels =
-        stbtt_GetGlyphSDF(info_.get(), em_scale_ * px_per_em, glyph, padding, on_edge,
-                          distance_scale, &w, &h, &xoff, &yoff);
-    if (!pixels) return out;
-    if (w > 0 && h > 0) {
-        out.width = w;
-        out.height = h;
-        out.offset = {xoff, yoff};
-        out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h);
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(info_.get(), glyph, &vertices);
+    const float scale = em_scale_ * px_per_em;
+    const auto at = [&](float x, float y) { return glm::vec2(x * scale, -y * scale); };
+    // Curves become chords about a pixel long: the field is then within a small fraction of a
+    // pixel of the true outline's.
+    const auto steps = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        const float length = glm::length(b - a) + glm::length(c - b);
+        return std::clamp(static_cast<int>(std::ceil(length)), 1, 32);
+    };
+    std::vector<OutlineSegment> outline;
+    glm::vec2 pen{0}, start{0};
+    const auto close = [&] {
+        if (pen != start) outline.push_back({pen, start});
+    };
+    for (int i = 0; i < count; i++) {
+        const stbtt_vertex& v = vertices[i];
+        const glm::vec2 to = at(v.x, v.y);
+        switch (v.type) {
+            case STBTT_vmove:
+                close();
+                start = to;
+                break;
+            case STBTT_vline: outline.push_back({pen, to}); break;
+            case STBTT_vcurve: {
+                const glm::vec2 c = at(v.cx, v.cy);
+                const int n = steps(pen, c, to);
+                glm::vec2 prev = pen;
+                for (int k = 1; k <= n; k++) {
+                    const float t = static_cast<float>(k) / n, u = 1 - t;
+                    const glm::vec2 p = pen * (u * u) + c * (2 * u * t) + to * (t * t);
+                    outline.push_back({prev, p});
+                    prev = p;
+                }
+                break;
+            }
+            case STBTT_vcubic: {
+                const glm::vec2 c1 = at(v.cx, v.cy), c2 = at(v.cx1, v.cy1);
+                const int n = steps(pen, c1, c2) + steps(c2, c2, to);
+                glm::vec2 prev = pen;
+                for (int k = 1; k <= n; k++) {
+                    const float t = static_cast<float>(k) / n, u = 1 - t;
+                    const glm::vec2 p = pen * (u * u * u) + c1 * (3 * u * u * t) +
+                                        c2 * (3 * u * t * t) + to * (t * t * t);
+                    outline.push_back({prev, p});
+                    prev = p;
+                }
+                break;
+            }
+            default: break;
+        }
+        pen = to;
     }
-    stbtt_FreeSDF(pixels, nullptr);
-    return out;
+    close();
+    stbtt_FreeShape(info_.get(), vertices);
+    return distance_field(outline, padding, on_edge, distance_scale);
 }
 
 }  // namespace hw

@@ -8,19 +8,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/text/glyph_sdf.h"
+
 struct stbtt_fontinfo;
 
 // One font face (TrueType or OpenType/CFF) read by stb_truetype. Metrics are in em units, so a
 // value times the font size in pixels is pixels; y grows downwards from the baseline.
 namespace hw {
-
-// A glyph's signed distance field: 0 outside, `on_edge` on the outline, rising inside.
-struct SdfBitmap {
-    int width = 0;
-    int height = 0;
-    glm::ivec2 offset{0};  // top-left pixel relative to the pen on the baseline
-    std::vector<std::uint8_t> pixels;
-};
 
 class Font {
 public:

@@ -35,11 +35,16 @@ public:
     const Font* metrics_font() const;
 
     // This family's face for the style when it has the glyph, else the fallback's, else this
-    // family's missing-glyph box.
+    // family's missing-glyph box. The fallback is asked for at least the weight and slant of the
+    // face it stands in for, so a bold-only display face falls back to bold.
     ResolvedGlyph resolve(char32_t code_point, FontStyle style) const;
 
 private:
-    ResolvedGlyph own_face(FontStyle style) const;
+    struct Face {
+        ResolvedGlyph glyph;
+        FontStyle style = FontStyle::Regular;  // of the face itself
+    };
+    Face own_face(FontStyle style) const;
 
     std::string name_;
     std::array<const Font*, 4> faces_;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_truetype.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/ui/text/font.h"
 
@@ -79,6 +84,70 @@ TEST(GlyphAtlas, FieldsAreInsideHighOutsideLow) {
         inside |= texel(page, uv_of({x, -0.5f})) > GlyphAtlas::edge_value(0);
     EXPECT_TRUE(inside);
     EXPECT_FLOAT_EQ(GlyphAtlas::edge_value(GlyphAtlas::max_grow_em()), 0);
+}
+
+TEST(GlyphAtlas, FieldsMatchTheRasterisedOutlineForTrueTypeAndCff) {
+    // The field's inside (at the edge value) must cover what stb_truetype's scanline rasteriser
+    // covers, for quadratic (TrueType) and cubic (CFF) outlines alike.
+    for (const char* file : {"OpenSans-Regular.ttf", "Lobster-Regular.otf", "BebasNeue-Bold.otf",
+                             "ComicNeue-Bold.otf"}) {
+        const std::string path = std::string(HW_SOURCE_ASSETS "/Fonts/") + file;
+        const auto font = Font::load(path);
+        ASSERT_TRUE(font) << file;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+        stbtt_fontinfo info;
+        ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), 0));
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, GlyphAtlas::px_per_em);
+        for (char32_t cp : U"gSO@&8") {
+            if (cp == 0) continue;
+            const int glyph = font->glyph_index(cp);
+            const SdfBitmap field = font->render_sdf(glyph, GlyphAtlas::px_per_em,
+                                                     GlyphAtlas::padding, GlyphAtlas::on_edge,
+                                                     GlyphAtlas::distance_scale);
+            int w = 0, h = 0, bx = 0, by = 0;
+            unsigned char* bitmap = stbtt_GetGlyphBitmap(&info, scale, scale, glyph, &w, &h, &bx, &by);
+            ASSERT_NE(bitmap, nullptr);
+            int covered = 0, differ = 0;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    const bool ink = bitmap[y * w + x] >= 128;
+                    const int fx = x + bx - field.offset.x, fy = y + by - field.offset.y;
+                    ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < field.width && fy < field.height);
+                    const int v = field.pixels[fy * field.width + fx];
+                    // Pixels the outline passes through may go either way.
+                    const bool near_edge =
+                        std::abs(v - GlyphAtlas::on_edge) < GlyphAtlas::distance_scale * 0.75f;
+                    covered += ink;
+                    differ += ink != (v >= GlyphAtlas::on_edge) && !near_edge;
+                }
+            stbtt_FreeBitmap(bitmap, nullptr);
+            EXPECT_GT(covered, 50) << file << " " << static_cast<unsigned>(cp);
+            EXPECT_LE(differ, 2) << file << " " << static_cast<unsigned>(cp);
+        }
+    }
+}
+
+TEST(GlyphSdf, SquareWithAHoleByWinding) {
+    // A 20 px square with a 10 px square hole wound the other way.
+    const auto square = [](float lo, float hi, bool reverse) {
+        std::vector<OutlineSegment> s{{{lo, lo}, {hi, lo}}, {{hi, lo}, {hi, hi}},
+                                      {{hi, hi}, {lo, hi}}, {{lo, hi}, {lo, lo}}};
+        if (reverse)
+            for (auto& seg : s) std::swap(seg.a, seg.b);
+        return s;
+    };
+    auto outline = square(0, 20, false);
+    const auto hole = square(5, 15, true);
+    outline.insert(outline.end(), hole.begin(), hole.end());
+    const SdfBitmap f = distance_field(outline, 4, 128, 16);
+    EXPECT_EQ(f.offset, glm::ivec2(-4, -4));
+    EXPECT_EQ(f.width, 28);
+    const auto at = [&](int x, int y) { return static_cast<int>(f.pixels[(y + 4) * f.width + x + 4]); };
+    EXPECT_EQ(at(2, 10), 128 + 40);   // 2.5 px inside the ring
+    EXPECT_EQ(at(10, 10), 128 - 72);  // in the hole, 4.5 px from its edge
+    EXPECT_EQ(at(-3, 10), 128 - 40);  // 2.5 px outside the square
+    EXPECT_TRUE(distance_field({}, 4, 128, 16).pixels.empty());
 }
 
 }  // namespace

@@ -104,8 +104,10 @@ TEST_F(TextLayoutTest, VietnameseInLobsterFallsBackGlyphByGlyph) {
     }
     EXPECT_EQ(display.resolve('T', FontStyle::Regular).font->name(), "Lobster-Regular.otf");
     EXPECT_GE(fell_back, 6);  // ế ệ đ ư ờ ơ ư Ấ are missing from Lobster
-    // Bold falls back to the fallback's real bold face.
+    // Bold falls back to the fallback's real bold face, and so does a bold-only face.
     EXPECT_EQ(display.resolve(U'ệ', FontStyle::Bold).font->name(), "OpenSans-Bold.ttf");
+    EXPECT_EQ(library_->family("BebasNeue").resolve(U'ệ', FontStyle::Regular).font->name(),
+              "OpenSans-Bold.ttf");
 
     const TextLayout l = layout("Tiếng Việt", {}, &display);
     EXPECT_EQ(l.glyphs.size(), 9u);  // every letter drawn, the space not
