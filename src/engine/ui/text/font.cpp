@@ -6,9 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <iterator>
-
 #include <glm/geometric.hpp>
+#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -129,7 +128,9 @@ SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t
                 close();
                 start = to;
                 break;
-            case STBTT_vline: outline.push_back({pen, to}); break;
+            case STBTT_vline:
+                outline.push_back({pen, to});
+                break;
             case STBTT_vcurve: {
                 const glm::vec2 c = at(v.cx, v.cy);
                 const int n = steps(pen, c, to);
@@ -155,7 +156,8 @@ SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         pen = to;
     }

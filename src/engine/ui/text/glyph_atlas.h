@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/ui/text/font.h"
 
@@ -11,15 +10,17 @@
 // glyph serves every text size (the quad scales), and the shader gets outlines, shadows and
 // synthetic bold by moving its edge threshold instead of rasterising again.
 //
-// Reading a texel v (0..1): the distance to the outline in em is
-//     (v - edge_value(0)) * 255 / (distance_scale * px_per_em)
-// positive inside. So the edge of a glyph grown by `t` em lies at edge_value(t); an outline of
-// `w` screen pixels around text of `s` pixels per em lies between edge_value(w / s) and
-// edge_value(0). Fields reach max_grow_em() beyond the outline; anything further reads 0.
+// Reading a texel v (0..1) of a quad drawn at `s` pixels per em (GlyphQuad::px_per_em): the
+// distance to the outline in screen pixels is
+//     (v - edge_value(0)) / value_per_pixel(s)
+// positive inside. The edge of a glyph grown by `t` em lies at edge_value(t): draw the fill above
+// edge_value(quad.grow_em) and an outline of `w` pixels above edge_value(quad.grow_em + w / s),
+// each smoothed over +-0.5 * value_per_pixel(s). Fields reach max_grow_em() beyond the outline
+// (a sixth of an em); anything further reads 0.
 namespace hw {
 
 struct AtlasGlyph {
-    int page = -1;  // -1: nothing to draw (a space, a glyph without outline)
+    int page = -1;        // -1: nothing to draw (a space, a glyph without outline)
     glm::vec2 uv_min{0};  // texel corners of the glyph's field, 0..1 of the page
     glm::vec2 uv_max{0};
     glm::vec2 offset{0};  // the field's top-left relative to the pen on the baseline, em, y down
@@ -54,6 +55,10 @@ public:
         return (on_edge - grow_em * px_per_em * distance_scale) / 255.0f;
     }
     static float max_grow_em() { return padding / px_per_em; }
+    // How much a texel's value changes per screen pixel of distance, for text of `text_px_per_em`.
+    static float value_per_pixel(float text_px_per_em) {
+        return distance_scale * px_per_em / (255.0f * text_px_per_em);
+    }
 
 private:
     struct Shelf {

@@ -66,7 +66,8 @@ SdfBitmap distance_field(const std::vector<OutlineSegment>& outline, int padding
                 winding += crossings[next_crossing++].direction;
             float best = reach * reach;
             for (const OutlineSegment* s : near) {
-                if (std::min(s->a.x, s->b.x) - p.x > reach || p.x - std::max(s->a.x, s->b.x) > reach)
+                if (std::min(s->a.x, s->b.x) - p.x > reach ||
+                    p.x - std::max(s->a.x, s->b.x) > reach)
                     continue;
                 best = std::min(best, distance_squared(p, *s));
             }

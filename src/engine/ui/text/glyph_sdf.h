@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 // Signed distance fields from glyph outlines flattened into line segments. Written here rather
 // than taken from stb_truetype, whose field generator ignores the cubic curves of OpenType/CFF

@@ -17,7 +17,9 @@ struct Attribute {
     bool quoted = false;
 };
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string to_lower_ascii(std::string_view s) {
     std::string out(s);
@@ -25,7 +27,9 @@ std::string to_lower_ascii(std::string_view s) {
     return out;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Splits `key=value key="value" key` into attributes; none when the content is malformed.
 std::optional<std::vector<Attribute>> split_attributes(std::string_view content) {
@@ -90,8 +94,9 @@ public:
                     continue;
                 }
             } else if (text_[pos] == '<') {
-                if (const size_t end = tag_end(pos); end != std::string_view::npos &&
-                                                     apply_tag(text_.substr(pos + 1, end - pos - 1))) {
+                if (const size_t end = tag_end(pos);
+                    end != std::string_view::npos &&
+                    apply_tag(text_.substr(pos + 1, end - pos - 1))) {
                     pos = end + 1;
                     continue;
                 }
@@ -230,10 +235,13 @@ std::optional<glm::vec4> parse_rich_text_color(std::string_view value) {
             glm::vec4 color;
         };
         static constexpr Named kNames[] = {
-            {"black", {0, 0, 0, 1}},        {"blue", {0, 0, 1, 1}},
-            {"green", {0, 1, 0, 1}},        {"orange", {1, 128 / 255.0f, 0, 1}},
+            {"black", {0, 0, 0, 1}},
+            {"blue", {0, 0, 1, 1}},
+            {"green", {0, 1, 0, 1}},
+            {"orange", {1, 128 / 255.0f, 0, 1}},
             {"purple", {160 / 255.0f, 32 / 255.0f, 240 / 255.0f, 1}},
-            {"red", {1, 0, 0, 1}},          {"white", {1, 1, 1, 1}},
+            {"red", {1, 0, 0, 1}},
+            {"white", {1, 1, 1, 1}},
             {"yellow", {1, 1, 0, 1}},
         };
         const std::string name = to_lower_ascii(value);
@@ -270,7 +278,9 @@ std::string RichText::plain_text() const {
     return out;
 }
 
-RichText parse_rich_text(std::string_view markup) { return Parser(markup).run(); }
+RichText parse_rich_text(std::string_view markup) {
+    return Parser(markup).run();
+}
 
 std::string strip_rich_text_tags(std::string_view markup) {
     return parse_rich_text(markup).plain_text();

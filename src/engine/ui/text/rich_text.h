@@ -1,15 +1,14 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 // Rich-text markup parsed into styled code points. Tags (names case-insensitive):
 //   <color=#RRGGBB> <color=#RRGGBBAA> <color=#RGB> <color=#RGBA> <color="#..."> <color=red>
-//   <#RRGGBB> ... </color>           colour, nested; black blue green orange purple red white yellow
-//   <b></b> <i></i> <u></u> <s></s>  bold, italic, underline, strike-through (nest by count)
+//   <#RRGGBB> ... </color>           colour, nested; black blue green orange purple red white
+//   yellow <b></b> <i></i> <u></u> <s></s>  bold, italic, underline, strike-through (nest by count)
 //   <link> <link="id"> <link=id> ... </link>       a clickable span carrying its id text
 //   <sprite="sheet" name="sprite"> <sprite="sheet" index=3> <sprite name="x"> <sprite=3>
 //                                    an inline picture from a named sprite sheet
@@ -21,9 +20,9 @@ namespace hw {
 inline constexpr char32_t object_replacement_character = 0xFFFC;
 
 struct RichChar {
-    char32_t code_point = 0;  // object_replacement_character for an inline sprite
-    int sprite = -1;          // index into RichText::sprites
-    int link = -1;            // index into RichText::links
+    char32_t code_point = 0;         // object_replacement_character for an inline sprite
+    int sprite = -1;                 // index into RichText::sprites
+    int link = -1;                   // index into RichText::links
     std::optional<glm::vec4> color;  // none: the text's own colour
     bool bold = false;
     bool italic = false;

@@ -10,9 +10,9 @@ namespace {
 
 // How the lower-case letters of a range map to their capitals.
 enum class Rule : unsigned char {
-    Offset,    // every code point in the range moves by `delta`
-    EvenOdd,   // alternating capital (even) / small (odd) pairs
-    OddEven,   // alternating capital (odd) / small (even) pairs
+    Offset,   // every code point in the range moves by `delta`
+    EvenOdd,  // alternating capital (even) / small (odd) pairs
+    OddEven,  // alternating capital (odd) / small (even) pairs
 };
 
 struct Range {
@@ -118,9 +118,12 @@ char32_t to_upper(char32_t cp) {
     const Range& r = *(it - 1);
     if (cp > r.last) return cp;
     switch (r.rule) {
-        case Rule::Offset: return static_cast<char32_t>(static_cast<int>(cp) + r.delta);
-        case Rule::EvenOdd: return (cp & 1) ? cp - 1 : cp;
-        case Rule::OddEven: return (cp & 1) ? cp : cp - 1;
+        case Rule::Offset:
+            return static_cast<char32_t>(static_cast<int>(cp) + r.delta);
+        case Rule::EvenOdd:
+            return (cp & 1) ? cp - 1 : cp;
+        case Rule::OddEven:
+            return (cp & 1) ? cp : cp - 1;
     }
     return cp;
 }

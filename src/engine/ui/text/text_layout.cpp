@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/common.hpp>
 
 namespace hw {
 namespace {
 
-constexpr float kSyntheticBoldEm = 0.03f;     // how much a faked bold thickens each side
-constexpr float kSyntheticSlant = 0.2126f;    // tan 12 degrees
-constexpr float kSpriteTopEm = 0.85f;         // sprite: one em high, mostly above the baseline
-constexpr float kUnderlineOffsetEm = 0.09f;   // below the baseline
+constexpr float kSyntheticBoldEm = 0.03f;    // how much a faked bold thickens each side
+constexpr float kSyntheticSlant = 0.2126f;   // tan 12 degrees
+constexpr float kSpriteTopEm = 0.85f;        // sprite: one em high, mostly above the baseline
+constexpr float kUnderlineOffsetEm = 0.09f;  // below the baseline
 constexpr float kBarThicknessEm = 0.06f;
-constexpr float kFit = 0.01f;                 // pixels of slack when checking a fit
+constexpr float kFit = 0.01f;  // pixels of slack when checking a fit
 
 // One laid-out character at size 1 em; everything is scaled by the size when emitted.
 struct Item {
@@ -174,7 +172,9 @@ float content_height(const Measured& m, const Metrics& metrics, float line_spaci
     return metrics.ascent + metrics.descent + line * static_cast<float>(m.lines.size() - 1);
 }
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
+float finite_or_zero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 bool fits(const Measured& m, const Metrics& metrics, const TextSettings& s, float size) {
     const bool width_ok = s.box.x <= 0 || m.width * size <= s.box.x + kFit;
@@ -269,7 +269,8 @@ private:
             const glm::vec2 b{pen + bold_shift + (ink->max.x + grow) * s_,
                               baseline + (ink->max.y + grow) * s_};
             const glm::vec2 ta = at(a), tb = at(b);  // slant moves the top right, the bottom left
-            include({std::min(ta.x, at({a.x, b.y}).x), a.y}, {std::max(tb.x, at({b.x, a.y}).x), b.y});
+            include({std::min(ta.x, at({a.x, b.y}).x), a.y},
+                    {std::max(tb.x, at({b.x, a.y}).x), b.y});
         }
     }
 
@@ -339,9 +340,8 @@ int TextLayout::link_at(glm::vec2 p) const {
     return -1;
 }
 
-TextLayout layout_text(const RichText& text, const FontFamily& family,
-                       const TextSettings& given, GlyphAtlas& atlas,
-                       const SpriteAspect& sprite_aspect) {
+TextLayout layout_text(const RichText& text, const FontFamily& family, const TextSettings& given,
+                       GlyphAtlas& atlas, const SpriteAspect& sprite_aspect) {
     TextSettings settings = given;
     settings.box = {std::max(finite_or_zero(given.box.x), 0.0f),
                     std::max(finite_or_zero(given.box.y), 0.0f)};

@@ -1,12 +1,11 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/ui/text/font_family.h"
 #include "engine/ui/text/glyph_atlas.h"
@@ -21,14 +20,14 @@ enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
 struct TextSettings {
-    float size = 36;                 // pixels per em
-    glm::vec4 color{1, 1, 1, 1};     // of text without a colour tag; its alpha scales tag colours
-    glm::vec2 box{0, 0};             // the text's rectangle; 0 along an axis: as large as the text
-    bool wrap = true;                // break lines at spaces and after hyphens to fit box.x
+    float size = 36;              // pixels per em
+    glm::vec4 color{1, 1, 1, 1};  // of text without a colour tag; its alpha scales tag colours
+    glm::vec2 box{0, 0};          // the text's rectangle; 0 along an axis: as large as the text
+    bool wrap = true;             // break lines at spaces and after hyphens to fit box.x
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
-    float line_spacing = 1;          // times the font's line height
-    bool auto_size = false;          // shrink from `size` towards `min_size` until the text fits
+    float line_spacing = 1;  // times the font's line height
+    bool auto_size = false;  // shrink from `size` towards `min_size` until the text fits
     float min_size = 8;
 };
 
@@ -100,9 +99,8 @@ struct TextLayout {
 using SpriteAspect = std::function<std::optional<float>(const RichSprite&)>;
 
 // Without a SpriteAspect every sprite is square. Sprites are one em high on the baseline.
-TextLayout layout_text(const RichText& text, const FontFamily& family,
-                       const TextSettings& settings, GlyphAtlas& atlas,
-                       const SpriteAspect& sprite_aspect = {});
+TextLayout layout_text(const RichText& text, const FontFamily& family, const TextSettings& settings,
+                       GlyphAtlas& atlas, const SpriteAspect& sprite_aspect = {});
 TextLayout layout_text(std::string_view markup, const FontFamily& family,
                        const TextSettings& settings, GlyphAtlas& atlas,
                        const SpriteAspect& sprite_aspect = {});

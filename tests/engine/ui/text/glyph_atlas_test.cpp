@@ -1,7 +1,6 @@
 #include "engine/ui/text/glyph_atlas.h"
 
 #include <gtest/gtest.h>
-
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -84,6 +83,11 @@ TEST(GlyphAtlas, FieldsAreInsideHighOutsideLow) {
         inside |= texel(page, uv_of({x, -0.5f})) > GlyphAtlas::edge_value(0);
     EXPECT_TRUE(inside);
     EXPECT_FLOAT_EQ(GlyphAtlas::edge_value(GlyphAtlas::max_grow_em()), 0);
+    // At the field's own resolution one pixel is one field pixel.
+    EXPECT_FLOAT_EQ(GlyphAtlas::value_per_pixel(GlyphAtlas::px_per_em) * 255,
+                    GlyphAtlas::distance_scale);
+    EXPECT_NEAR(GlyphAtlas::edge_value(0) - GlyphAtlas::edge_value(2 / 24.0f),
+                2 * GlyphAtlas::value_per_pixel(24), 1e-6);
 }
 
 TEST(GlyphAtlas, FieldsMatchTheRasterisedOutlineForTrueTypeAndCff) {
@@ -102,11 +106,12 @@ TEST(GlyphAtlas, FieldsMatchTheRasterisedOutlineForTrueTypeAndCff) {
         for (char32_t cp : U"gSO@&8") {
             if (cp == 0) continue;
             const int glyph = font->glyph_index(cp);
-            const SdfBitmap field = font->render_sdf(glyph, GlyphAtlas::px_per_em,
-                                                     GlyphAtlas::padding, GlyphAtlas::on_edge,
-                                                     GlyphAtlas::distance_scale);
+            const SdfBitmap field =
+                font->render_sdf(glyph, GlyphAtlas::px_per_em, GlyphAtlas::padding,
+                                 GlyphAtlas::on_edge, GlyphAtlas::distance_scale);
             int w = 0, h = 0, bx = 0, by = 0;
-            unsigned char* bitmap = stbtt_GetGlyphBitmap(&info, scale, scale, glyph, &w, &h, &bx, &by);
+            unsigned char* bitmap =
+                stbtt_GetGlyphBitmap(&info, scale, scale, glyph, &w, &h, &bx, &by);
             ASSERT_NE(bitmap, nullptr);
             int covered = 0, differ = 0;
             for (int y = 0; y < h; y++)
@@ -131,8 +136,8 @@ TEST(GlyphAtlas, FieldsMatchTheRasterisedOutlineForTrueTypeAndCff) {
 TEST(GlyphSdf, SquareWithAHoleByWinding) {
     // A 20 px square with a 10 px square hole wound the other way.
     const auto square = [](float lo, float hi, bool reverse) {
-        std::vector<OutlineSegment> s{{{lo, lo}, {hi, lo}}, {{hi, lo}, {hi, hi}},
-                                      {{hi, hi}, {lo, hi}}, {{lo, hi}, {lo, lo}}};
+        std::vector<OutlineSegment> s{
+            {{lo, lo}, {hi, lo}}, {{hi, lo}, {hi, hi}}, {{hi, hi}, {lo, hi}}, {{lo, hi}, {lo, lo}}};
         if (reverse)
             for (auto& seg : s) std::swap(seg.a, seg.b);
         return s;
@@ -143,7 +148,9 @@ TEST(GlyphSdf, SquareWithAHoleByWinding) {
     const SdfBitmap f = distance_field(outline, 4, 128, 16);
     EXPECT_EQ(f.offset, glm::ivec2(-4, -4));
     EXPECT_EQ(f.width, 28);
-    const auto at = [&](int x, int y) { return static_cast<int>(f.pixels[(y + 4) * f.width + x + 4]); };
+    const auto at = [&](int x, int y) {
+        return static_cast<int>(f.pixels[(y + 4) * f.width + x + 4]);
+    };
     EXPECT_EQ(at(2, 10), 128 + 40);   // 2.5 px inside the ring
     EXPECT_EQ(at(10, 10), 128 - 72);  // in the hole, 4.5 px from its edge
     EXPECT_EQ(at(-3, 10), 128 - 40);  // 2.5 px outside the square

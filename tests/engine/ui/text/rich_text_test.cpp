@@ -13,7 +13,8 @@ TEST(RichText, StripsTheGamesTagsAndKeepsEverythingElse) {
     };
     const Case cases[] = {
         {"You have failed this level <b>3</b> times.", "You have failed this level 3 times."},
-        {"<color=#D4D4D4>Your bum will be clean for only </color>45.7<color=#D4D4D4> years.</color>",
+        {"<color=#D4D4D4>Your bum will be clean for only </color>45.7<color=#D4D4D4> "
+         "years.</color>",
          "Your bum will be clean for only 45.7 years."},
         {"agree the new <link=\"https://x.test/p\"><b><u>Terms & Conditions</u></b></link> now",
          "agree the new Terms & Conditions now"},
@@ -84,8 +85,8 @@ TEST(RichText, ColoursStackAndParseEveryForm) {
 }
 
 TEST(RichText, LinksCarryTheirIdsInOrder) {
-    const auto t = parse_rich_text(
-        "<link=\"https://a.test/?q=1 2\">A</link>b<link=plain>C<link>D</link>e");
+    const auto t =
+        parse_rich_text("<link=\"https://a.test/?q=1 2\">A</link>b<link=plain>C<link>D</link>e");
     ASSERT_EQ(t.links.size(), 3u);
     EXPECT_EQ(t.links[0].id, "https://a.test/?q=1 2");
     EXPECT_EQ(t.links[1].id, "plain");
@@ -106,8 +107,12 @@ TEST(RichText, SpritesByNameOrIndexAreOneCharacterEach) {
         const char* name;
         int index;
     };
-    const Expected expected[] = {{"emoji_sheet", "emoji_sheet_0", -1}, {"emoji_sheet_2", "emoji_sheet_1", -1},
-                                 {"", "", 3}, {"", "x", -1}, {"s", "", 7}, {"9", "", 1}};
+    const Expected expected[] = {{"emoji_sheet", "emoji_sheet_0", -1},
+                                 {"emoji_sheet_2", "emoji_sheet_1", -1},
+                                 {"", "", 3},
+                                 {"", "x", -1},
+                                 {"s", "", 7},
+                                 {"9", "", 1}};
     for (size_t k = 0; k < 6; k++) {
         EXPECT_EQ(t.sprites[k].sheet, expected[k].sheet) << k;
         EXPECT_EQ(t.sprites[k].name, expected[k].name) << k;

@@ -14,8 +14,10 @@ TEST(TextCase, UpperCasesTheGamesLanguages) {
     const Case cases[] = {
         {"épicerie", "ÉPICERIE"},
         {"tiếng việt: đường phố", "TIẾNG VIỆT: ĐƯỜNG PHỐ"},
-        {"aàảãáạăằẳẵắặâầẩẫấậbcdđeèẻẽéẹêềểễếệghiìỉĩíịklmnoòỏõóọôồổỗốộơờởỡớợpqrstuùủũúụưừửữứựvxyỳỷỹýỵ",
-         "AÀẢÃÁẠĂẰẲẴẮẶÂẦẨẪẤẬBCDĐEÈẺẼÉẸÊỀỂỄẾỆGHIÌỈĨÍỊKLMNOÒỎÕÓỌÔỒỔỖỐỘƠỜỞỠỚỢPQRSTUÙỦŨÚỤƯỪỬỮỨỰVXYỲỶỸÝỴ"},
+        {"aàảãáạăằẳẵắặâầẩẫấậbcdđeèẻẽéẹêềểễếệghiìỉĩíịklmnoòỏõóọôồổỗốộơờởỡớợpqrstuùủũúụưừửữứựvxyỳỷỹý"
+         "ỵ",
+         "AÀẢÃÁẠĂẰẲẴẮẶÂẦẨẪẤẬBCDĐEÈẺẼÉẸÊỀỂỄẾỆGHIÌỈĨÍỊKLMNOÒỎÕÓỌÔỒỔỖỐỘƠỜỞỠỚỢPQRSTUÙỦŨÚỤƯỪỬỮỨỰVXYỲỶỸÝ"
+         "Ỵ"},
         {"àâçéèêëîïôûùüÿœæ", "ÀÂÇÉÈÊËÎÏÔÛÙÜŸŒÆ"},
         {"mañana, ¿qué? ¡sí! ñáíóú", "MAÑANA, ¿QUÉ? ¡SÍ! ÑÁÍÓÚ"},
         {"città perché", "CITTÀ PERCHÉ"},

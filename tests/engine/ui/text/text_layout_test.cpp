@@ -194,7 +194,8 @@ TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
         ASSERT_EQ(l.lines.size(), 1u);
         const float free_w = 500 - l.lines[0].width, free_h = 200 - l.preferred_size.y;
         EXPECT_NEAR(l.lines[0].left, c.left_fraction * free_w, 0.01f);
-        EXPECT_NEAR(l.lines[0].baseline - natural.lines[0].baseline, c.top_fraction * free_h, 0.01f);
+        EXPECT_NEAR(l.lines[0].baseline - natural.lines[0].baseline, c.top_fraction * free_h,
+                    0.01f);
         EXPECT_NEAR(l.glyphs[0].corners[0].x - natural.glyphs[0].corners[0].x,
                     c.left_fraction * free_w, 0.01f);
     }
@@ -219,8 +220,8 @@ TEST_F(TextLayoutTest, FindsTheLinkUnderAPoint) {
     ASSERT_GE(l.link_boxes.size(), 2u);
     for (const LinkBox& box : l.link_boxes)
         EXPECT_EQ(l.link_at((box.min + box.max) * 0.5f), box.link);
-    EXPECT_EQ(l.link_at({1, 1}), -1);                     // "agree"
-    EXPECT_EQ(l.link_at({-5, 10}), -1);                   // outside the text
+    EXPECT_EQ(l.link_at({1, 1}), -1);    // "agree"
+    EXPECT_EQ(l.link_at({-5, 10}), -1);  // outside the text
     // The underline covers exactly the linked words of its line.
     ASSERT_FALSE(l.underlines.empty());
     const LinkBox& first = l.link_boxes.front();
@@ -253,8 +254,8 @@ TEST_F(TextLayoutTest, PlacesInlineSpritesWithTheirAspect) {
     const TextLayout without = layout("12 x", {.size = 40});
     EXPECT_NEAR(l.glyphs[2].corners[3].x - without.glyphs[2].corners[3].x, 80, 0.5f);
     // A sprite the sheet lacks is neither drawn nor given room.
-    const TextLayout missing = layout_text("12 <sprite=\"nope\" name=\"n\">x", sans(), {.size = 40},
-                                           atlas_, aspect);
+    const TextLayout missing =
+        layout_text("12 <sprite=\"nope\" name=\"n\">x", sans(), {.size = 40}, atlas_, aspect);
     EXPECT_TRUE(missing.sprites.empty());
     EXPECT_NEAR(missing.glyphs[2].corners[3].x, without.glyphs[2].corners[3].x, 0.5f);
 }
