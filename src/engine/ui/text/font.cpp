@@ -71,6 +71,18 @@ std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::st
     font->ascent_ = ascent * font->em_scale_;
     font->descent_ = -descent * font->em_scale_;
     font->line_gap_ = gap * font->em_scale_;
+    if (const int pairs = stbtt_GetKerningTableLength(font->info_.get()); pairs > 0) {
+        std::vector<stbtt_kerningentry> table(static_cast<size_t>(pairs));
+        const int read = stbtt_GetKerningTable(font->info_.get(), table.data(), pairs);
+        font->kern_pairs_.reserve(static_cast<size_t>(read));
+        for (int i = 0; i < read; i++) {
+            const stbtt_kerningentry& e = table[static_cast<size_t>(i)];
+            const std::uint32_t key = (static_cast<std::uint32_t>(e.glyph1) << 16) |
+                                      static_cast<std::uint32_t>(e.glyph2 & 0xFFFF);
+            font->kern_pairs_.emplace_back(key, e.advance * font->em_scale_);
+        }
+        std::sort(font->kern_pairs_.begin(), font->kern_pairs_.end());
+    }
     if (font->ascent_ <= 0 || font->ascent_ + font->descent_ <= 0) {
         log::warning("font: " + font->name_ + " has no usable line metrics, using 0.8/0.2 em");
         font->ascent_ = 0.8f;
@@ -93,7 +105,14 @@ float Font::advance(int glyph) const {
 }
 
 float Font::kerning(int left_glyph, int right_glyph) const {
-    return stbtt_GetGlyphKernAdvance(info_.get(), left_glyph, right_glyph) * em_scale_;
+    if (const int k = stbtt_GetGlyphKernAdvance(info_.get(), left_glyph, right_glyph); k != 0)
+        return k * em_scale_;
+    const std::uint32_t key = (static_cast<std::uint32_t>(left_glyph) << 16) |
+                              static_cast<std::uint32_t>(right_glyph & 0xFFFF);
+    const auto it =
+        std::lower_bound(kern_pairs_.begin(), kern_pairs_.end(), key,
+                         [](const auto& pair, std::uint32_t k) { return pair.first < k; });
+    return it != kern_pairs_.end() && it->first == key ? it->second : 0.0f;
 }
 
 std::optional<Font::Box> Font::ink_box(int glyph) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/text/glyph_sdf.h"
@@ -56,6 +57,9 @@ private:
     std::uint64_t id_ = 0;
     std::vector<unsigned char> bytes_;  // stb_truetype reads the face from these in place
     std::unique_ptr<stbtt_fontinfo> info_;
+    // The legacy 'kern' pairs, sorted by (left << 16 | right). stb_truetype reads GPOS first
+    // and never falls back, but cannot read every GPOS (Open Sans's gives no pairs at all).
+    std::vector<std::pair<std::uint32_t, float>> kern_pairs_;
     float em_scale_ = 0;  // font units to em
     float ascent_ = 0;
     float descent_ = 0;

@@ -141,6 +141,10 @@ TEST_F(TextLayoutTest, SizeGrowsWithTextAndWrapsAtTheWidth) {
     EXPECT_GT(one.rendered_size().y, 0);
     EXPECT_LE(one.rendered_size().y, one.preferred_size.y);
 
+    // Kerning pulls pairs together: "AV" is narrower than "A" and "V" apart.
+    EXPECT_LT(layout("AV").preferred_size.x,
+              layout("A").preferred_size.x + layout("V").preferred_size.x - 1);
+
     const TextLayout big = layout("Hoard", {.size = 72});
     EXPECT_NEAR(big.preferred_size.x, 2 * one.preferred_size.x, 0.01f);
 
