@@ -52,7 +52,7 @@ struct TextRect {
 };
 
 struct SpritePlacement {
-    int sprite = 0;  // into TextLayout::sprites / RichText::sprites
+    int sprite = 0;  // into TextLayout::sprite_refs (RichText::sprites)
     glm::vec2 min{0};
     glm::vec2 max{0};
     glm::vec4 color{1};  // white with the text's alpha
