@@ -2,11 +2,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/ui/ui_system.h"
 
 namespace hw {
 
 void install_engine_hooks(Engine& engine) {
     engine.on_frame_begin.push_back([] { AssetLoader::get().poll(); });
+    // The interface reads the frame's input, so its hook follows input collection.
+    Ui::reset();
+    Ui::install(engine);
 }
 
 }  // namespace hw
