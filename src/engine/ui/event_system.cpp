@@ -342,6 +342,7 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
         default: return;
     }
     Selectable* from = focused_ && focused_->is_interactable() ? focused_ : nullptr;
+    if (from && from->on_move(dir)) return;
     if (Selectable* next = navigate(scene, from, dir)) set_focus(next);
 }
 

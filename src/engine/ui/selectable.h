@@ -49,6 +49,8 @@ public:
 
     // Enter or the gamepad's A while focused.
     virtual void on_submit() {}
+    // An arrow key while focused (dir on screen, y down); true when the widget used it.
+    virtual bool on_move(glm::vec2) { return false; }
     // Called when the focus arrives or leaves.
     virtual void on_focus() {}
     virtual void on_blur() {}

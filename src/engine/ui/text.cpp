@@ -8,10 +8,12 @@
 
 namespace hw {
 
-UiTextStyle Text::style() const {
+UiTextStyle Text::style() const { return style_at(resolved_font_size()); }
+
+UiTextStyle Text::style_at(float size) const {
     UiTextStyle s;
     s.font = font;
-    s.font_size = resolved_font_size();
+    s.font_size = size;
     s.color = color * state_tint;
     s.alignment = alignment;
     s.wrap = wrap;
@@ -23,9 +25,7 @@ UiTextStyle Text::style() const {
 }
 
 TextMeasure Text::measure_at(float size, float box_width) const {
-    UiTextStyle s = style();
-    s.font_size = size;
-    return Ui::text_layout().measure(text, s, box_width);
+    return Ui::text_layout().measure(text, style_at(size), box_width);
 }
 
 float Text::resolved_font_size() const {

@@ -43,6 +43,7 @@ public:
     float* anim_property(std::string_view name) override;
 
 private:
+    UiTextStyle style_at(float size) const;
     TextMeasure measure_at(float size, float box_width) const;
 };
 
