@@ -131,13 +131,14 @@ void EventSystem::process(Scene& scene, const UiInputFrame& frame) {
         seen.push_back(p.id);
         process_pointer(scene, p, pointers_[p.id]);
     }
-    // A pointer no longer listed is gone: a held one lets go where it was last seen.
+    // A pointer no longer listed is gone: a held one lets go where it was last seen, clicking
+    // nothing.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (std::find(seen.begin(), seen.end(), it->first) != seen.end()) {
             ++it;
             continue;
         }
-        if (it->second.held) release(it->second, it->first, it->second.position);
+        if (it->second.held) release(it->second, it->first, it->second.position, true);
         update_hover(it->second, it->first, nullptr);
         it = pointers_.erase(it);
     }
@@ -231,7 +232,7 @@ void EventSystem::process_pointer(Scene& scene, const UiPointer& p, PointerState
             send(s.drag, Kind::Drag, e);
         }
     }
-    if (p.up || (!p.held && s.held)) release(s, p.id, p.position);
+    if (p.up || (!p.held && s.held)) release(s, p.id, p.position, false);
 
     if (p.scroll != glm::vec2(0.0f)) {
         e.scroll = p.scroll;
@@ -239,7 +240,7 @@ void EventSystem::process_pointer(Scene& scene, const UiPointer& p, PointerState
     }
 }
 
-void EventSystem::release(PointerState& s, int id, glm::vec2 position) {
+void EventSystem::release(PointerState& s, int id, glm::vec2 position, bool cancelled) {
     PointerEvent e;
     e.pointer_id = id;
     e.position = position;
@@ -247,7 +248,7 @@ void EventSystem::release(PointerState& s, int id, glm::vec2 position) {
     e.hit = s.hit;
     e.dragging = s.dragging;
     GameObject* press = s.press;
-    GameObject* click = s.click_eligible ? s.click : nullptr;
+    GameObject* click = s.click_eligible && !cancelled ? s.click : nullptr;
     GameObject* drag = s.dragging ? s.drag : nullptr;
     s.held = s.dragging = s.click_eligible = false;
     s.press = s.click = s.drag = nullptr;

@@ -65,7 +65,8 @@ private:
     };
 
     void process_pointer(Scene& scene, const UiPointer& p, PointerState& s);
-    void release(PointerState& s, int id, glm::vec2 position);
+    // A cancelled release (the pointer vanished) clicks nothing.
+    void release(PointerState& s, int id, glm::vec2 position, bool cancelled);
     void update_hover(PointerState& s, int id, GameObject* hit);
     void process_key(Scene& scene, const UiKeyPress& key);
 

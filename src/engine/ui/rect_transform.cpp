@@ -48,7 +48,6 @@ UiPlacement placement_of(const GameObject& o) {
 }
 
 glm::vec2 screen_to_bottom_up(glm::vec2 p) { return {p.x, Ui::screen_size().y - p.y}; }
-glm::vec2 bottom_up_to_screen(glm::vec2 p) { return {p.x, Ui::screen_size().y - p.y}; }
 
 Rect to_screen_rect(const UiPlacement& p) {
     Rect r = Rect::from_corners(p.offset + p.scale * p.local.min(),

@@ -60,8 +60,7 @@ UiPlacement place_child(const UiPlacement& parent, const RectTransform& child);
 UiPlacement placement_of(const GameObject& object);
 // A placement's local rectangle on the screen: pixels, top left, y down.
 Rect to_screen_rect(const UiPlacement& placement);
-// A screen point (pixels, top left, y down) in pixels from the bottom left, and back.
+// A screen point (pixels, top left, y down) in pixels from the bottom left.
 glm::vec2 screen_to_bottom_up(glm::vec2 p);
-glm::vec2 bottom_up_to_screen(glm::vec2 p);
 
 }  // namespace hw

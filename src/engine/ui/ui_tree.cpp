@@ -17,7 +17,6 @@ void walk(GameObject& o, UiNodeState state,
     for (CanvasGroup* g : o.get_components<CanvasGroup>()) {
         if (!g->enabled()) continue;
         state.alpha *= g->alpha;
-        state.interactable = state.interactable && g->interactable;
         state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
     }
     if (!visit(o, state)) return;

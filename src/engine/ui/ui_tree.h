@@ -16,7 +16,6 @@ struct UiNodeState {
     const Canvas* canvas = nullptr;
     UiPlacement placement;
     float alpha = 1.0f;               // product of the canvas groups, this object's included
-    bool interactable = true;         // all canvas groups, this object's included
     bool blocks_raycasts = true;      // all canvas groups, this object's included
     std::optional<Rect> clip;         // masks of the ancestors, screen pixels
 };

@@ -204,3 +204,32 @@ TEST(UiButton, PressRunsCallbacksOnlyWhenInteractable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiPointer, WheelGoesToTheNearestScrollTakerAndLostTouchesLetGo) {
+    UiScene ui;
+    GameObject* canvas = create_canvas(ui.scene(), "Canvas");
+    std::vector<std::string> log;
+    Image* list = UiScene::image_box(*canvas, "list", 0, 0, 600, 600);
+    auto* l = record(list->game_object(), log, true);
+    float scrolled = 0;
+    l->on_scroll = [&](const PointerEvent& e) { scrolled += e.scroll.y; };
+    UiScene::image_box(list->game_object(), "row", 0, 0, 600, 100);
+
+    UiInputFrame wheel = pointer_frame({50, 50}, false, false, false);
+    wheel.pointers[0].scroll = {0, -2};
+    ui.step(wheel);
+    EXPECT_FLOAT_EQ(scrolled, -2.0f);
+
+    // A touch that vanishes while dragging ends its press and drag, without a click. The mouse,
+    // no longer listed either, leaves.
+    log.clear();
+    ui.down({100, 300}, 7);
+    ui.drag({100, 360}, 7);
+    ui.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"list:enter", "list:down", "list:exit", "list:begin",
+                                             "list:drag 100", "list:up", "list:end", "list:exit"}));
+}
+
+}  // namespace
