@@ -10,6 +10,8 @@ void Button::press() {
         if (cb) cb();
 }
 
-void Button::on_pointer_click(const PointerEvent&) { press(); }
+void Button::on_pointer_click(const PointerEvent&) {
+    press();
+}
 
 }  // namespace hw

@@ -33,7 +33,11 @@ bool Canvas::is_root() const {
     return true;
 }
 
-void Canvas::on_disable() { Ui::events().forget(&game_object()); }
-void Canvas::on_destroy() { Ui::events().forget(&game_object()); }
+void Canvas::on_disable() {
+    Ui::events().forget(&game_object());
+}
+void Canvas::on_destroy() {
+    Ui::events().forget(&game_object());
+}
 
 }  // namespace hw

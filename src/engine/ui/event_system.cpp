@@ -24,23 +24,37 @@ bool takes(Component* c, Kind kind) {
     if (!c->is_active_and_enabled() || c->destroyed()) return false;
     if (auto* l = dynamic_cast<PointerListener*>(c)) {
         switch (kind) {
-            case Kind::Down: return bool(l->on_down);
-            case Kind::Up: return bool(l->on_up);
-            case Kind::Click: return bool(l->on_click);
-            case Kind::Enter: return bool(l->on_enter);
-            case Kind::Exit: return bool(l->on_exit);
-            case Kind::Scroll: return bool(l->on_scroll);
-            default: return l->on_begin_drag || l->on_drag || l->on_end_drag;
+            case Kind::Down:
+                return bool(l->on_down);
+            case Kind::Up:
+                return bool(l->on_up);
+            case Kind::Click:
+                return bool(l->on_click);
+            case Kind::Enter:
+                return bool(l->on_enter);
+            case Kind::Exit:
+                return bool(l->on_exit);
+            case Kind::Scroll:
+                return bool(l->on_scroll);
+            default:
+                return l->on_begin_drag || l->on_drag || l->on_end_drag;
         }
     }
     switch (kind) {
-        case Kind::Down: return dynamic_cast<PointerDownHandler*>(c);
-        case Kind::Up: return dynamic_cast<PointerUpHandler*>(c);
-        case Kind::Click: return dynamic_cast<PointerClickHandler*>(c);
-        case Kind::Enter: return dynamic_cast<PointerEnterHandler*>(c);
-        case Kind::Exit: return dynamic_cast<PointerExitHandler*>(c);
-        case Kind::Scroll: return dynamic_cast<ScrollHandler*>(c);
-        default: return dynamic_cast<DragHandler*>(c);
+        case Kind::Down:
+            return dynamic_cast<PointerDownHandler*>(c);
+        case Kind::Up:
+            return dynamic_cast<PointerUpHandler*>(c);
+        case Kind::Click:
+            return dynamic_cast<PointerClickHandler*>(c);
+        case Kind::Enter:
+            return dynamic_cast<PointerEnterHandler*>(c);
+        case Kind::Exit:
+            return dynamic_cast<PointerExitHandler*>(c);
+        case Kind::Scroll:
+            return dynamic_cast<ScrollHandler*>(c);
+        default:
+            return dynamic_cast<DragHandler*>(c);
     }
 }
 
@@ -51,27 +65,45 @@ void call(const PointerListener::Callback& cb, const PointerEvent& e) {
 void deliver(Component* c, Kind kind, const PointerEvent& e) {
     if (auto* l = dynamic_cast<PointerListener*>(c)) {
         switch (kind) {
-            case Kind::Down: return call(l->on_down, e);
-            case Kind::Up: return call(l->on_up, e);
-            case Kind::Click: return call(l->on_click, e);
-            case Kind::Enter: return call(l->on_enter, e);
-            case Kind::Exit: return call(l->on_exit, e);
-            case Kind::BeginDrag: return call(l->on_begin_drag, e);
-            case Kind::Drag: return call(l->on_drag, e);
-            case Kind::EndDrag: return call(l->on_end_drag, e);
-            case Kind::Scroll: return call(l->on_scroll, e);
+            case Kind::Down:
+                return call(l->on_down, e);
+            case Kind::Up:
+                return call(l->on_up, e);
+            case Kind::Click:
+                return call(l->on_click, e);
+            case Kind::Enter:
+                return call(l->on_enter, e);
+            case Kind::Exit:
+                return call(l->on_exit, e);
+            case Kind::BeginDrag:
+                return call(l->on_begin_drag, e);
+            case Kind::Drag:
+                return call(l->on_drag, e);
+            case Kind::EndDrag:
+                return call(l->on_end_drag, e);
+            case Kind::Scroll:
+                return call(l->on_scroll, e);
         }
     }
     switch (kind) {
-        case Kind::Down: return dynamic_cast<PointerDownHandler*>(c)->on_pointer_down(e);
-        case Kind::Up: return dynamic_cast<PointerUpHandler*>(c)->on_pointer_up(e);
-        case Kind::Click: return dynamic_cast<PointerClickHandler*>(c)->on_pointer_click(e);
-        case Kind::Enter: return dynamic_cast<PointerEnterHandler*>(c)->on_pointer_enter(e);
-        case Kind::Exit: return dynamic_cast<PointerExitHandler*>(c)->on_pointer_exit(e);
-        case Kind::BeginDrag: return dynamic_cast<DragHandler*>(c)->on_begin_drag(e);
-        case Kind::Drag: return dynamic_cast<DragHandler*>(c)->on_drag(e);
-        case Kind::EndDrag: return dynamic_cast<DragHandler*>(c)->on_end_drag(e);
-        case Kind::Scroll: return dynamic_cast<ScrollHandler*>(c)->on_scroll(e);
+        case Kind::Down:
+            return dynamic_cast<PointerDownHandler*>(c)->on_pointer_down(e);
+        case Kind::Up:
+            return dynamic_cast<PointerUpHandler*>(c)->on_pointer_up(e);
+        case Kind::Click:
+            return dynamic_cast<PointerClickHandler*>(c)->on_pointer_click(e);
+        case Kind::Enter:
+            return dynamic_cast<PointerEnterHandler*>(c)->on_pointer_enter(e);
+        case Kind::Exit:
+            return dynamic_cast<PointerExitHandler*>(c)->on_pointer_exit(e);
+        case Kind::BeginDrag:
+            return dynamic_cast<DragHandler*>(c)->on_begin_drag(e);
+        case Kind::Drag:
+            return dynamic_cast<DragHandler*>(c)->on_drag(e);
+        case Kind::EndDrag:
+            return dynamic_cast<DragHandler*>(c)->on_end_drag(e);
+        case Kind::Scroll:
+            return dynamic_cast<ScrollHandler*>(c)->on_scroll(e);
     }
 }
 
@@ -213,8 +245,7 @@ void EventSystem::process_pointer(Scene& scene, const UiPointer& p, PointerState
     } else if (s.held) {
         e.press_position = s.press_position;
         e.delta = delta;
-        if (s.drag && !s.dragging &&
-            glm::length(p.position - s.press_position) >= drag_threshold) {
+        if (s.drag && !s.dragging && glm::length(p.position - s.press_position) >= drag_threshold) {
             s.dragging = true;
             e.dragging = true;
             // A drag taken by another object ends the press: no click.
@@ -270,8 +301,7 @@ InputField* EventSystem::editing() const {
     return field && field->is_editing() ? field : nullptr;
 }
 
-Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from,
-                                  glm::vec2 dir) const {
+Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from, glm::vec2 dir) const {
     struct Candidate {
         Selectable* s;
         Rect rect;
@@ -279,7 +309,8 @@ Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from,
     std::vector<Candidate> all;
     walk_ui(scene, [&](GameObject& o, const UiNodeState& st) {
         for (Selectable* s : o.get_components<Selectable>())
-            if (s->navigable && s->is_interactable()) all.push_back({s, to_screen_rect(st.placement)});
+            if (s->navigable && s->is_interactable())
+                all.push_back({s, to_screen_rect(st.placement)});
         return true;
     });
     // Only what the player can see and point at: nothing covered by a popup or masked away.
@@ -291,14 +322,16 @@ Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from,
         const Candidate* best = nullptr;
         for (auto& c : all) {
             if (!reachable(c)) continue;
-            if (!best || c.rect.y < best->rect.y || (c.rect.y == best->rect.y && c.rect.x < best->rect.x))
+            if (!best || c.rect.y < best->rect.y ||
+                (c.rect.y == best->rect.y && c.rect.x < best->rect.x))
                 best = &c;
         }
         return best ? best->s : nullptr;
     }
-    glm::vec2 origin = from->game_object().get_component<RectTransform>()
-                           ? from->game_object().get_component<RectTransform>()->screen_rect().center()
-                           : glm::vec2(0.0f);
+    glm::vec2 origin =
+        from->game_object().get_component<RectTransform>()
+            ? from->game_object().get_component<RectTransform>()->screen_rect().center()
+            : glm::vec2(0.0f);
     Selectable* best = nullptr;
     float best_score = 0.0f;
     for (auto& c : all) {
@@ -320,10 +353,18 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
     if (InputField* field = editing(); field && field->handle_key(key)) return;
     glm::vec2 dir{0.0f};
     switch (key.key) {
-        case UiKey::Up: dir = {0, -1}; break;
-        case UiKey::Down: dir = {0, 1}; break;
-        case UiKey::Left: dir = {-1, 0}; break;
-        case UiKey::Right: dir = {1, 0}; break;
+        case UiKey::Up:
+            dir = {0, -1};
+            break;
+        case UiKey::Down:
+            dir = {0, 1};
+            break;
+        case UiKey::Left:
+            dir = {-1, 0};
+            break;
+        case UiKey::Right:
+            dir = {1, 0};
+            break;
         case UiKey::Submit:
             if (focused_ && focused_->is_interactable()) focused_->on_submit();
             return;
@@ -340,7 +381,8 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
     Selectable* from = focused_ && focused_->is_interactable() ? focused_ : nullptr;
     if (from && from->on_move(dir)) return;

@@ -1,10 +1,9 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/ui_input_frame.h"
 

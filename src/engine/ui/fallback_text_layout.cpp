@@ -25,7 +25,9 @@ struct Layout {
     float line_height = 0;
 };
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool starts_with(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 // A tag's body without the angle brackets; true when it is markup this layout knows.
 bool is_markup(std::string_view body) {
@@ -130,8 +132,8 @@ TextMeasure FallbackTextLayout::measure(std::string_view text, const UiTextStyle
     return m;
 }
 
-int FallbackTextLayout::link_at(std::string_view text, const UiTextStyle& style,
-                                glm::vec2 box_size, glm::vec2 point) {
+int FallbackTextLayout::link_at(std::string_view text, const UiTextStyle& style, glm::vec2 box_size,
+                                glm::vec2 point) {
     Layout l = lay_out(text, style, box_size.x);
     float total = l.line_height * static_cast<float>(l.lines.size());
     float top = (box_size.y - total) * vertical_fraction(style.alignment);

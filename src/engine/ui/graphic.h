@@ -1,7 +1,6 @@
 #pragma once
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_animatable.h"

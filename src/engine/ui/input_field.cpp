@@ -16,7 +16,9 @@ Text* text_below(const GameObject& o, const std::string& name) {
 
 }  // namespace
 
-Text* InputField::text_component() const { return text_below(game_object(), text_child); }
+Text* InputField::text_component() const {
+    return text_below(game_object(), text_child);
+}
 Text* InputField::placeholder_component() const {
     return text_below(game_object(), placeholder_child);
 }
@@ -42,7 +44,9 @@ void InputField::set_text(std::string_view text) {
         if (cb) cb(text_);
 }
 
-void InputField::set_caret(int index) { caret_ = std::clamp(index, 0, utf8::length(text_)); }
+void InputField::set_caret(int index) {
+    caret_ = std::clamp(index, 0, utf8::length(text_));
+}
 
 void InputField::activate() {
     if (!is_interactable()) return;
@@ -92,27 +96,50 @@ bool InputField::handle_key(const UiKeyPress& key) {
             if (cb) cb(text_);
     };
     switch (key.key) {
-        case UiKey::Text: insert(key.text); return true;
-        case UiKey::Backspace: erase(caret_ - 1); return true;
-        case UiKey::Delete: erase(caret_); return true;
-        case UiKey::Left: set_caret(caret_ - 1); return true;
-        case UiKey::Right: set_caret(caret_ + 1); return true;
-        case UiKey::Home: set_caret(0); return true;
-        case UiKey::End: set_caret(utf8::length(text_)); return true;
-        case UiKey::Submit: deactivate(); return true;
+        case UiKey::Text:
+            insert(key.text);
+            return true;
+        case UiKey::Backspace:
+            erase(caret_ - 1);
+            return true;
+        case UiKey::Delete:
+            erase(caret_);
+            return true;
+        case UiKey::Left:
+            set_caret(caret_ - 1);
+            return true;
+        case UiKey::Right:
+            set_caret(caret_ + 1);
+            return true;
+        case UiKey::Home:
+            set_caret(0);
+            return true;
+        case UiKey::End:
+            set_caret(utf8::length(text_));
+            return true;
+        case UiKey::Submit:
+            deactivate();
+            return true;
         case UiKey::Cancel:
             set_text(text_at_activation_);
             deactivate();
             return true;
         case UiKey::Up:
-        case UiKey::Down: return false;
+        case UiKey::Down:
+            return false;
     }
     return false;
 }
 
-void InputField::on_pointer_click(const PointerEvent&) { activate(); }
-void InputField::on_submit() { activate(); }
-void InputField::on_blur() { deactivate(); }
+void InputField::on_pointer_click(const PointerEvent&) {
+    activate();
+}
+void InputField::on_submit() {
+    activate();
+}
+void InputField::on_blur() {
+    deactivate();
+}
 
 void InputField::on_disable() {
     deactivate();

@@ -1,8 +1,7 @@
 #pragma once
 #include <algorithm>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace hw {
 
@@ -15,7 +14,9 @@ struct Rect {
     glm::vec2 max() const { return {x + w, y + h}; }
     glm::vec2 size() const { return {w, h}; }
     glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
-    bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+    }
     bool operator==(const Rect&) const = default;
 
     static Rect from_corners(glm::vec2 a, glm::vec2 b) {
@@ -31,6 +32,8 @@ inline Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-inline Rect intersect(const std::optional<Rect>& a, const Rect& b) { return a ? intersect(*a, b) : b; }
+inline Rect intersect(const std::optional<Rect>& a, const Rect& b) {
+    return a ? intersect(*a, b) : b;
+}
 
 }  // namespace hw

@@ -47,11 +47,13 @@ UiPlacement placement_of(const GameObject& o) {
     return parent_placement(o);
 }
 
-glm::vec2 screen_to_bottom_up(glm::vec2 p) { return {p.x, Ui::screen_size().y - p.y}; }
+glm::vec2 screen_to_bottom_up(glm::vec2 p) {
+    return {p.x, Ui::screen_size().y - p.y};
+}
 
 Rect to_screen_rect(const UiPlacement& p) {
-    Rect r = Rect::from_corners(p.offset + p.scale * p.local.min(),
-                                p.offset + p.scale * p.local.max());
+    Rect r =
+        Rect::from_corners(p.offset + p.scale * p.local.min(), p.offset + p.scale * p.local.max());
     r.y = Ui::screen_size().y - (r.y + r.h);
     return r;
 }
@@ -74,11 +76,17 @@ glm::vec2 RectTransform::local_position() const {
     return pivot_pos;
 }
 
-void RectTransform::set_local_position(glm::vec2 p) { anchored_position += p - local_position(); }
+void RectTransform::set_local_position(glm::vec2 p) {
+    anchored_position += p - local_position();
+}
 
-UiPlacement RectTransform::placement() const { return placement_of(game_object()); }
+UiPlacement RectTransform::placement() const {
+    return placement_of(game_object());
+}
 
-Rect RectTransform::screen_rect() const { return to_screen_rect(placement()); }
+Rect RectTransform::screen_rect() const {
+    return to_screen_rect(placement());
+}
 
 std::optional<glm::vec2> RectTransform::screen_to_local(glm::vec2 screen_point) const {
     UiPlacement p = placement();
@@ -96,7 +104,11 @@ float* RectTransform::anim_property(std::string_view name) {
     return nullptr;
 }
 
-void RectTransform::on_disable() { Ui::events().forget(&game_object()); }
-void RectTransform::on_destroy() { Ui::events().forget(&game_object()); }
+void RectTransform::on_disable() {
+    Ui::events().forget(&game_object());
+}
+void RectTransform::on_destroy() {
+    Ui::events().forget(&game_object());
+}
 
 }  // namespace hw

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/ui/canvas.h"

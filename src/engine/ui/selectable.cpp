@@ -42,9 +42,13 @@ Selectable::State Selectable::state() const {
     return State::Normal;
 }
 
-bool Selectable::is_focused() const { return Ui::events().focused() == this; }
+bool Selectable::is_focused() const {
+    return Ui::events().focused() == this;
+}
 
-void Selectable::focus() { Ui::events().set_focus(this); }
+void Selectable::focus() {
+    Ui::events().set_focus(this);
+}
 
 Graphic* Selectable::target() const {
     if (target_graphic.empty()) return game_object().get_component<Graphic>();
@@ -58,29 +62,57 @@ void Selectable::apply_look() {
     State s = state();
     if (transition == Transition::ColorTint) {
         switch (s) {
-            case State::Normal: g->state_tint = normal_color; break;
-            case State::Highlighted: g->state_tint = highlighted_color; break;
-            case State::Pressed: g->state_tint = pressed_color; break;
-            case State::Focused: g->state_tint = focused_color; break;
-            case State::Disabled: g->state_tint = disabled_color; break;
+            case State::Normal:
+                g->state_tint = normal_color;
+                break;
+            case State::Highlighted:
+                g->state_tint = highlighted_color;
+                break;
+            case State::Pressed:
+                g->state_tint = pressed_color;
+                break;
+            case State::Focused:
+                g->state_tint = focused_color;
+                break;
+            case State::Disabled:
+                g->state_tint = disabled_color;
+                break;
         }
     } else if (transition == Transition::SpriteSwap) {
         auto* image = dynamic_cast<Image*>(g);
         if (!image) return;
         switch (s) {
-            case State::Normal: image->state_sprite.clear(); break;
-            case State::Highlighted: image->state_sprite = highlighted_sprite; break;
-            case State::Pressed: image->state_sprite = pressed_sprite; break;
-            case State::Focused: image->state_sprite = focused_sprite; break;
-            case State::Disabled: image->state_sprite = disabled_sprite; break;
+            case State::Normal:
+                image->state_sprite.clear();
+                break;
+            case State::Highlighted:
+                image->state_sprite = highlighted_sprite;
+                break;
+            case State::Pressed:
+                image->state_sprite = pressed_sprite;
+                break;
+            case State::Focused:
+                image->state_sprite = focused_sprite;
+                break;
+            case State::Disabled:
+                image->state_sprite = disabled_sprite;
+                break;
         }
     }
 }
 
-void Selectable::on_pointer_down(const PointerEvent&) { presses_++; }
-void Selectable::on_pointer_up(const PointerEvent&) { presses_ = presses_ > 0 ? presses_ - 1 : 0; }
-void Selectable::on_pointer_enter(const PointerEvent&) { hovers_++; }
-void Selectable::on_pointer_exit(const PointerEvent&) { hovers_ = hovers_ > 0 ? hovers_ - 1 : 0; }
+void Selectable::on_pointer_down(const PointerEvent&) {
+    presses_++;
+}
+void Selectable::on_pointer_up(const PointerEvent&) {
+    presses_ = presses_ > 0 ? presses_ - 1 : 0;
+}
+void Selectable::on_pointer_enter(const PointerEvent&) {
+    hovers_++;
+}
+void Selectable::on_pointer_exit(const PointerEvent&) {
+    hovers_ = hovers_ > 0 ? hovers_ - 1 : 0;
+}
 
 void Selectable::on_disable() {
     hovers_ = 0;

@@ -48,7 +48,9 @@ void Slider::on_pointer_down(const PointerEvent& e) {
     set_from_pointer(e.position);
 }
 
-void Slider::on_drag(const PointerEvent& e) { set_from_pointer(e.position); }
+void Slider::on_drag(const PointerEvent& e) {
+    set_from_pointer(e.position);
+}
 
 bool Slider::on_move(glm::vec2 dir) {
     if (dir.x == 0.0f) return false;

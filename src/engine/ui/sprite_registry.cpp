@@ -19,7 +19,9 @@ bool SpriteRegistry::is_safe_name(std::string_view name) {
     return true;
 }
 
-void SpriteRegistry::add(const std::string& name, Sprite sprite) { sprites_[name] = std::move(sprite); }
+void SpriteRegistry::add(const std::string& name, Sprite sprite) {
+    sprites_[name] = std::move(sprite);
+}
 
 const Sprite* SpriteRegistry::find(std::string_view name) {
     if (name.empty()) return nullptr;
@@ -37,6 +39,8 @@ const Sprite* SpriteRegistry::find(std::string_view name) {
     return it->second ? &*it->second : nullptr;
 }
 
-void SpriteRegistry::clear() { sprites_.clear(); }
+void SpriteRegistry::clear() {
+    sprites_.clear();
+}
 
 }  // namespace hw

@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/rect.h"
 

@@ -8,7 +8,9 @@
 
 namespace hw {
 
-UiTextStyle Text::style() const { return style_at(resolved_font_size()); }
+UiTextStyle Text::style() const {
+    return style_at(resolved_font_size());
+}
 
 UiTextStyle Text::style_at(float size) const {
     UiTextStyle s;
@@ -63,7 +65,9 @@ int Text::link_at(glm::vec2 screen_point) const {
     return Ui::text_layout().link_at(text, style(), p.local.size(), in_box);
 }
 
-std::string Text::link_id(int index) const { return Ui::text_layout().link_id(text, index); }
+std::string Text::link_id(int index) const {
+    return Ui::text_layout().link_id(text, index);
+}
 
 float* Text::anim_property(std::string_view name) {
     if (name == "font_size") return &font_size;

@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/text_style.h"
 
@@ -22,7 +21,8 @@ class TextLayoutProvider {
 public:
     virtual ~TextLayoutProvider() = default;
     // The laid-out size; box_width limits lines when style.wrap is set.
-    virtual TextMeasure measure(std::string_view text, const UiTextStyle& style, float box_width) = 0;
+    virtual TextMeasure measure(std::string_view text, const UiTextStyle& style,
+                                float box_width) = 0;
     // The index of the link (in order of appearance) under the point, or -1.
     virtual int link_at(std::string_view text, const UiTextStyle& style, glm::vec2 box_size,
                         glm::vec2 point) = 0;

@@ -6,11 +6,14 @@ float horizontal_fraction(TextAlignment a) {
     switch (a) {
         case TextAlignment::TopLeft:
         case TextAlignment::Left:
-        case TextAlignment::BottomLeft: return 0.0f;
+        case TextAlignment::BottomLeft:
+            return 0.0f;
         case TextAlignment::Top:
         case TextAlignment::Center:
-        case TextAlignment::Bottom: return 0.5f;
-        default: return 1.0f;
+        case TextAlignment::Bottom:
+            return 0.5f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -18,11 +21,14 @@ float vertical_fraction(TextAlignment a) {
     switch (a) {
         case TextAlignment::TopLeft:
         case TextAlignment::Top:
-        case TextAlignment::TopRight: return 0.0f;
+        case TextAlignment::TopRight:
+            return 0.0f;
         case TextAlignment::Left:
         case TextAlignment::Center:
-        case TextAlignment::Right: return 0.5f;
-        default: return 1.0f;
+        case TextAlignment::Right:
+            return 0.5f;
+        default:
+            return 1.0f;
     }
 }
 

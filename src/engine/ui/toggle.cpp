@@ -17,14 +17,17 @@ void Toggle::set_is_on(bool on) {
         if (cb) cb(is_on_);
 }
 
-void Toggle::on_pointer_click(const PointerEvent&) { on_submit(); }
+void Toggle::on_pointer_click(const PointerEvent&) {
+    on_submit();
+}
 
 void Toggle::on_submit() {
     if (is_interactable()) set_is_on(!is_on_);
 }
 
 void Toggle::show() {
-    if (GameObject* g = graphic_child.empty() ? nullptr : game_object().find_descendant(graphic_child))
+    if (GameObject* g =
+            graphic_child.empty() ? nullptr : game_object().find_descendant(graphic_child))
         g->set_active(is_on_);
 }
 

@@ -78,8 +78,10 @@ void draw_image(UiDrawList& out, const Image& image, const UiNodeState& st) {
         t *= k, b *= k;
     }
     const Rect& uv = q.uv;
-    float ul = sprite->border.x / sprite->size.x * uv.w, ur = sprite->border.z / sprite->size.x * uv.w;
-    float vt = sprite->border.w / sprite->size.y * uv.h, vb = sprite->border.y / sprite->size.y * uv.h;
+    float ul = sprite->border.x / sprite->size.x * uv.w,
+          ur = sprite->border.z / sprite->size.x * uv.w;
+    float vt = sprite->border.w / sprite->size.y * uv.h,
+          vb = sprite->border.y / sprite->size.y * uv.h;
     float xs[4] = {d.x, d.x + l, d.x + d.w - r, d.x + d.w};
     float ys[4] = {d.y, d.y + t, d.y + d.h - b, d.y + d.h};
     float us[4] = {uv.x, uv.x + ul, uv.x + uv.w - ur, uv.x + uv.w};
@@ -93,8 +95,7 @@ void draw_image(UiDrawList& out, const Image& image, const UiNodeState& st) {
         }
 }
 
-void draw_caret(UiDrawList& out, const InputField& field, const Text& text,
-                const UiNodeState& st) {
+void draw_caret(UiDrawList& out, const InputField& field, const Text& text, const UiNodeState& st) {
     UiTextStyle style = text.style();
     style.wrap = false;
     TextLayoutProvider& layout = Ui::text_layout();

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/rect.h"
 #include "engine/ui/text_style.h"
@@ -17,10 +16,10 @@ class Text;
 // A textured, coloured rectangle. An empty texture means plain colour.
 struct UiQuad {
     std::string texture;
-    Rect rect;                  // pixels, top left, y down
-    Rect uv{0, 0, 1, 1};        // v down
-    glm::vec4 color{1.0f};      // alpha includes every canvas group above
-    std::optional<Rect> clip;   // pixels; draw only inside
+    Rect rect;                 // pixels, top left, y down
+    Rect uv{0, 0, 1, 1};       // v down
+    glm::vec4 color{1.0f};     // alpha includes every canvas group above
+    std::optional<Rect> clip;  // pixels; draw only inside
 };
 
 // A text to lay out and draw in a rectangle. The style's sizes are canvas units: multiply by

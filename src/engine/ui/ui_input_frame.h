@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace hw {
 
@@ -11,9 +10,9 @@ namespace hw {
 struct UiPointer {
     int id = 0;
     glm::vec2 position{0.0f};
-    bool down = false;  // went down this frame
-    bool held = false;  // is down now
-    bool up = false;    // went up this frame
+    bool down = false;       // went down this frame
+    bool held = false;       // is down now
+    bool up = false;         // went up this frame
     glm::vec2 scroll{0.0f};  // wheel, positive y away from the user
 };
 

@@ -23,16 +23,26 @@ UiState& state() {
 
 }  // namespace
 
-glm::vec2 Ui::screen_size() { return state().screen; }
-void Ui::set_screen_size(glm::vec2 pixels) { state().screen = pixels; }
+glm::vec2 Ui::screen_size() {
+    return state().screen;
+}
+void Ui::set_screen_size(glm::vec2 pixels) {
+    state().screen = pixels;
+}
 
 void Ui::set_text_layout(std::shared_ptr<TextLayoutProvider> provider) {
     state().layout = provider ? std::move(provider) : state().fallback;
 }
 
-TextLayoutProvider& Ui::text_layout() { return *state().layout; }
-SpriteRegistry& Ui::sprites() { return state().sprites; }
-EventSystem& Ui::events() { return state().events; }
+TextLayoutProvider& Ui::text_layout() {
+    return *state().layout;
+}
+SpriteRegistry& Ui::sprites() {
+    return state().sprites;
+}
+EventSystem& Ui::events() {
+    return state().events;
+}
 
 void Ui::reset() {
     UiState& s = state();

@@ -10,7 +10,9 @@
 namespace hw {
 namespace {
 
-bool live(const GameObject& o) { return o.active_in_hierarchy() && !o.destroyed(); }
+bool live(const GameObject& o) {
+    return o.active_in_hierarchy() && !o.destroyed();
+}
 
 void walk(GameObject& o, UiNodeState state,
           const std::function<bool(GameObject&, const UiNodeState&)>& visit) {
@@ -37,8 +39,9 @@ std::vector<const Canvas*> ui_canvases_in_order(const Scene& scene) {
     std::vector<const Canvas*> out;
     for (Canvas* c : scene.find_components<Canvas>())
         if (c->enabled() && live(c->game_object()) && c->is_root()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sort_order < b->sort_order;
+    });
     return out;
 }
 

@@ -15,9 +15,9 @@ class Scene;
 struct UiNodeState {
     const Canvas* canvas = nullptr;
     UiPlacement placement;
-    float alpha = 1.0f;               // product of the canvas groups, this object's included
-    bool blocks_raycasts = true;      // all canvas groups, this object's included
-    std::optional<Rect> clip;         // masks of the ancestors, screen pixels
+    float alpha = 1.0f;           // product of the canvas groups, this object's included
+    bool blocks_raycasts = true;  // all canvas groups, this object's included
+    std::optional<Rect> clip;     // masks of the ancestors, screen pixels
 };
 
 // Root canvases of the scene in drawing order.

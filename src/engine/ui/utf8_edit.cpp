@@ -57,6 +57,8 @@ std::string sanitize_typed(std::string_view s) {
     return out;
 }
 
-std::string_view prefix(std::string_view s, int n) { return s.substr(0, offset_of(s, n)); }
+std::string_view prefix(std::string_view s, int n) {
+    return s.substr(0, offset_of(s, n));
+}
 
 }  // namespace hw::utf8

@@ -1,10 +1,11 @@
+#include "engine/ui/input_field.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "ui_test_support.h"
 
@@ -19,7 +20,9 @@ protected:
         GameObject* canvas = create_canvas(ui.scene(), "Canvas");
         Image* bg = UiScene::image_box(*canvas, "name field", 100, 100, 600, 80);
         field = bg->game_object().add_component<InputField>();
-        text = UiScene::box(bg->game_object(), "Text", 0, 0, 600, 80)->game_object().add_component<Text>();
+        text = UiScene::box(bg->game_object(), "Text", 0, 0, 600, 80)
+                   ->game_object()
+                   .add_component<Text>();
         placeholder = UiScene::box(bg->game_object(), "Placeholder", 0, 0, 600, 80)
                           ->game_object()
                           .add_component<Text>();
@@ -45,7 +48,7 @@ TEST_F(InputFieldTest, TypingEditsAtTheCaretByCodePoints) {
     ASSERT_TRUE(field->is_editing());
     EXPECT_EQ(Ui::events().editing(), field);
     ui.type("a\xC3\xA9\xE2\x82\xAC");  // a é €
-    ui.type("\xF0\x9F\x98\x80");        // 😀
+    ui.type("\xF0\x9F\x98\x80");       // 😀
     EXPECT_EQ(field->text(), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(field->caret(), 4);
     EXPECT_EQ(text->text, field->text());
@@ -80,7 +83,8 @@ TEST_F(InputFieldTest, LimitMalformedTextAndCancel) {
     field->set_text_without_notify("Bob");
     EXPECT_TRUE(changes.empty());
     field->activate();
-    ui.type("\xC3\xA9\xFF\x01xyz");  // é, a stray byte and a control character dropped; z over limit
+    ui.type(
+        "\xC3\xA9\xFF\x01xyz");  // é, a stray byte and a control character dropped; z over limit
     EXPECT_EQ(field->text(), "Bob\xC3\xA9x");
     ui.key(UiKey::Cancel);  // back to the text it started with
     EXPECT_EQ(field->text(), "Bob");

@@ -47,7 +47,7 @@ TEST(UiRaycast, TopmostTargetHonoursOrderGroupsMasksAndActivity) {
         return o ? o->name() : std::string("none");
     };
     EXPECT_EQ(hit_name({50, 50}), "back");
-    EXPECT_EQ(hit_name({120, 120}), "front");   // later sibling on top
+    EXPECT_EQ(hit_name({120, 120}), "front");    // later sibling on top
     EXPECT_EQ(hit_name({160, 160}), "overlay");  // higher sort order on top
     EXPECT_EQ(hit_name({500, 500}), "none");
 
@@ -120,9 +120,9 @@ TEST(UiPointer, DragTakenByThePressedObjectKeepsItsClick) {
     ui.down({100, 100});
     ui.drag({130, 100});
     ui.up({130, 100});
-    EXPECT_EQ(log, (std::vector<std::string>{"stick:enter", "stick:down", "stick:begin",
-                                             "stick:drag 130", "stick:up", "stick:click",
-                                             "stick:end"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"stick:enter", "stick:down", "stick:begin", "stick:drag 130",
+                                       "stick:up", "stick:click", "stick:end"}));
 }
 
 TEST(UiPointer, TouchesAreTrackedApartAndButtonsShowTheirLook) {

@@ -79,7 +79,8 @@ TEST(RectLayout, ScaleOverrideAndLocalScale) {
     // A parent scaled by 2 about its pivot doubles its child's size and offset.
     RectTransform* parent = add_ui_child(*canvas, "parent", {0.5f, 0.5f}, {0, 0}, {100, 100});
     parent->game_object().set_local_scale({2, 2, 1});
-    RectTransform* child = add_ui_child(parent->game_object(), "child", {0.5f, 0.5f}, {25, 0}, {10, 10});
+    RectTransform* child =
+        add_ui_child(parent->game_object(), "child", {0.5f, 0.5f}, {25, 0}, {10, 10});
     // Centre at 1080 + 25 * 2 * 1.2, size 10 * 2 * 1.2.
     expect_rect(child->screen_rect(), 1140.0f - 12.0f, 500.0f - 12.0f, 24.0f, 24.0f);
 }

@@ -87,7 +87,9 @@ TEST(TextWidget, LinkUnderAScreenPoint) {
 
 // A provider stands in for the font module: the widget uses whatever is installed.
 struct FixedLayout : TextLayoutProvider {
-    TextMeasure measure(std::string_view, const UiTextStyle&, float) override { return {123, 45, 1}; }
+    TextMeasure measure(std::string_view, const UiTextStyle&, float) override {
+        return {123, 45, 1};
+    }
     int link_at(std::string_view, const UiTextStyle&, glm::vec2, glm::vec2) override { return 7; }
     std::string link_id(std::string_view, int) override { return "id"; }
 };

@@ -30,7 +30,9 @@ public:
         Ui::events().push(std::move(f));
         harness.frames(1);
     }
-    void move(glm::vec2 at, bool held = false, int id = 0) { step(pointer_frame(at, false, held, false, id)); }
+    void move(glm::vec2 at, bool held = false, int id = 0) {
+        step(pointer_frame(at, false, held, false, id));
+    }
     void down(glm::vec2 at, int id = 0) { step(pointer_frame(at, true, true, false, id)); }
     void drag(glm::vec2 at, int id = 0) { step(pointer_frame(at, false, true, false, id)); }
     void up(glm::vec2 at, int id = 0) { step(pointer_frame(at, false, false, true, id)); }
