@@ -6,22 +6,27 @@
 
 namespace hw {
 
+glm::vec2 Canvas::pixel_size() const {
+    return target_size ? *target_size : Ui::screen_size();
+}
+
 float Canvas::scale_factor() const {
     if (scale_factor_override) return *scale_factor_override;
     if (reference_resolution.y <= 0.0f) return 1.0f;
-    return Ui::screen_size().y / reference_resolution.y;
+    return pixel_size().y / reference_resolution.y;
 }
 
 glm::vec2 Canvas::size() const {
     float s = scale_factor();
-    return s > 0.0f ? Ui::screen_size() / s : Ui::screen_size();
+    return s > 0.0f ? pixel_size() / s : pixel_size();
 }
 
 UiPlacement Canvas::placement() const {
-    // The canvas's pivot is the screen's centre, as children's local positions expect.
+    // The canvas's pivot is the surface's centre, as children's local positions expect.
     glm::vec2 sz = size();
     UiPlacement p;
-    p.offset = Ui::screen_size() * 0.5f;
+    p.offset = pixel_size() * 0.5f;
+    p.surface_height = pixel_size().y;
     p.scale = glm::vec2(scale_factor());
     p.local = {-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
     return p;

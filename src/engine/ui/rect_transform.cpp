@@ -12,6 +12,7 @@ UiPlacement screen_placement() {
     UiPlacement p;
     p.offset = s * 0.5f;
     p.local = {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    p.surface_height = s.y;
     return p;
 }
 
@@ -38,6 +39,7 @@ UiPlacement place_child(const UiPlacement& parent, const RectTransform& child) {
     p.offset = parent.offset + parent.scale * pivot_pos;
     p.scale = parent.scale * glm::vec2(s.x, s.y);
     p.local = {-child.pivot.x * size.x, -child.pivot.y * size.y, size.x, size.y};
+    p.surface_height = parent.surface_height;
     return p;
 }
 
@@ -47,14 +49,10 @@ UiPlacement placement_of(const GameObject& o) {
     return parent_placement(o);
 }
 
-glm::vec2 screen_to_bottom_up(glm::vec2 p) {
-    return {p.x, Ui::screen_size().y - p.y};
-}
-
 Rect to_screen_rect(const UiPlacement& p) {
     Rect r =
         Rect::from_corners(p.offset + p.scale * p.local.min(), p.offset + p.scale * p.local.max());
-    r.y = Ui::screen_size().y - (r.y + r.h);
+    r.y = p.surface_height - (r.y + r.h);
     return r;
 }
 
@@ -91,7 +89,7 @@ Rect RectTransform::screen_rect() const {
 std::optional<glm::vec2> RectTransform::screen_to_local(glm::vec2 screen_point) const {
     UiPlacement p = placement();
     if (p.scale.x == 0.0f || p.scale.y == 0.0f) return std::nullopt;
-    return (screen_to_bottom_up(screen_point) - p.offset) / p.scale;
+    return (p.from_top_down(screen_point) - p.offset) / p.scale;
 }
 
 float* RectTransform::anim_property(std::string_view name) {

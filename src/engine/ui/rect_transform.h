@@ -57,9 +57,7 @@ public:
 UiPlacement place_child(const UiPlacement& parent, const RectTransform& child);
 // Placement of an object: its canvas or rectangle; an object with neither shares its parent's.
 UiPlacement placement_of(const GameObject& object);
-// A placement's local rectangle on the screen: pixels, top left, y down.
+// A placement's local rectangle on its surface: pixels, top left, y down.
 Rect to_screen_rect(const UiPlacement& placement);
-// A screen point (pixels, top left, y down) in pixels from the bottom left.
-glm::vec2 screen_to_bottom_up(glm::vec2 p);
 
 }  // namespace hw

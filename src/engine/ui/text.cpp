@@ -59,7 +59,7 @@ TextMeasure Text::measure() const {
 int Text::link_at(glm::vec2 screen_point) const {
     UiPlacement p = placement_of(game_object());
     if (p.scale.x == 0.0f || p.scale.y == 0.0f) return -1;
-    glm::vec2 local = (screen_to_bottom_up(screen_point) - p.offset) / p.scale;
+    glm::vec2 local = (p.from_top_down(screen_point) - p.offset) / p.scale;
     // Box coordinates: from the top left, y down.
     glm::vec2 in_box{local.x - p.local.x, p.local.y + p.local.h - local.y};
     return Ui::text_layout().link_at(text, style(), p.local.size(), in_box);

@@ -133,11 +133,8 @@ void draw_text(UiDrawList& out, const Text& text, const UiNodeState& st) {
         draw_caret(out, *field, text, st);
 }
 
-}  // namespace
-
-UiDrawList build_ui_draw_list(const Scene& scene) {
-    UiDrawList out;
-    walk_ui(scene, [&](GameObject& o, const UiNodeState& st) {
+UiVisitor drawer(UiDrawList& out) {
+    return [&out](GameObject& o, const UiNodeState& st) {
         if (st.alpha <= 0.0f) return false;
         for (auto& c : o.components()) {
             if (!c->enabled() || c->destroyed()) continue;
@@ -147,7 +144,20 @@ UiDrawList build_ui_draw_list(const Scene& scene) {
                 draw_text(out, *text, st);
         }
         return true;
-    });
+    };
+}
+
+}  // namespace
+
+UiDrawList build_ui_draw_list(const Scene& scene) {
+    UiDrawList out;
+    walk_ui(scene, drawer(out));
+    return out;
+}
+
+UiDrawList build_ui_draw_list(const Canvas& canvas) {
+    UiDrawList out;
+    walk_ui(canvas, drawer(out));
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 namespace hw {
 
+class Canvas;
 class Scene;
 class Text;
 
@@ -40,8 +41,10 @@ struct UiDrawList {
     std::vector<UiDrawCommand> commands;
 };
 
-// Walks the scene's canvases (by sort order) and their objects (parents before children, earlier
-// siblings first) into draw commands.
+// Walks the scene's screen canvases (by sort order) and their objects (parents before children,
+// earlier siblings first) into draw commands.
 UiDrawList build_ui_draw_list(const Scene& scene);
+// The same for one canvas, such as one drawing into a render target (pixels of that target).
+UiDrawList build_ui_draw_list(const Canvas& canvas);
 
 }  // namespace hw

@@ -14,8 +14,7 @@ bool live(const GameObject& o) {
     return o.active_in_hierarchy() && !o.destroyed();
 }
 
-void walk(GameObject& o, UiNodeState state,
-          const std::function<bool(GameObject&, const UiNodeState&)>& visit) {
+void walk(GameObject& o, UiNodeState state, const UiVisitor& visit) {
     for (CanvasGroup* g : o.get_components<CanvasGroup>()) {
         if (!g->enabled()) continue;
         state.alpha *= g->alpha;
@@ -38,21 +37,24 @@ void walk(GameObject& o, UiNodeState state,
 std::vector<const Canvas*> ui_canvases_in_order(const Scene& scene) {
     std::vector<const Canvas*> out;
     for (Canvas* c : scene.find_components<Canvas>())
-        if (c->enabled() && live(c->game_object()) && c->is_root()) out.push_back(c);
+        if (c->enabled() && live(c->game_object()) && c->is_root() && !c->target_size)
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sort_order < b->sort_order;
     });
     return out;
 }
 
-void walk_ui(const Scene& scene,
-             const std::function<bool(GameObject&, const UiNodeState&)>& visit) {
-    for (const Canvas* c : ui_canvases_in_order(scene)) {
-        UiNodeState root;
-        root.canvas = c;
-        root.placement = c->placement();
-        walk(c->game_object(), root, visit);
-    }
+void walk_ui(const Scene& scene, const UiVisitor& visit) {
+    for (const Canvas* c : ui_canvases_in_order(scene)) walk_ui(*c, visit);
+}
+
+void walk_ui(const Canvas& canvas, const UiVisitor& visit) {
+    if (!canvas.enabled() || !live(canvas.game_object())) return;
+    UiNodeState root;
+    root.canvas = &canvas;
+    root.placement = canvas.placement();
+    walk(canvas.game_object(), root, visit);
 }
 
 }  // namespace hw

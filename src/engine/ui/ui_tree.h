@@ -20,11 +20,15 @@ struct UiNodeState {
     std::optional<Rect> clip;     // masks of the ancestors, screen pixels
 };
 
-// Root canvases of the scene in drawing order.
+using UiVisitor = std::function<bool(GameObject&, const UiNodeState&)>;
+
+// Root canvases of the scene that draw on the screen, in drawing order.
 std::vector<const Canvas*> ui_canvases_in_order(const Scene& scene);
 
-// Visits every active object below the root canvases, canvas objects included, in drawing order
-// (back to front). Returning false from visit skips the object's children.
-void walk_ui(const Scene& scene, const std::function<bool(GameObject&, const UiNodeState&)>& visit);
+// Visits every active object below the screen's root canvases, canvas objects included, in
+// drawing order (back to front). Returning false from visit skips the object's children.
+void walk_ui(const Scene& scene, const UiVisitor& visit);
+// The same for one canvas.
+void walk_ui(const Canvas& canvas, const UiVisitor& visit);
 
 }  // namespace hw

@@ -144,3 +144,53 @@ TEST_F(DrawListTest, SpritesComeFromTheLoaderOnceAndBadNamesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawListTarget, ACanvasDrawingIntoARenderTargetIsLaidOutInItsPixels) {
+    UiScene ui({1280, 720});
+    GameObject* screen = create_canvas(ui.scene(), "Canvas");
+    UiScene::image_box(*screen, "on screen", 0, 0, 100, 100);
+    GameObject* temp = create_canvas(ui.scene(), "TempCanvas");
+    Canvas* c = temp->get_component<Canvas>();
+    c->reference_resolution = {512, 512};
+    c->target_size = glm::vec2(256, 256);
+    RectTransform* badge = add_ui_child(*temp, "badge", {1, 0}, {0, 0}, {256, 128});
+    badge->game_object().add_component<Image>();
+
+    // The screen's list leaves the target canvas out, and it takes no pointer.
+    EXPECT_EQ(build_ui_draw_list(ui.scene()).commands.size(), 1u);
+    EXPECT_EQ(Ui::events().raycast(ui.scene(), {1270, 710}), nullptr);
+
+    UiDrawList list = build_ui_draw_list(*c);
+    ASSERT_EQ(list.commands.size(), 1u);
+    // Half scale: the bottom-right 128 x 64 pixels of the 256 x 256 target.
+    EXPECT_EQ(std::get<UiQuad>(list.commands[0]).rect, (Rect{128, 192, 128, 64}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawListLooks, SpriteSwapShowsThePressedSpriteAndAspectIsKept) {
+    UiScene ui;
+    Ui::sprites().add("btn", Sprite{"tex_btn", {0, 0, 1, 1}, {200, 100}, {}});
+    Ui::sprites().add("btn_down", Sprite{"tex_btn_down", {0, 0, 1, 1}, {200, 100}, {}});
+    GameObject* canvas = create_canvas(ui.scene(), "Canvas");
+    Image* img = UiScene::image_box(*canvas, "play", 0, 0, 400, 400);
+    img->sprite = "btn";
+    img->preserve_aspect = true;
+    auto* button = img->game_object().add_component<Button>();
+    button->transition = Selectable::Transition::SpriteSwap;
+    button->pressed_sprite = "btn_down";
+
+    auto shown = [&] { return std::get<UiQuad>(build_ui_draw_list(ui.scene()).commands.at(0)); };
+    EXPECT_EQ(shown().texture, "tex_btn");
+    EXPECT_EQ(shown().rect, (Rect{0, 100, 400, 200}));  // 2:1 centred in the square
+    ui.down({200, 200});
+    EXPECT_EQ(shown().texture, "tex_btn_down");
+    ui.up({200, 200});
+    EXPECT_EQ(shown().texture, "tex_btn");
+}
+
+}  // namespace
