@@ -230,6 +230,8 @@ void EventSystem::process_pointer(Scene& scene, const UiPointer& p, PointerState
 
     bool went_down = p.down || (p.held && !s.held);
     if (went_down) {
+        // A down without the last up: that press is dropped, so nothing stays pressed.
+        if (s.held) release(s, p.id, s.position, true);
         s.held = true;
         s.press_position = p.position;
         s.dragging = false;
@@ -384,9 +386,9 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
         default:
             return;
     }
-    Selectable* from = focused_ && focused_->is_interactable() ? focused_ : nullptr;
-    if (from && from->on_move(dir)) return;
-    if (Selectable* next = navigate(scene, from, dir)) set_focus(next);
+    // A focused widget that was disabled meanwhile still gives the starting point.
+    if (focused_ && focused_->is_interactable() && focused_->on_move(dir)) return;
+    if (Selectable* next = navigate(scene, focused_, dir)) set_focus(next);
 }
 
 void EventSystem::forget(const GameObject* object) {

@@ -75,6 +75,15 @@ TEST_F(GridTest, FocusSkipsDisabledAndCoveredButtons) {
     EXPECT_EQ(focused(), "ok");
 }
 
+TEST_F(GridTest, ADisabledFocusedButtonStillGivesTheStartingPoint) {
+    buttons[3]->focus();
+    buttons[3]->interactable = false;
+    ui.key(UiKey::Submit);
+    EXPECT_TRUE(pressed.empty());
+    ui.key(UiKey::Up);
+    EXPECT_EQ(focused(), "tr");
+}
+
 TEST_F(GridTest, PointingElsewhereDropsTheFocus) {
     buttons[2]->focus();
     ui.tap({1500, 900});

@@ -159,6 +159,14 @@ TEST(UiPointer, TouchesAreTrackedApartAndButtonsShowTheirLook) {
     ui.move({520, 20});
     EXPECT_EQ(rb->state(), Selectable::State::Highlighted);
     EXPECT_TRUE(Ui::events().is_pointer_over_ui(0));
+
+    // A second down without the first up (a lost event) leaves nothing pressed after the up.
+    ui.down({20, 20});
+    ui.down({520, 20});
+    ui.up({520, 20});
+    EXPECT_EQ(lb->state(), Selectable::State::Normal);
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(left, 0);
 }
 
 TEST(UiPointer, ObjectsGoingAwayMidPressAreForgotten) {
