@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,7 +11,10 @@ namespace hw {
 // name, and frames of a fixed virtual time.
 class Harness {
 public:
-    explicit Harness(double frame_time = 1.0 / 60.0);
+    // Each harness starts from fresh process state: engine, assets, preferences, settings and a
+    // seeded global random source. Without a data folder it makes a temporary one of its own;
+    // pass the folder of an earlier harness to see what it saved (a restart).
+    explicit Harness(std::filesystem::path data_dir = {}, double frame_time = 1.0 / 60.0);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -35,9 +39,12 @@ public:
     }
 
     const log::Capture& logs() const { return logs_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
 
 private:
     double frame_time_;
+    std::filesystem::path data_dir_;
+    bool owns_data_dir_ = false;
     log::Capture logs_;
 };
 

@@ -1,11 +1,10 @@
 #include "engine/platform/asset_loader.h"
 
-#include <cstdlib>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/resources.h"
 
 namespace hw {
 namespace {
@@ -15,29 +14,11 @@ std::unique_ptr<AssetLoader>& instance() {
     return a;
 }
 
-std::filesystem::path default_root() {
-    if (const char* env = std::getenv("HW_ASSETS"); env && *env) return env;
-    return HW_SOURCE_ASSETS;
-}
-
-bool safe_relative(const std::string& rel) {
-    if (rel.empty() || rel.find('\\') != std::string::npos || rel.find('\0') != std::string::npos)
-        return false;
-    std::filesystem::path p(rel);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 }  // namespace
 
 AssetLoader& AssetLoader::get() {
     auto& a = instance();
-    if (!a) {
-        a = std::make_unique<AssetLoader>();
-        a->root_ = default_root();
-    }
+    if (!a) a = std::make_unique<AssetLoader>();
     return *a;
 }
 
@@ -50,11 +31,9 @@ void AssetLoader::add_extension_alternative(const std::string& address_ext, cons
 std::optional<std::filesystem::path> AssetLoader::locate(const std::string& address) const {
     std::string rel = address;
     if (rel.rfind("Assets/", 0) == 0) rel = rel.substr(7);
-    if (!safe_relative(rel)) {
-        log::warning("Refused asset address \"" + address + "\"");
-        return std::nullopt;
-    }
-    std::filesystem::path base = root_ / rel;
+    // Checked like every name built from stored or outside text.
+    if (!safe_asset_path(rel)) return std::nullopt;
+    std::filesystem::path base = (root_.empty() ? assets_root() : root_) / rel;
     std::error_code ec;
     if (std::filesystem::is_regular_file(base, ec)) return base;
     auto it = alternatives_.find(base.extension().string());

@@ -29,8 +29,8 @@ public:
     // Forgets loaders, caches and pending loads (tests, new runs).
     static void reset();
 
+    // Tests serve assets from their own folder; empty means assets_root().
     void set_root(std::filesystem::path root) { root_ = std::move(root); }
-    const std::filesystem::path& root() const { return root_; }
     void add_extension_alternative(const std::string& address_ext, const std::string& file_ext);
 
     // Where an address lives, if anywhere; refuses addresses that would leave the assets folder.

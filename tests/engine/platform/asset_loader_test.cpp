@@ -67,7 +67,7 @@ TEST_F(AssetLoaderTest, FailuresReachTheCallerAndUnsafeAddressesAreRefused) {
     h.frames(1);
     ASSERT_EQ(errors.size(), 4u);
     for (auto& e : errors) EXPECT_FALSE(e.empty());
-    EXPECT_TRUE(h.logs().contains("Refused asset address"));
+    EXPECT_TRUE(h.logs().contains("Refused the asset name"));
     EXPECT_FALSE(AssetLoader::get().exists("Assets/../CMakeLists.txt"));
 }
 
