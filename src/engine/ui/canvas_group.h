@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/anim/animatable.h"
 #include "engine/core/component.h"
-#include "engine/ui/ui_animatable.h"
 
 namespace hw {
 
@@ -10,13 +10,12 @@ class GameObject;
 
 // Dims and disables a whole subtree: alphas multiply down the hierarchy, and a group that is not
 // interactable (or does not block raycasts) makes every widget below it so.
-class CanvasGroup : public ComponentOf<CanvasGroup>, public UiAnimatable {
+class CanvasGroup : public ComponentOf<CanvasGroup>, public Animatable {
 public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocks_raycasts = true;
 
-    std::string_view anim_type_name() const override { return "CanvasGroup"; }
     // "alpha".
     float* anim_property(std::string_view name) override;
 

@@ -2,14 +2,14 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "engine/anim/animatable.h"
 #include "engine/core/component.h"
-#include "engine/ui/ui_animatable.h"
 
 namespace hw {
 
 // Something drawn in an interface rectangle: the base of Image and Text. Its colour is the
 // author's; state_tint is the look a selectable lays over it (pressed, hovered, ...).
-class Graphic : public Component, public UiAnimatable {
+class Graphic : public Component, public Animatable {
 public:
     glm::vec4 color{1.0f};
     // Takes pointer events when true.

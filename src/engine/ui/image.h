@@ -19,7 +19,6 @@ public:
     std::string state_sprite;
 
     const std::string& shown_sprite() const { return state_sprite.empty() ? sprite : state_sprite; }
-    std::string_view anim_type_name() const override { return "Image"; }
 };
 
 }  // namespace hw

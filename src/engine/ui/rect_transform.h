@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/anim/animatable.h"
 #include "engine/core/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_animatable.h"
 
 namespace hw {
 
@@ -15,7 +15,7 @@ namespace hw {
 // and its pivot sits at anchored_position from the pivot-weighted anchor point. The object's
 // local scale (x, y) scales it and its children about the pivot. Units are canvas units, y up.
 // Layout is computed on every query, so a change shows in the next hit test and draw list.
-class RectTransform : public ComponentOf<RectTransform>, public UiAnimatable {
+class RectTransform : public ComponentOf<RectTransform>, public Animatable {
 public:
     glm::vec2 anchor_min{0.5f};
     glm::vec2 anchor_max{0.5f};
@@ -45,7 +45,6 @@ public:
     // A screen point (pixels, top left, y down) in local space; none when the scale is zero.
     std::optional<glm::vec2> screen_to_local(glm::vec2 screen_point) const;
 
-    std::string_view anim_type_name() const override { return "RectTransform"; }
     // "anchored_position.x/y", "size.x/y" (size_delta), "pivot.x/y".
     float* anim_property(std::string_view name) override;
 

@@ -38,7 +38,6 @@ public:
     int link_at(glm::vec2 screen_point) const;
     std::string link_id(int index) const;
 
-    std::string_view anim_type_name() const override { return "Text"; }
     // Graphic's colours and "font_size".
     float* anim_property(std::string_view name) override;
 
