@@ -46,7 +46,8 @@ TEST(UiAnimation, ClipsDriveRectGroupAndScaleProperties) {
     EXPECT_FLOAT_EQ(q.rect.w, 200.0f);  // scaled about the top-left pivot
 
     ui.harness.seconds(1.0);
-    const auto& end = std::get<UiQuad>(build_ui_draw_list(ui.scene()).commands.at(0));
+    UiDrawList after = build_ui_draw_list(ui.scene());
+    const auto& end = std::get<UiQuad>(after.commands.at(0));
     EXPECT_EQ(end.rect, (Rect{200, 0, 200, 100}));
     EXPECT_FLOAT_EQ(end.color.a, 1.0f);
 }
