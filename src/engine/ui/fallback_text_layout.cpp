@@ -73,7 +73,7 @@ Layout lay_out(std::string_view text, const UiTextStyle& style, float box_width)
                 }
             }
         }
-        size_t next = i + utf8::offset_of(text.substr(i), 1);
+        size_t next = i + utf8_edit::offset_of(text.substr(i), 1);
         Glyph g;
         g.newline = text[i] == '\n';
         g.space = text[i] == ' ';

@@ -24,15 +24,15 @@ Text* InputField::placeholder_component() const {
 }
 
 void InputField::replace(std::string text, int caret) {
-    if (character_limit > 0 && utf8::length(text) > character_limit)
-        text.resize(utf8::offset_of(text, character_limit));
+    if (character_limit > 0 && utf8_edit::length(text) > character_limit)
+        text.resize(utf8_edit::offset_of(text, character_limit));
     text_ = std::move(text);
     set_caret(caret);
     show();
 }
 
 void InputField::set_text_without_notify(std::string_view text) {
-    replace(std::string(text), utf8::length(text));
+    replace(std::string(text), utf8_edit::length(text));
 }
 
 void InputField::set_text(std::string_view text) {
@@ -45,7 +45,7 @@ void InputField::set_text(std::string_view text) {
 }
 
 void InputField::set_caret(int index) {
-    caret_ = std::clamp(index, 0, utf8::length(text_));
+    caret_ = std::clamp(index, 0, utf8_edit::length(text_));
 }
 
 void InputField::activate() {
@@ -54,7 +54,7 @@ void InputField::activate() {
     if (editing_) return;
     editing_ = true;
     text_at_activation_ = text_;
-    caret_ = utf8::length(text_);
+    caret_ = utf8_edit::length(text_);
 }
 
 void InputField::deactivate() {
@@ -67,13 +67,13 @@ void InputField::deactivate() {
 }
 
 void InputField::insert(std::string_view typed) {
-    std::string clean = utf8::sanitize_typed(typed);
-    int room = character_limit > 0 ? character_limit - utf8::length(text_) : utf8::length(clean);
+    std::string clean = utf8_edit::sanitize_typed(typed);
+    int room = character_limit > 0 ? character_limit - utf8_edit::length(text_) : utf8_edit::length(clean);
     if (room <= 0 || clean.empty()) return;
-    clean.resize(utf8::offset_of(clean, room));
+    clean.resize(utf8_edit::offset_of(clean, room));
     std::string next = text_;
-    next.insert(utf8::offset_of(next, caret_), clean);
-    int caret = caret_ + utf8::length(clean);
+    next.insert(utf8_edit::offset_of(next, caret_), clean);
+    int caret = caret_ + utf8_edit::length(clean);
     std::string before = text_;
     replace(std::move(next), caret);
     if (text_ != before) {
@@ -86,9 +86,9 @@ void InputField::insert(std::string_view typed) {
 bool InputField::handle_key(const UiKeyPress& key) {
     if (!editing_) return false;
     auto erase = [&](int from) {
-        if (from < 0 || from >= utf8::length(text_)) return;
+        if (from < 0 || from >= utf8_edit::length(text_)) return;
         std::string next = text_;
-        size_t a = utf8::offset_of(next, from), b = utf8::offset_of(next, from + 1);
+        size_t a = utf8_edit::offset_of(next, from), b = utf8_edit::offset_of(next, from + 1);
         next.erase(a, b - a);
         replace(std::move(next), from);
         auto callbacks = on_value_changed;
@@ -115,7 +115,7 @@ bool InputField::handle_key(const UiKeyPress& key) {
             set_caret(0);
             return true;
         case UiKey::End:
-            set_caret(utf8::length(text_));
+            set_caret(utf8_edit::length(text_));
             return true;
         case UiKey::Submit:
             deactivate();

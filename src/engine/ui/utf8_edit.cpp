@@ -1,6 +1,6 @@
 #include "engine/ui/utf8_edit.h"
 
-namespace hw::utf8 {
+namespace hw::utf8_edit {
 namespace {
 
 // Length of the well-formed sequence at s[i], or 0 when it is malformed.
@@ -61,4 +61,4 @@ std::string_view prefix(std::string_view s, int n) {
     return s.substr(0, offset_of(s, n));
 }
 
-}  // namespace hw::utf8
+}  // namespace hw::utf8_edit

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace hw::utf8 {
+namespace hw::utf8_edit {
 
 // Code points in valid UTF-8; a malformed byte counts as one.
 int length(std::string_view s);
@@ -13,4 +13,4 @@ std::string sanitize_typed(std::string_view s);
 // The first n code points.
 std::string_view prefix(std::string_view s, int n);
 
-}  // namespace hw::utf8
+}  // namespace hw::utf8_edit
