@@ -15,6 +15,9 @@
 #include "engine/platform/resources.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
+#include "game/level/key_binding_manager.h"
+#include "game/level/virtual_button.h"
+#include "game/level/virtual_joystick.h"
 #include "game/level/level_progression.h"
 #include "game/level/store_names.h"
 #include "game/mapgen/map_control.h"
@@ -100,6 +103,14 @@ void GameController::start() {
     } else {
         level_number = DevControl::dev_test_level == -1 ? 1 : DevControl::dev_test_level;
     }
+    if (joystick) joystick->Init();
+    player_input_.joystick = joystick;
+    player_input_.bindings = KeyBindingManager::Instance;
+    player_input_.button_collect = button_collect;
+    player_input_.button_punch = button_punch;
+    player_input_.button_ram = button_ram;
+    player_input_.button_throw_tp = button_throw_tp;
+    player_input_.TryEnableKeyBindings = [this] { TryEnableKeyBindings(); };
     GUIController* gui = GUIController::Instance;
     if (gui) {
         gui->ResetGUI();
@@ -384,6 +395,34 @@ hw::Routine GameController::AutoCollect() {
 
 void GameController::AttemptCollect() {
     // The player's character collects the nearest pack once the character behaviour exists.
+}
+
+// ---- Player input ----
+
+void GameController::update() {
+    if (!player_object || curr_level_status != level_status::RUNNING) return;
+    const PlayerInputFrame input = player_input_.Read();
+    for (CharacterSetup& c : character_setups) {
+        if (!c.is_player) continue;
+        c.h_input = input.move.x;
+        c.v_input = input.move.y;
+    }
+    // The character's actions run once the character behaviour exists; the buttons show the
+    // press either way.
+    if (input.collect) {
+        AttemptCollect();
+        if (button_collect) button_collect->VirtualPush();
+    }
+    if (input.punch && button_punch) button_punch->VirtualPush();
+    if (input.ram && button_ram) button_ram->VirtualPush();
+    if (input.throw_tp && button_throw_tp) button_throw_tp->VirtualPush();
+}
+
+void GameController::TryEnableKeyBindings() {
+    GUIController* gui = GUIController::Instance;
+    if (!gui || gui->showing_key_bindings) return;
+    Prefs().SetInt("show_key_bindings", 1);
+    gui->SetOnScreenKeyBindings(true);
 }
 
 // ---- Characters and camera ----

@@ -11,6 +11,7 @@
 #include "game/level/difficulty.h"
 #include "game/level/level_random.h"
 #include "game/level/level_status.h"
+#include "game/level/player_input_reader.h"
 #include "game/mapgen/start_direction.h"
 
 class humanoid;
@@ -78,6 +79,8 @@ public:
         bool input_enabled = false;
         bool devoured = false;
         std::string gender;
+        float h_input = 0;
+        float v_input = 0;
     };
     std::vector<CharacterSetup> character_setups;
     hw::GameObject* player_object = nullptr;
@@ -85,7 +88,9 @@ public:
     std::shared_ptr<const GuiPicture> poster_picture;
 
     void start() override;
+    void update() override;
     void fixed_update() override;
+    void TryEnableKeyBindings();
 
     // Set-up chain callbacks, in the order they run.
     void LoadStoreName();
@@ -145,6 +150,7 @@ private:
     hw::Routine LoadLevelMusic();
     hw::Routine GeneratePosterSprite();
     void AttemptCollect();
+    PlayerInputReader player_input_;
     void TransitionToScene(const std::string& scene);
     void PlayCanvasClip(std::string_view clip);
 };

@@ -9,6 +9,8 @@
 #include "engine/platform/player_prefs.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
+#include "game/level/key_binding_manager.h"
+#include "game/level/virtual_button.h"
 #include "game/level/level_progression.h"
 
 namespace {
@@ -118,4 +120,19 @@ std::string GUIController::DifficultyToString(difficulty d) const {
 
 void GUIController::ShowCartFull() { overhead_cart_full.active = true; }
 
-void GUIController::SetOnScreenKeyBindings(bool enable) { showing_key_bindings = enable; }
+void GUIController::SetOnScreenKeyBindings(bool enable) {
+    showing_key_bindings = enable;
+    const std::pair<VirtualButton*, const char*> buttons[] = {
+        {button_punch, "punch"}, {button_ram, "ram"}, {button_throw, "throw"}, {button_collect, "collect"}};
+    for (const auto& [button, name] : buttons)
+        if (button) button->SetKeyBinding(enable, name);
+    KeyBindingManager* keys = KeyBindingManager::Instance;
+    const std::pair<GuiWidget*, const char*> labels[] = {{&text_movement_left, "left"},
+                                                         {&text_movement_right, "right"},
+                                                         {&text_movement_forward, "forward"},
+                                                         {&text_movement_back, "back"}};
+    for (const auto& [label, name] : labels) {
+        label->active = enable;
+        if (enable) label->text = "[" + (keys ? keys->GetBindingString(name) : std::string("Unbound")) + "]";
+    }
+}

@@ -13,6 +13,7 @@
 namespace hw {
 class GameObject;
 }
+class VirtualButton;
 
 // A picture as the HUD shows it: 8-bit RGBA pixels, row by row.
 struct GuiPicture {
@@ -71,6 +72,12 @@ public:
         begin_button_canvas_Group, sub_screen_store_intro, sub_screen_new_challenger, burning_cart;
     bool can_click_begin_button = false;
     begin_button_context curr_begin_button_context = begin_button_context::unknown;
+    // Action buttons and the movement key labels.
+    VirtualButton* button_collect = nullptr;
+    VirtualButton* button_throw = nullptr;
+    VirtualButton* button_punch = nullptr;
+    VirtualButton* button_ram = nullptr;
+    GuiWidget text_movement_forward, text_movement_back, text_movement_right, text_movement_left;
     bool showing_key_bindings = false;
     // Difficulty colours.
     glm::vec4 col_easy{0.35f, 0.85f, 0.35f, 1.0f};

@@ -15,6 +15,8 @@
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/key_binding_manager.h"
+#include "game/level/virtual_button.h"
 #include "game/level/level_progression.h"
 #include "game/mapgen/map_control.h"
 #include "game/mapgen/store_dump_writer.h"
@@ -110,11 +112,20 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* seven = scene.create("flash text seven", canvas);
     AddAnimation(seven, {"flash-text-seven"}, false);
 
+    scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
+    VirtualButton* action_buttons[4];
+    const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram", "button_throw_tp"};
+    for (int i = 0; i < 4; i++) action_buttons[i] = scene.create(kButtonNames[i], buttons)->add_component<VirtualButton>();
+
     hw::GameObject* gui_object = scene.create("GUIController");
     auto* gui = gui_object->add_component<GUIController>();
     gui->mainCanvas = canvas;
     gui->anm_gui_buttons = buttons;
     gui->flash_text_seven = seven;
+    gui->button_collect = action_buttons[0];
+    gui->button_punch = action_buttons[1];
+    gui->button_ram = action_buttons[2];
+    gui->button_throw = action_buttons[3];
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
@@ -147,6 +158,16 @@ void BuildMainGameScene(hw::Scene& scene) {
     gc->main_camera_child = camera;
     gc->bg_gradient = bg;
     gc->cam_offset = {0.0f, 7.5f, -5.0f};
+    gc->button_collect = action_buttons[0];
+    gc->button_punch = action_buttons[1];
+    gc->button_ram = action_buttons[2];
+    gc->button_throw_tp = action_buttons[3];
+    gc->spr_gui_button_released = "gui_button_released";
+    gc->spr_gui_button_pressed = "gui_button_pressed";
+    for (VirtualButton* b : action_buttons) {
+        b->spr_gui_button_released = gc->spr_gui_button_released;
+        b->spr_gui_button_pressed = gc->spr_gui_button_pressed;
+    }
     auto character = ModelTemplate("humanoid");
     AddAnimation(character.get(), {"neutral"}, false);
     gc->humanoid_prefab = character;

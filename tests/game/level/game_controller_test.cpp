@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/anim/animation.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/resources.h"
 #include "game/level/level_progression.h"
 #include "game/visuals/color_scheme_loader.h"
@@ -243,4 +244,39 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
     // A development start places no rolls.
     EXPECT_TRUE(mapControl::Instance->toilet_papers_remaining.empty());
     ResetLevelStatics();
+}
+
+// Keys move the player only while the store is open; right wins over left, and the first
+// bound key used turns on the key labels once.
+TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
+    LevelScene s(1, /*autopilot=*/true);
+    hw::ScriptedInput keys;
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.UntilIntro());
+    auto player = [&]() -> const GameController::CharacterSetup& {
+        for (const auto& c : gc.character_setups)
+            if (c.is_player) return c;
+        return gc.character_setups.front();
+    };
+    keys.press("D");
+    s.harness->frames(2);
+    EXPECT_EQ(player().h_input, 0.0f);
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("show_key_bindings"), 0);
+    ASSERT_TRUE(s.harness->run_until([&] { return gc.curr_level_status == level_status::RUNNING; }, 10.0));
+    s.harness->frames(1);
+    EXPECT_EQ(player().h_input, 1.0f);
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("show_key_bindings"), 1);
+    EXPECT_TRUE(s.gui().showing_key_bindings);
+    EXPECT_EQ(s.gui().text_movement_right.text, "[D]");
+    keys.press("A");
+    keys.press("W");
+    s.harness->frames(1);
+    EXPECT_EQ(player().h_input, std::sqrt(0.5f));
+    EXPECT_EQ(player().v_input, std::sqrt(0.5f));
+    keys.release("D");
+    keys.release("A");
+    keys.release("W");
+    s.harness->frames(1);
+    EXPECT_EQ(player().h_input, 0.0f);
+    EXPECT_EQ(player().v_input, 0.0f);
 }
