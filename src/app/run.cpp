@@ -66,5 +66,8 @@ int RunGame(const LaunchOptions& o) {
     }
     if (o.report) PrintReport();
     hw::PlayerPrefs::Instance().Save();
+    // Unload the scene while the interface's process state still lives; at exit the statics go
+    // in an order that would leave its widgets pointing into freed state.
+    hw::Engine::reset();
     return code;
 }

@@ -13,6 +13,9 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
@@ -114,12 +117,12 @@ void GameController::start() {
     GUIController* gui = GUIController::Instance;
     if (gui) {
         gui->ResetGUI();
-        gui->loading_spinner.active = true;
+        GUIController::SetActive(gui->loading_spinner, true);
     }
     SampleFirstFrameOfCameraAnimation();
     if (gui) {
-        gui->text_GUI_hoarded.text = Translate("Hoarded:");
-        gui->GUI_levelnumber.text = ReplaceNumber(Translate("Store #999"), std::to_string(level_number));
+        GUIController::SetText(gui->text_GUI_hoarded, Translate("Hoarded:"));
+        GUIController::SetText(gui->GUI_levelnumber, ReplaceNumber(Translate("Store #999"), std::to_string(level_number)));
     }
     level_rand.emplace(level_number);
     store_difficulty = LevelProgression::GetStoreDifficulty(level_number, *level_rand);
@@ -193,8 +196,10 @@ hw::Routine GameController::GeneratePosterSprite() {
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
     poster_picture = sprite;
     if (GUIController* gui = GUIController::Instance) {
-        gui->store_graphic.picture = sprite;
-        gui->round_end_store_icon.picture = sprite;
+        // The renderer finds the poster's pixels under this sprite name.
+        const std::string sprite_name = "store_poster_" + std::to_string(level_number);
+        if (gui->store_graphic) gui->store_graphic->sprite = sprite_name;
+        if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = sprite_name;
     }
     OnMainPosterLoaded();
 }
@@ -216,7 +221,7 @@ hw::Routine GameController::LoadLevelMusic() {
 
 void GameController::OnMusicLoaded() {
     if (GUIController* gui = GUIController::Instance) {
-        gui->loading_spinner.active = false;
+        GUIController::SetActive(gui->loading_spinner, false);
         gui->ShowIntro();
     }
 }
@@ -237,7 +242,7 @@ void GameController::PressBeginGameplay() {
             gui->ShowIntroStoreSplash();
             break;
         case begin_button_context::store_intro:
-            gui->intro_store_splash.active = false;
+            GUIController::SetActive(gui->intro_store_splash, false);
             gui->can_click_begin_button = false;
             gui->curr_begin_button_context = begin_button_context::unknown;
             // Boss levels get their own intro once the bosses exist; the ordinary one stands in.
@@ -264,8 +269,8 @@ hw::Routine GameController::TypicalIntroAnimationCoroutine() {
     }
     GUIController* gui = GUIController::Instance;
     if (gui) {
-        gui->intro_time_text.text = Get6amStr(false);
-        gui->intro_time_text_bg.size.x = 242.0f;
+        GUIController::SetText(gui->intro_time_text, Get6amStr(false));
+        if (auto* bg = gui->intro_time_text_bg ? gui->intro_time_text_bg->game_object().get_component<hw::RectTransform>() : nullptr) bg->set_width(242.0f);
     }
     PlayCanvasClip("intro-gui-anm");
     co_await hw::wait_seconds(1.0);
@@ -284,7 +289,7 @@ hw::Routine GameController::flash_intro_time() {
     for (;;) {
         co_await hw::wait_seconds(0.5);
         if (GUIController* gui = GUIController::Instance)
-            gui->intro_time_text.text = display_7am ? Get7amStr(!on) : Get6amStr(!on);
+            GUIController::SetText(gui->intro_time_text, display_7am ? Get7amStr(!on) : Get6amStr(!on));
         on = !on;
     }
 }
@@ -328,15 +333,15 @@ hw::Routine GameController::count_down_time_til_open(int t_max) {
         const float remaining =
             static_cast<float>(t_max - stopwatch.elapsed_milliseconds()) / 1000.0f;
         if (remaining > 0.0f) {
-            if (gui) gui->time_til_open_text.text = ReplaceNumber(text, FourDecimals(remaining) + " s");
+            if (gui) GUIController::SetText(gui->time_til_open_text, ReplaceNumber(text, FourDecimals(remaining) + " s"));
             co_await hw::wait_seconds(0.02);
             continue;
         }
         curr_level_status = level_status::RUNNING;
         display_7am = true;
         if (gui) {
-            gui->time_til_open_text.text = ReplaceNumber(text, "0.0000 s");
-            gui->intro_time_text.text = Get7amStr(true);
+            GUIController::SetText(gui->time_til_open_text, ReplaceNumber(text, "0.0000 s"));
+            GUIController::SetText(gui->intro_time_text, Get7amStr(true));
             if (hw::Animation* flash = AnimationOf(gui->flash_text_seven)) flash->play();
         }
         PlayClipOneShot("clip_crowd_yelling", 1.0f, 1.0f);
@@ -358,14 +363,14 @@ hw::Routine GameController::Countdown() {
     for (;;) {
         const int remaining = 75 - static_cast<int>(stopwatch.elapsed_milliseconds() / 1000);
         GUIController* gui = GUIController::Instance;
-        if (gui && remaining <= 15) gui->time_remaining_text.color = gui->alarm_time_color;
+        if (gui && gui->time_remaining_text && remaining <= 15) gui->time_remaining_text->color = gui->alarm_time_color;
         if (remaining <= 0) {
-            if (gui) gui->time_remaining_text.text = "0:00";
+            if (gui) GUIController::SetText(gui->time_remaining_text, "0:00");
             countdown = {};
             if (DevControl::launched_from_menu) TimeUp();
             co_return;
         }
-        if (gui) gui->time_remaining_text.text = ClockText(remaining);
+        if (gui) GUIController::SetText(gui->time_remaining_text, ClockText(remaining));
         co_await hw::wait_seconds(0.5);
     }
 }
@@ -526,7 +531,7 @@ void GameController::OnLevelEnded() {
 }
 
 void GameController::hide_cart_full_txt() {
-    if (GUIController* gui = GUIController::Instance) gui->overhead_cart_full.active = false;
+    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->overhead_cart_full, false);
 }
 
 void GameController::PlayCanvasClip(std::string_view clip) {
@@ -563,7 +568,10 @@ void GameController::press_next_level() {
     const bool influencer_mode = false;
     GUIController* gui = GUIController::Instance;
     if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed && !influencer_mode) {
-        if (gui) gui->rating_window.active = gui->rating_stars.active = true;
+        if (gui) {
+            GUIController::SetActive(gui->rating_window, true);
+            GUIController::SetActive(gui->rating_stars, true);
+        }
         Prefs().SetInt("showed_rating_screen_pt1", 1);
         return;
     }
@@ -572,15 +580,18 @@ void GameController::press_next_level() {
         return;
     }
     if (Prefs().GetInt("player_loves_game") == 1 || hw::Random::Value() < kOddsNFS) {
-        if (gui) gui->rating_window.active = gui->rating_yes_no.active = true;
+        if (gui) {
+            GUIController::SetActive(gui->rating_window, true);
+            GUIController::SetActive(gui->rating_yes_no, true);
+        }
     }
     Prefs().SetInt("showed_rating_screen_pt2", 1);
 }
 
 void GameController::PressRatingStar(int rating) {
     if (GUIController* gui = GUIController::Instance) {
-        gui->rating_stars.active = false;
-        gui->rating_spinner.active = true;
+        GUIController::SetActive(gui->rating_stars, false);
+        GUIController::SetActive(gui->rating_spinner, true);
     }
     if (rating == 5) Prefs().SetInt("player_loves_game", 1);
     start_routine(DelayedCloseRatingScreen());
@@ -588,12 +599,12 @@ void GameController::PressRatingStar(int rating) {
 
 hw::Routine GameController::DelayedCloseRatingScreen() {
     co_await hw::wait_seconds(0.75);
-    if (GUIController* gui = GUIController::Instance) gui->rating_window.active = false;
+    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->rating_window, false);
     ContinueToNextLevel();
 }
 
 void GameController::PressSendReview() {
-    if (GUIController* gui = GUIController::Instance) gui->rating_window.active = false;
+    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->rating_window, false);
     ContinueToNextLevel();
 }
 

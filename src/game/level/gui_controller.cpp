@@ -2,16 +2,20 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/key_binding_manager.h"
-#include "game/level/virtual_button.h"
 #include "game/level/level_progression.h"
+#include "game/level/virtual_button.h"
 
 namespace {
 
@@ -29,34 +33,44 @@ std::string Hex(const glm::vec4& c) {
 
 }  // namespace
 
+void GUIController::SetActive(hw::GameObject* group, bool active) {
+    if (group) group->set_active(active);
+}
+
+void GUIController::SetText(hw::Text* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+bool GUIController::IsActive(const hw::GameObject* group) { return group && group->active_self(); }
+
 void GUIController::start() {
-    cart_full_upper_text.text = GameController::Translate("CART FULL!");
-    cart_full_lower_text.text = GameController::Translate("GO TO CHECKOUT");
-    times_up_text.text = GameController::Translate("Store Closed!");
-    text_round_over_splash_collected_header.text = GameController::Translate("COLLECTED");
-    text_round_over_splash_required_header.text = GameController::Translate("REQUIRED");
+    SetText(cart_full_upper_text, GameController::Translate("CART FULL!"));
+    SetText(cart_full_lower_text, GameController::Translate("GO TO CHECKOUT"));
+    SetText(times_up_text, GameController::Translate("Store Closed!"));
+    SetText(text_round_over_splash_collected_header, GameController::Translate("COLLECTED"));
+    SetText(text_round_over_splash_required_header, GameController::Translate("REQUIRED"));
     if (mainCanvas)
         if (auto* canvas = mainCanvas->get_component<hw::Animation>())
             canvas->on_event("ShowGUIButtons", [this](const hw::AnimEvent&) { ShowGUIButtons(); });
 }
 
+void GUIController::ResetGUI() {
+    for (hw::GameObject* g :
+         {top_center, intro_text, bottom_right_buttons, bottom_left_buttons, top_left, level_n,
+          top_right, times_up, level_over_splash, devoured_splash, intro_store_splash,
+          gold_rolls_counter, level_over_gold_rolls_counter, rating_window, rating_stars,
+          rating_spinner, rating_yes_no, overhead_cart_full, loading_spinner,
+          boss_intro_text_parent, particles_level_passed})
+        SetActive(g, false);
+    SetActive(dev_buttons, !DevControl::launched_from_menu);
+}
+
 void GUIController::ShowGUIButtons() {
-    for (GuiWidget* w : {&top_center, &top_left, &level_n, &top_right, &bottom_left_buttons, &bottom_right_buttons})
-        w->active = true;
+    for (hw::GameObject* g : {top_center, top_left, level_n, top_right, bottom_left_buttons, bottom_right_buttons})
+        SetActive(g, true);
     if (anm_gui_buttons)
         if (auto* buttons = anm_gui_buttons->get_component<hw::Animation>()) buttons->play("show-gui-buttons");
     SetOnScreenKeyBindings(hw::PlayerPrefs::Instance().GetInt("show_key_bindings") == 1);
-}
-
-void GUIController::ResetGUI() {
-    for (GuiWidget* w :
-         {&top_center, &intro_text, &bottom_right_buttons, &bottom_left_buttons, &top_left, &level_n,
-          &top_right, &times_up, &level_over_splash, &devoured_splash, &intro_store_splash,
-          &gold_rolls_counter, &level_over_gold_rolls_counter, &rating_window, &rating_stars,
-          &rating_spinner, &rating_yes_no, &overhead_cart_full, &loading_spinner,
-          &boss_intro_text_parent, &particles_level_passed})
-        w->active = false;
-    dev_buttons.active = !DevControl::launched_from_menu;
 }
 
 void GUIController::ShowIntro() {
@@ -69,29 +83,31 @@ void GUIController::ShowIntro() {
 void GUIController::ShowIntroStoreSplash() {
     GameController::PlayClipOneShot("clip_gong", 0.666f, 1.0f);
     GameController* gc = GameController::Instance;
-    intro_store_number.text =
-        GameController::ReplaceNumber(GameController::Translate("Store #999"),
-                                      std::to_string(GameController::level_number)) +
-        " - " + DifficultyToString(gc ? gc->store_difficulty : difficulty::easy);
-    intro_next_text.text = GameController::Translate("BEGIN");
-    intro_store_splash.active = true;
-    sub_screen_store_intro.active = true;
-    sub_screen_new_challenger.active = false;
-    burning_cart.active = false;
+    SetText(intro_store_number,
+            GameController::ReplaceNumber(GameController::Translate("Store #999"),
+                                          std::to_string(GameController::level_number)) +
+                " - " + DifficultyToString(gc ? gc->store_difficulty : difficulty::easy));
+    SetText(intro_next_text, GameController::Translate("BEGIN"));
+    SetActive(intro_store_splash, true);
+    SetActive(sub_screen_store_intro, true);
+    SetActive(sub_screen_new_challenger, false);
+    SetActive(burning_cart, false);
+    if (sub_screen_store_intro)
+        if (auto* reveal = sub_screen_store_intro->get_component<hw::Animation>()) reveal->play();
     curr_begin_button_context = begin_button_context::store_intro;
     DimBeginButton();
 }
 
 void GUIController::DimBeginButton() {
     can_click_begin_button = false;
-    begin_button_canvas_Group.alpha = 0.2f;
+    if (begin_button_canvas_Group) begin_button_canvas_Group->alpha = 0.2f;
     start_routine(EnableBeginButton());
 }
 
 hw::Routine GUIController::EnableBeginButton() {
     co_await hw::wait_seconds(1.0);
     can_click_begin_button = true;
-    begin_button_canvas_Group.alpha = 1.0f;
+    if (begin_button_canvas_Group) begin_button_canvas_Group->alpha = 1.0f;
 }
 
 std::string GUIController::DifficultyToString(difficulty d) const {
@@ -118,7 +134,7 @@ std::string GUIController::DifficultyToString(difficulty d) const {
     return "<color=#" + Hex(*color) + ">" + GameController::Translate(name) + "</color>";
 }
 
-void GUIController::ShowCartFull() { overhead_cart_full.active = true; }
+void GUIController::ShowCartFull() { SetActive(overhead_cart_full, true); }
 
 void GUIController::SetOnScreenKeyBindings(bool enable) {
     showing_key_bindings = enable;
@@ -127,12 +143,13 @@ void GUIController::SetOnScreenKeyBindings(bool enable) {
     for (const auto& [button, name] : buttons)
         if (button) button->SetKeyBinding(enable, name);
     KeyBindingManager* keys = KeyBindingManager::Instance;
-    const std::pair<GuiWidget*, const char*> labels[] = {{&text_movement_left, "left"},
-                                                         {&text_movement_right, "right"},
-                                                         {&text_movement_forward, "forward"},
-                                                         {&text_movement_back, "back"}};
+    const std::pair<hw::Text*, const char*> labels[] = {{text_movement_left, "left"},
+                                                        {text_movement_right, "right"},
+                                                        {text_movement_forward, "forward"},
+                                                        {text_movement_back, "back"}};
     for (const auto& [label, name] : labels) {
-        label->active = enable;
+        if (!label) continue;
+        label->game_object().set_active(enable);
         if (enable) label->text = "[" + (keys ? keys->GetBindingString(name) : std::string("Unbound")) + "]";
     }
 }

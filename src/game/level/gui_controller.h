@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,26 +9,20 @@
 #include "game/level/difficulty.h"
 
 namespace hw {
+class Button;
+class CanvasGroup;
 class GameObject;
-}
+class Image;
+class Text;
+}  // namespace hw
 class VirtualButton;
 
-// A picture as the HUD shows it: 8-bit RGBA pixels, row by row.
+// A picture made by the game (the store poster): 8-bit RGBA pixels, row by row.
 struct GuiPicture {
     std::string label;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-};
-
-// One HUD element until the interface toolkit takes over: what a label, image or group shows.
-struct GuiWidget {
-    std::string text;
-    bool active = true;
-    glm::vec4 color{1.0f};
-    glm::vec2 size{0.0f};
-    float alpha = 1.0f;  // group opacity
-    std::shared_ptr<const GuiPicture> picture;
 };
 
 // What the intro screens' single begin button does next (stored values).
@@ -42,42 +34,52 @@ enum class begin_button_context {
     lore = 4,
 };
 
-// The level's HUD and intro screens: owns the widgets and fills them.
+// The level's HUD and intro screens: owns the widgets (set by the scene builder) and fills them.
+// Groups are scene objects shown and hidden as a whole; labels and images are their widgets.
 class GUIController : public hw::ComponentOf<GUIController>, public hw::HasInstance<GUIController> {
 public:
     // Rating window.
-    GuiWidget rating_window, rating_stars, rating_spinner, rating_yes_no;
+    hw::GameObject *rating_window = nullptr, *rating_stars = nullptr, *rating_spinner = nullptr,
+                   *rating_yes_no = nullptr;
     // Cart-full sign.
-    GuiWidget overhead_cart_full, cart_full_upper_text, cart_full_lower_text;
+    hw::GameObject* overhead_cart_full = nullptr;
+    hw::Text *cart_full_upper_text = nullptr, *cart_full_lower_text = nullptr;
     // Loading and boss intro.
-    GuiWidget loading_spinner, boss_intro_text_parent;
+    hw::GameObject *loading_spinner = nullptr, *boss_intro_text_parent = nullptr;
     // HUD counters.
-    GuiWidget text_GUI_required, text_GUI_hoarded, text_bought_count, gold_rolls_counter,
-        GUI_levelnumber;
+    hw::Text *text_GUI_required = nullptr, *text_GUI_hoarded = nullptr, *text_bought_count = nullptr,
+             *GUI_levelnumber = nullptr;
+    hw::GameObject* gold_rolls_counter = nullptr;
     // Clocks.
-    GuiWidget time_til_open_text, time_remaining_text, intro_time_text, intro_time_text_bg;
+    hw::Text *time_til_open_text = nullptr, *time_remaining_text = nullptr, *intro_time_text = nullptr;
+    hw::Image* intro_time_text_bg = nullptr;
+    hw::GameObject* flash_text_seven = nullptr;
     glm::vec4 alarm_time_color{0.95f, 0.2f, 0.15f, 1.0f};
     // Canvas and HUD groups; the canvas and the action buttons play the HUD clips.
-    hw::GameObject* mainCanvas = nullptr;
-    hw::GameObject* anm_gui_buttons = nullptr;
-    hw::GameObject* flash_text_seven = nullptr;
-    GuiWidget dev_buttons, bottom_right_buttons, bottom_left_buttons, intro_text, top_center,
-        top_left, level_n, top_right;
+    hw::GameObject *mainCanvas = nullptr, *dev_buttons = nullptr, *bottom_right_buttons = nullptr,
+                   *bottom_left_buttons = nullptr, *intro_text = nullptr, *top_center = nullptr,
+                   *top_left = nullptr, *level_n = nullptr, *top_right = nullptr,
+                   *anm_gui_buttons = nullptr;
     // Store closed and the level end.
-    GuiWidget times_up, times_up_text, level_over_splash, devoured_splash, particles_level_passed,
-        round_end_store_icon, level_over_gold_rolls_counter, text_round_over_splash_collected_header,
-        text_round_over_splash_required_header;
+    hw::GameObject *times_up = nullptr, *level_over_splash = nullptr, *devoured_splash = nullptr,
+                   *particles_level_passed = nullptr, *level_over_gold_rolls_counter = nullptr;
+    hw::Text *times_up_text = nullptr, *text_round_over_splash_collected_header = nullptr,
+             *text_round_over_splash_required_header = nullptr;
+    hw::Image* round_end_store_icon = nullptr;
     // Intro splash.
-    GuiWidget intro_store_splash, store_graphic, intro_store_number, intro_next_text,
-        begin_button_canvas_Group, sub_screen_store_intro, sub_screen_new_challenger, burning_cart;
+    hw::GameObject *intro_store_splash = nullptr, *sub_screen_store_intro = nullptr,
+                   *sub_screen_new_challenger = nullptr, *burning_cart = nullptr;
+    hw::Image* store_graphic = nullptr;
+    hw::Text *intro_store_number = nullptr, *intro_next_text = nullptr;
+    hw::CanvasGroup* begin_button_canvas_Group = nullptr;
+    hw::Button* begin_button = nullptr;
     bool can_click_begin_button = false;
     begin_button_context curr_begin_button_context = begin_button_context::unknown;
     // Action buttons and the movement key labels.
-    VirtualButton* button_collect = nullptr;
-    VirtualButton* button_throw = nullptr;
-    VirtualButton* button_punch = nullptr;
-    VirtualButton* button_ram = nullptr;
-    GuiWidget text_movement_forward, text_movement_back, text_movement_right, text_movement_left;
+    VirtualButton *button_collect = nullptr, *button_throw = nullptr, *button_punch = nullptr,
+                  *button_ram = nullptr;
+    hw::Text *text_movement_forward = nullptr, *text_movement_back = nullptr,
+             *text_movement_right = nullptr, *text_movement_left = nullptr;
     bool showing_key_bindings = false;
     // Difficulty colours.
     glm::vec4 col_easy{0.35f, 0.85f, 0.35f, 1.0f};
@@ -97,6 +99,11 @@ public:
     void SetOnScreenKeyBindings(bool enable);
     // The intro clip's event that brings in the HUD and the action buttons.
     void ShowGUIButtons();
+
+    // Null-tolerant widget helpers, for the controllers that fill the HUD.
+    static void SetActive(hw::GameObject* group, bool active);
+    static void SetText(hw::Text* label, std::string text);
+    static bool IsActive(const hw::GameObject* group);
 
 private:
     hw::Routine EnableBeginButton();

@@ -33,8 +33,8 @@ void mapControl::GenerateMap(LevelRandom& rand) {
     if (DevControl::launched_from_menu) {
         GameController::collect_required = store.collect_required;
         if (GUIController* gui = GUIController::Instance)
-            gui->text_GUI_required.text = "<color=#ffffff>" + GameController::Translate("Needed:") +
-                                          "</color> " + std::to_string(store.collect_required);
+            GUIController::SetText(gui->text_GUI_required, "<color=#ffffff>" + GameController::Translate("Needed:") +
+                                                                "</color> " + std::to_string(store.collect_required));
     }
     SpawnRolls();
     RebuildAllScenery();

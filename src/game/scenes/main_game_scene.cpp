@@ -22,6 +22,12 @@
 #include "game/mapgen/store_dump_writer.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builders.h"
 
 namespace {
 
@@ -45,8 +51,8 @@ public:
         GameController* gc = GameController::Instance;
         GUIController* gui = GUIController::Instance;
         if (!gc || !gui) return;
-        if (gui->can_click_begin_button && gui->curr_begin_button_context != begin_button_context::unknown)
-            gc->PressBeginGameplay();
+        if (gui->can_click_begin_button && GUIController::IsActive(gui->intro_store_splash) && gui->begin_button)
+            gui->begin_button->press();
         if (gc->can_press_round_end_buttons) gc->press_next_level();
         if (gc->curr_level_status == level_status::finished) {
             if (ended_at_ < 0) ended_at_ = hw::Time::time();
@@ -97,35 +103,138 @@ hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const 
 
 }  // namespace
 
+namespace {
+
+hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size) {
+    return &hw::add_ui_child(parent, name, anchor, position, size)->game_object();
+}
+
+hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, float font_size) {
+    hw::Text* t = Group(parent, name, anchor, position, size)->add_component<hw::Text>();
+    t->font_size = font_size;
+    t->alignment = hw::TextAlignment::Center;
+    t->outline_width = 3.0f;
+    t->raycast_target = false;
+    return t;
+}
+
+hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 color) {
+    hw::Image* i = Group(parent, name, anchor, position, size)->add_component<hw::Image>();
+    i->color = color;
+    i->raycast_target = false;
+    return i;
+}
+
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
+    kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+
+// The HUD canvas and its screens, wired into the GUIController.
+void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_buttons)[4]) {
+    hw::GameObject* canvas = hw::create_canvas(scene, "Canvas");
+    AddAnimation(canvas, {"intro-gui-anm", "times-up", "leveloverflush", "leveloverflush_devoured"}, false);
+    gui.mainCanvas = canvas;
+    const glm::vec4 panel{0.1f, 0.1f, 0.15f, 0.85f};
+
+    hw::GameObject* clock = Group(*canvas, "intro clock", kTop, {0, -40}, {400, 200});
+    gui.intro_time_text_bg = Picture(*clock, "intro_time_text_bg", kTop, {0, 0}, {260, 90}, panel);
+    gui.intro_time_text = Label(*clock, "intro_time_text", kTop, {0, -5}, {242, 80}, 64);
+    gui.time_til_open_text = Label(*clock, "time_til_open_text", kTop, {0, -100}, {400, 50}, 36);
+    clock->set_active(false);
+
+    gui.top_center = Group(*canvas, "top_center", kTop, {0, -20}, {300, 100});
+    gui.time_remaining_text = Label(*gui.top_center, "time_remaining_text", kTop, {0, 0}, {300, 90}, 72);
+    gui.top_left = Group(*canvas, "top_left", kTopLeft, {30, -20}, {420, 200});
+    gui.text_GUI_hoarded = Label(*gui.top_left, "text_GUI_hoarded", kTopLeft, {0, 0}, {220, 50}, 40);
+    gui.text_bought_count = Label(*gui.top_left, "text_bought_count", kTopLeft, {220, 0}, {200, 50}, 48);
+    gui.text_GUI_required = Label(*gui.top_left, "text_GUI_required", kTopLeft, {0, -55}, {420, 50}, 36);
+    gui.gold_rolls_counter = Group(*gui.top_left, "gold_rolls_counter", kTopLeft, {0, -110}, {300, 50});
+    gui.level_n = Group(*canvas, "level_n", kTopRight, {-30, -20}, {300, 60});
+    gui.GUI_levelnumber = Label(*gui.level_n, "GUI_levelnumber", kTopRight, {0, 0}, {300, 60}, 40);
+    gui.top_right = Group(*canvas, "top_right", kTopRight, {-30, -90}, {300, 100});
+    gui.intro_text = Group(*canvas, "intro_text", kCentre, {0, 200}, {800, 100});
+    gui.dev_buttons = Group(*canvas, "dev_buttons", kTopRight, {-30, -200}, {200, 300});
+
+    gui.bottom_left_buttons = Group(*canvas, "bottom_left_buttons", kBottomLeft, {40, 40}, {400, 400});
+    gui.text_movement_forward = Label(*gui.bottom_left_buttons, "text_movement_forward", kTop, {0, 0}, {120, 40}, 28);
+    gui.text_movement_back = Label(*gui.bottom_left_buttons, "text_movement_back", {0.5f, 0.0f}, {0, 0}, {120, 40}, 28);
+    gui.text_movement_left = Label(*gui.bottom_left_buttons, "text_movement_left", {0.0f, 0.5f}, {0, 0}, {120, 40}, 28);
+    gui.text_movement_right = Label(*gui.bottom_left_buttons, "text_movement_right", {1.0f, 0.5f}, {0, 0}, {120, 40}, 28);
+    gui.bottom_right_buttons = Group(*canvas, "bottom_right_buttons", kBottomRight, {-40, 40}, {420, 420});
+    AddAnimation(gui.bottom_right_buttons, {"show-gui-buttons", "hide-gui-buttons"}, false);
+    gui.anm_gui_buttons = gui.bottom_right_buttons;
+    const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram", "button_throw_tp"};
+    const glm::vec2 kButtonPlaces[] = {{-250, 250}, {-80, 250}, {-250, 80}, {-80, 80}};
+    for (int i = 0; i < 4; i++) {
+        hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight, kButtonPlaces[i], {150, 150});
+        Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, {1, 1, 1, 1});
+        action_buttons[i] = b->add_component<VirtualButton>();
+    }
+    gui.button_collect = action_buttons[0];
+    gui.button_punch = action_buttons[1];
+    gui.button_ram = action_buttons[2];
+    gui.button_throw = action_buttons[3];
+
+    gui.overhead_cart_full = Group(*canvas, "overhead_cart_full", kCentre, {0, 160}, {500, 140});
+    gui.cart_full_upper_text = Label(*gui.overhead_cart_full, "cart_full_upper_text", kTop, {0, 0}, {500, 70}, 56);
+    gui.cart_full_lower_text = Label(*gui.overhead_cart_full, "cart_full_lower_text", {0.5f, 0.0f}, {0, 0}, {500, 60}, 36);
+    gui.loading_spinner = Group(*canvas, "loading_spinner", kBottomRight, {-60, 60}, {100, 100});
+    gui.boss_intro_text_parent = Group(*canvas, "boss_intro_text_parent", kCentre, {0, -300}, {1200, 200});
+
+    gui.times_up = Group(*canvas, "times_up", kCentre, {0, 0}, {1000, 300});
+    gui.times_up_text = Label(*gui.times_up, "times_up_text", kCentre, {0, 0}, {1000, 300}, 140);
+    gui.level_over_splash = Group(*canvas, "level_over_splash", kCentre, {0, 0}, {1400, 900});
+    Picture(*gui.level_over_splash, "panel", kCentre, {0, 0}, {1400, 900}, panel);
+    gui.text_round_over_splash_collected_header =
+        Label(*gui.level_over_splash, "text_round_over_splash_collected_header", kTopLeft, {100, -100}, {400, 60}, 44);
+    gui.text_round_over_splash_required_header =
+        Label(*gui.level_over_splash, "text_round_over_splash_required_header", kTopRight, {-100, -100}, {400, 60}, 44);
+    gui.round_end_store_icon = Picture(*gui.level_over_splash, "round_end_store_icon", kTop, {0, -60}, {320, 320}, {1, 1, 1, 1});
+    gui.level_over_gold_rolls_counter = Group(*gui.level_over_splash, "level_over_gold_rolls_counter", kCentre, {0, -150}, {400, 60});
+    gui.particles_level_passed = Group(*gui.level_over_splash, "particles_level_passed", kCentre, {0, 0}, {10, 10});
+    gui.devoured_splash = Group(*canvas, "devoured_splash", kCentre, {0, 0}, {1400, 900});
+
+    gui.intro_store_splash = Group(*canvas, "intro_store_splash", kCentre, {0, 0}, {1500, 950});
+    Picture(*gui.intro_store_splash, "panel", kCentre, {0, 0}, {1500, 950}, panel);
+    gui.sub_screen_store_intro = Group(*gui.intro_store_splash, "sub_screen_store_intro", kCentre, {0, 0}, {1500, 950});
+    gui.intro_store_number = Label(*gui.sub_screen_store_intro, "intro_store_number", kTop, {0, -40}, {1300, 90}, 64);
+    gui.store_graphic = Picture(*gui.sub_screen_store_intro, "store_graphic", kCentre, {0, 20}, {520, 520}, {1, 1, 1, 1});
+    gui.sub_screen_new_challenger = Group(*gui.intro_store_splash, "sub_screen_new_challenger", kCentre, {0, 0}, {1500, 950});
+    gui.burning_cart = Group(*gui.intro_store_splash, "burning_cart", kCentre, {0, 0}, {300, 300});
+    hw::GameObject* begin = Group(*gui.intro_store_splash, "begin_button", {0.5f, 0.0f}, {0, 40}, {420, 120});
+    Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.25f, 0.75f, 0.3f, 1.0f})->raycast_target = true;
+    gui.intro_next_text = Label(*begin, "intro_next_text", kCentre, {0, 0}, {420, 120}, 56);
+    gui.begin_button_canvas_Group = begin->add_component<hw::CanvasGroup>();
+    gui.begin_button = begin->add_component<hw::Button>();
+    gui.begin_button->on_click.push_back([] {
+        if (GameController* gc = GameController::Instance) gc->PressBeginGameplay();
+    });
+
+    gui.rating_window = Group(*canvas, "rating_window", kCentre, {0, 0}, {1000, 600});
+    gui.rating_stars = Group(*gui.rating_window, "rating_stars", kCentre, {0, 0}, {800, 160});
+    gui.rating_spinner = Group(*gui.rating_window, "rating_spinner", kCentre, {0, 0}, {100, 100});
+    gui.rating_yes_no = Group(*gui.rating_window, "rating_yes_no", {0.5f, 0.0f}, {0, 40}, {800, 120});
+
+    gui.flash_text_seven = Group(*canvas, "flash text seven", kTop, {0, -40}, {400, 100});
+    AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
+}
+
+}  // namespace
+
 void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* rig = scene.create("Main Camera Parent");
     hw::GameObject* camera = scene.create("Main Camera", rig);
     AddAnimation(rig, {"intro-anm"}, false);
 
     hw::GameObject* bg = scene.create("bg_gradient");
-
-    hw::GameObject* canvas = scene.create("Canvas");
-    for (const char* part : {"intro clock", "hud", "store closed"}) scene.create(part, canvas);
-    AddAnimation(canvas, {"intro-gui-anm", "times-up", "leveloverflush", "leveloverflush_devoured"}, false);
-    hw::GameObject* buttons = scene.create("GUI buttons", canvas);
-    AddAnimation(buttons, {"show-gui-buttons", "hide-gui-buttons"}, false);
-    hw::GameObject* seven = scene.create("flash text seven", canvas);
-    AddAnimation(seven, {"flash-text-seven"}, false);
-
     scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
-    VirtualButton* action_buttons[4];
-    const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram", "button_throw_tp"};
-    for (int i = 0; i < 4; i++) action_buttons[i] = scene.create(kButtonNames[i], buttons)->add_component<VirtualButton>();
 
     hw::GameObject* gui_object = scene.create("GUIController");
     auto* gui = gui_object->add_component<GUIController>();
-    gui->mainCanvas = canvas;
-    gui->anm_gui_buttons = buttons;
-    gui->flash_text_seven = seven;
-    gui->button_collect = action_buttons[0];
-    gui->button_punch = action_buttons[1];
-    gui->button_ram = action_buttons[2];
-    gui->button_throw = action_buttons[3];
+    VirtualButton* action_buttons[4] = {};
+    BuildHud(scene, *gui, action_buttons);
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();

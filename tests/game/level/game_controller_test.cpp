@@ -140,32 +140,32 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     GameController& gc = s.gc();
     // The first frame runs the start: difficulty and name, but no colours, map or characters.
     s.harness->frames(1);
-    EXPECT_TRUE(s.gui().loading_spinner.active);
+    EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner));
     EXPECT_TRUE(gc.ALL_HUMANS_.empty());
-    EXPECT_EQ(s.gui().GUI_levelnumber.text, "Store #3");
+    EXPECT_EQ(s.gui().GUI_levelnumber->text, "Store #3");
     int frames = 0;
-    while (!s.gui().intro_store_splash.active && frames < 10) {
+    while (!GUIController::IsActive(s.gui().intro_store_splash) && frames < 10) {
         s.harness->frames(1);
         frames++;
         if (gc.ALL_HUMANS_.empty()) continue;
         // The characters come in the poster's frame; the music answers a frame later.
-        EXPECT_TRUE(s.gui().loading_spinner.active || s.gui().intro_store_splash.active);
+        EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner) || GUIController::IsActive(s.gui().intro_store_splash));
     }
     EXPECT_EQ(frames, 3);
-    EXPECT_FALSE(s.gui().loading_spinner.active);
+    EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
     EXPECT_EQ(gc.ALL_HUMANS_.size(), 11u);
     EXPECT_EQ(s.gui().curr_begin_button_context, begin_button_context::store_intro);
-    EXPECT_NE(s.gui().intro_store_number.text.find("Store #3 - <color=#"), std::string::npos);
-    EXPECT_NE(s.gui().intro_store_number.text.find(">Normal</color>"), std::string::npos);
-    EXPECT_TRUE(s.gui().store_graphic.picture != nullptr);
+    EXPECT_NE(s.gui().intro_store_number->text.find("Store #3 - <color=#"), std::string::npos);
+    EXPECT_NE(s.gui().intro_store_number->text.find(">Normal</color>"), std::string::npos);
+    EXPECT_TRUE(s.gc().poster_picture != nullptr && s.gui().store_graphic->sprite == "store_poster_3");
     // The begin button ignores presses for its first second.
     EXPECT_FALSE(s.gui().can_click_begin_button);
     gc.PressBeginGameplay();
-    EXPECT_TRUE(s.gui().intro_store_splash.active);
+    EXPECT_TRUE(GUIController::IsActive(s.gui().intro_store_splash));
     s.harness->seconds(1.05);
     EXPECT_TRUE(s.gui().can_click_begin_button);
     gc.PressBeginGameplay();
-    EXPECT_FALSE(s.gui().intro_store_splash.active);
+    EXPECT_FALSE(GUIController::IsActive(s.gui().intro_store_splash));
 }
 
 TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
@@ -187,9 +187,9 @@ TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
     EXPECT_EQ(s.harness->logs().count("Level 1 ended"), 1u);
     EXPECT_DOUBLE_EQ(canvas->time(), into_clip);  // not restarted
     // The stopped store clock no longer ticks.
-    const std::string shown = s.gui().time_remaining_text.text;
+    const std::string shown = s.gui().time_remaining_text->text;
     s.harness->seconds(3.0);
-    EXPECT_EQ(s.gui().time_remaining_text.text, shown);
+    EXPECT_EQ(s.gui().time_remaining_text->text, shown);
 }
 
 TEST(GameControllerLevelEnd, FailuresOfferTheSkipFromTheSecond) {
@@ -238,7 +238,7 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
     ASSERT_TRUE(h.load("4-MainGame"));
     h.frames(1);
     EXPECT_EQ(GameController::level_number, 9);
-    EXPECT_TRUE(GUIController::Instance->dev_buttons.active);
+    EXPECT_TRUE(GUIController::IsActive(GUIController::Instance->dev_buttons));
     ASSERT_TRUE(h.run_until(
         [] { return GUIController::Instance->curr_begin_button_context == begin_button_context::store_intro; }, 2.0));
     // A development start places no rolls.
@@ -267,7 +267,7 @@ TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
     EXPECT_EQ(player().h_input, 1.0f);
     EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("show_key_bindings"), 1);
     EXPECT_TRUE(s.gui().showing_key_bindings);
-    EXPECT_EQ(s.gui().text_movement_right.text, "[D]");
+    EXPECT_EQ(s.gui().text_movement_right->text, "[D]");
     keys.press("A");
     keys.press("W");
     s.harness->frames(1);

@@ -7,6 +7,8 @@
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/mapgen/map_control.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"

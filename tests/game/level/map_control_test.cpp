@@ -116,7 +116,7 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
         EXPECT_EQ(colors != nullptr && colors->material == map.mat_golden_rolls, map.store.placed_rolls[i].is_gold);
         EXPECT_FALSE(map.map_empty_at(map.toilet_papers_remaining[i]->position()));
     }
-    EXPECT_EQ(s.gui().text_GUI_required.text,
+    EXPECT_EQ(s.gui().text_GUI_required->text,
               "<color=#ffffff>Needed:</color> " + std::to_string(GameController::collect_required));
 
     // A rebuild replaces the scenery instead of adding to it.

@@ -31,29 +31,29 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
         const double t = hw::engine().time();
         if (gc.curr_level_status != states.back()) states.push_back(gc.curr_level_status);
         if (intro_shown < 0 && gui.curr_begin_button_context == begin_button_context::store_intro) intro_shown = t;
-        if (intro_shown >= 0 && begun < 0 && !gui.intro_store_splash.active) begun = t;
+        if (intro_shown >= 0 && begun < 0 && !GUIController::IsActive(gui.intro_store_splash)) begun = t;
         if (cam_follow < 0 && !gc.cam_disabled) cam_follow = t;
         if (running < 0 && gc.curr_level_status == level_status::RUNNING) {
             running = t;
-            EXPECT_EQ(gui.time_til_open_text.text, "Store opens in 0.0000 s");
-            EXPECT_EQ(gui.intro_time_text.text, "6:00am");
+            EXPECT_EQ(gui.time_til_open_text->text, "Store opens in 0.0000 s");
+            EXPECT_EQ(gui.intro_time_text->text, "6:00am");
             for (const auto& c : gc.character_setups) EXPECT_TRUE(c.input_enabled);
         }
-        if (begun >= 0 && running < 0 && !gui.time_til_open_text.text.empty()) {
+        if (begun >= 0 && running < 0 && !gui.time_til_open_text->text.empty()) {
             seen_countdown = true;
-            countdown_well_formed &= std::regex_match(gui.time_til_open_text.text, counting);
-            const std::string& clock = gui.intro_time_text.text;
+            countdown_well_formed &= std::regex_match(gui.time_til_open_text->text, counting);
+            const std::string& clock = gui.intro_time_text->text;
             EXPECT_TRUE(clock == "5:59am" || clock == "5 59am") << clock;
         }
-        if (running >= 0 && (clock_texts.empty() || clock_texts.back() != gui.time_remaining_text.text))
-            clock_texts.push_back(gui.time_remaining_text.text);
-        if (alarm < 0 && running >= 0 && gui.time_remaining_text.color == gui.alarm_time_color) {
+        if (running >= 0 && (clock_texts.empty() || clock_texts.back() != gui.time_remaining_text->text))
+            clock_texts.push_back(gui.time_remaining_text->text);
+        if (alarm < 0 && running >= 0 && gui.time_remaining_text->color == gui.alarm_time_color) {
             alarm = t;
-            alarm_text = gui.time_remaining_text.text;
+            alarm_text = gui.time_remaining_text->text;
         }
         if (finished < 0 && gc.curr_level_status == level_status::finished) {
             finished = t;
-            EXPECT_EQ(gui.time_remaining_text.text, "0:00");
+            EXPECT_EQ(gui.time_remaining_text->text, "0:00");
             for (const auto& c : gc.character_setups) EXPECT_FALSE(c.input_enabled);
             EXPECT_TRUE(gui.mainCanvas->get_component<hw::Animation>()->is_playing("times-up"));
         }
