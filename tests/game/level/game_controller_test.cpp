@@ -88,8 +88,9 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
                                                                         : glm::vec3(4 + i, 0, 6 + out);
                 EXPECT_LT(glm::distance(p, expected), 1e-5f) << i;
                 // Speeds never rise along the row once past the player.
-                if (i > c.player_index + 1)
+                if (i > c.player_index + 1) {
                     EXPECT_LE(setup.movement_speed, gc.character_setups[i - 1].movement_speed) << i;
+                }
             }
             EXPECT_FLOAT_EQ(gc.character_setups[c.player_index].movement_speed, 0.085f);
             EXPECT_FLOAT_EQ(gc.character_setups[0].movement_speed, 0.0935f * c.a);
