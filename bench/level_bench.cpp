@@ -30,7 +30,8 @@ static void BM_LevelSetUp(benchmark::State& state) {
         hw::PlayerPrefs::Instance().SetInt("curr_level", level);
         state.ResumeTiming();
         harness.load("4-MainGame");
-        while (GUIController::Instance->curr_begin_button_context != begin_button_context::store_intro)
+        while (GUIController::Instance->curr_begin_button_context !=
+               begin_button_context::store_intro)
             harness.frames(1);
         benchmark::DoNotOptimize(GameController::collect_required);
     }

@@ -19,16 +19,18 @@
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
-#include "game/level/virtual_button.h"
-#include "game/level/virtual_joystick.h"
 #include "game/level/level_progression.h"
 #include "game/level/store_names.h"
+#include "game/level/virtual_button.h"
+#include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
 #include "game/visuals/color_scheme_controller.h"
 
 namespace {
 
-hw::PlayerPrefs& Prefs() { return hw::PlayerPrefs::Instance(); }
+hw::PlayerPrefs& Prefs() {
+    return hw::PlayerPrefs::Instance();
+}
 
 // Chance that a player who did not give five stars is asked for a review; the rating prompt
 // will own it.
@@ -68,11 +70,14 @@ void GameController::ResetStatics() {
     lastLoadedSpriteHandle.reset();
 }
 
-std::string GameController::Translate(std::string_view english) { return std::string(english); }
+std::string GameController::Translate(std::string_view english) {
+    return std::string(english);
+}
 
 std::string GameController::ReplaceNumber(std::string_view text, std::string_view value) {
     std::string out(text);
-    for (size_t at = out.find("999"); at != std::string::npos; at = out.find("999", at + value.size()))
+    for (size_t at = out.find("999"); at != std::string::npos;
+         at = out.find("999", at + value.size()))
         out.replace(at, 3, value);
     return out;
 }
@@ -122,7 +127,8 @@ void GameController::start() {
     SampleFirstFrameOfCameraAnimation();
     if (gui) {
         GUIController::SetText(gui->text_GUI_hoarded, Translate("Hoarded:"));
-        GUIController::SetText(gui->GUI_levelnumber, ReplaceNumber(Translate("Store #999"), std::to_string(level_number)));
+        GUIController::SetText(gui->GUI_levelnumber, ReplaceNumber(Translate("Store #999"),
+                                                                   std::to_string(level_number)));
     }
     level_rand.emplace(level_number);
     store_difficulty = LevelProgression::GetStoreDifficulty(level_number, *level_rand);
@@ -154,14 +160,17 @@ void GameController::LoadStoreName() {
     store_motto = names.store_motto;
 }
 
-void GameController::OnColorSchemeLoaded() { LoadPoster(); }
+void GameController::OnColorSchemeLoaded() {
+    LoadPoster();
+}
 
 void GameController::LoadPoster() {
     if (lastLoadedSpriteHandle) {
         hw::AssetLoader::get().release(*lastLoadedSpriteHandle);
         lastLoadedSpriteHandle.reset();
     }
-    const std::string address = LevelProgression::PosterAddress(level_number, Prefs().GetString("lang"));
+    const std::string address =
+        LevelProgression::PosterAddress(level_number, Prefs().GetString("lang"));
     if (!hw::AssetLoader::get().exists(address)) {
         start_routine(GeneratePosterSprite());
         return;
@@ -186,7 +195,8 @@ hw::Routine GameController::GeneratePosterSprite() {
     picture->label = store_name + " " + store_motto;
     picture->width = picture->height = 4;
     glm::vec4 c(1.0f);
-    if (ColorSchemeController* colors = ColorSchemeController::Instance) c = colors->curr_scheme.camera_bg_col;
+    if (ColorSchemeController* colors = ColorSchemeController::Instance)
+        c = colors->curr_scheme.camera_bg_col;
     for (int i = 0; i < 16; i++)
         for (float channel : {c.x, c.y, c.z, c.w})
             picture->rgba.push_back(static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -258,9 +268,13 @@ void GameController::ShowTypicalIntroAnimation() {
     start_routine(TypicalIntroAnimationCoroutine());
 }
 
-void GameController::FlashIntroTime() { start_routine(flash_intro_time()); }
+void GameController::FlashIntroTime() {
+    start_routine(flash_intro_time());
+}
 
-void GameController::CountDownTilTimeOpen(int t_max) { start_routine(count_down_time_til_open(t_max)); }
+void GameController::CountDownTilTimeOpen(int t_max) {
+    start_routine(count_down_time_til_open(t_max));
+}
 
 hw::Routine GameController::TypicalIntroAnimationCoroutine() {
     if (hw::Animation* anim = AnimationOf(main_camera_parent)) {
@@ -270,7 +284,11 @@ hw::Routine GameController::TypicalIntroAnimationCoroutine() {
     GUIController* gui = GUIController::Instance;
     if (gui) {
         GUIController::SetText(gui->intro_time_text, Get6amStr(false));
-        if (auto* bg = gui->intro_time_text_bg ? gui->intro_time_text_bg->game_object().get_component<hw::RectTransform>() : nullptr) bg->set_width(242.0f);
+        if (auto* bg =
+                gui->intro_time_text_bg
+                    ? gui->intro_time_text_bg->game_object().get_component<hw::RectTransform>()
+                    : nullptr)
+            bg->set_width(242.0f);
     }
     PlayCanvasClip("intro-gui-anm");
     co_await hw::wait_seconds(1.0);
@@ -289,7 +307,8 @@ hw::Routine GameController::flash_intro_time() {
     for (;;) {
         co_await hw::wait_seconds(0.5);
         if (GUIController* gui = GUIController::Instance)
-            GUIController::SetText(gui->intro_time_text, display_7am ? Get7amStr(!on) : Get6amStr(!on));
+            GUIController::SetText(gui->intro_time_text,
+                                   display_7am ? Get7amStr(!on) : Get6amStr(!on));
         on = !on;
     }
 }
@@ -304,7 +323,8 @@ struct ClockForms {
 };
 
 ClockForms ClockFormsFor(const std::string& lang) {
-    if (lang.empty() || lang == "english" || lang == "spanish") return {"5:59am", "5 59am", "6:00am", "6 00am"};
+    if (lang.empty() || lang == "english" || lang == "spanish")
+        return {"5:59am", "5 59am", "6:00am", "6 00am"};
     if (lang == "french") return {"5h59", "5h59", "6h00", "6h00"};
     if (lang == "indonesian") return {"5.59", "5 59", "6.00", "6 00"};
     if (lang == "portuguese" || lang == "italian" || lang == "vietnamese")
@@ -333,7 +353,9 @@ hw::Routine GameController::count_down_time_til_open(int t_max) {
         const float remaining =
             static_cast<float>(t_max - stopwatch.elapsed_milliseconds()) / 1000.0f;
         if (remaining > 0.0f) {
-            if (gui) GUIController::SetText(gui->time_til_open_text, ReplaceNumber(text, FourDecimals(remaining) + " s"));
+            if (gui)
+                GUIController::SetText(gui->time_til_open_text,
+                                       ReplaceNumber(text, FourDecimals(remaining) + " s"));
             co_await hw::wait_seconds(0.02);
             continue;
         }
@@ -347,7 +369,8 @@ hw::Routine GameController::count_down_time_til_open(int t_max) {
         PlayClipOneShot("clip_crowd_yelling", 1.0f, 1.0f);
         countdown = start_routine(Countdown());
         random_yelling = start_routine(RandomYelling());
-        if (Prefs().GetInt("auto_roll_collection") == 1) auto_collect = start_routine(AutoCollect());
+        if (Prefs().GetInt("auto_roll_collection") == 1)
+            auto_collect = start_routine(AutoCollect());
         cam_lerp_speed = 7.4f;
         for (CharacterSetup& c : character_setups)
             if (DevControl::launched_from_menu || c.is_player) c.input_enabled = true;
@@ -363,7 +386,8 @@ hw::Routine GameController::Countdown() {
     for (;;) {
         const int remaining = 75 - static_cast<int>(stopwatch.elapsed_milliseconds() / 1000);
         GUIController* gui = GUIController::Instance;
-        if (gui && gui->time_remaining_text && remaining <= 15) gui->time_remaining_text->color = gui->alarm_time_color;
+        if (gui && gui->time_remaining_text && remaining <= 15)
+            gui->time_remaining_text->color = gui->alarm_time_color;
         if (remaining <= 0) {
             if (gui) GUIController::SetText(gui->time_remaining_text, "0:00");
             countdown = {};
@@ -383,9 +407,13 @@ hw::Routine GameController::RandomYelling() {
         for (size_t i = 0; i < ALL_HUMANS_.size() && i < character_setups.size(); i++) {
             const CharacterSetup& c = character_setups[i];
             if (c.is_player) continue;
-            if (glm::distance(ALL_HUMANS_[i]->position(), player_object->position()) >= 2.5f) continue;
-            const std::string yell = c.gender == "male" ? "male_yell_" : c.gender == "female" ? "female_yell_" : "";
-            if (!yell.empty()) PlayClipOneShot(yell + std::to_string(hw::Random::Range(1, 5)), 1.0f, 1.0f);
+            if (glm::distance(ALL_HUMANS_[i]->position(), player_object->position()) >= 2.5f)
+                continue;
+            const std::string yell = c.gender == "male"     ? "male_yell_"
+                                     : c.gender == "female" ? "female_yell_"
+                                                            : "";
+            if (!yell.empty())
+                PlayClipOneShot(yell + std::to_string(hw::Random::Range(1, 5)), 1.0f, 1.0f);
             break;
         }
     }
@@ -436,11 +464,14 @@ void GameController::CreateHumanoids() {
     const ShopperBand band = BandFor(store_difficulty);
     chance_AI_wander = band.chance_wander;
     int I = 0;
-    for (int i = 0; i < band.fast; i++, I++) create_humanoid(0.0935f * band.a, I, I % 2 == 1, false);
+    for (int i = 0; i < band.fast; i++, I++)
+        create_humanoid(0.0935f * band.a, I, I % 2 == 1, false);
     create_humanoid(0.085f, I, I % 2 == 1, true);
     I++;
-    for (int i = 0; i < band.medium; i++, I++) create_humanoid(0.02975f * band.a, I, I % 2 == 1, false);
-    for (int i = 0; i < band.slow; i++, I++) create_humanoid(0.02125f * band.a, I, I % 2 == 1, false);
+    for (int i = 0; i < band.medium; i++, I++)
+        create_humanoid(0.02975f * band.a, I, I % 2 == 1, false);
+    for (int i = 0; i < band.slow; i++, I++)
+        create_humanoid(0.02125f * band.a, I, I % 2 == 1, false);
 }
 
 hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger, bool is_player) {
@@ -457,12 +488,14 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         case start_direction::right:
             obj->set_position({ox + s, 0.0f, oz + static_cast<float>(I)});
             // A row along z faces across it: right for a left start, left for a right start.
-            obj->set_rotation(hw::euler_degrees({0.0f, start_direction_t == start_direction::left ? 90.0f : -90.0f, 0.0f}));
+            obj->set_rotation(hw::euler_degrees(
+                {0.0f, start_direction_t == start_direction::left ? 90.0f : -90.0f, 0.0f}));
             break;
         case start_direction::forward:
         case start_direction::down:
             obj->set_position({ox + static_cast<float>(I), 0.0f, oz + s});
-            if (start_direction_t == start_direction::down) obj->set_rotation(hw::euler_degrees({0.0f, 180.0f, 0.0f}));
+            if (start_direction_t == start_direction::down)
+                obj->set_rotation(hw::euler_degrees({0.0f, 180.0f, 0.0f}));
             break;
     }
     CharacterSetup setup;
@@ -496,7 +529,8 @@ void GameController::fixed_update() {
     if (cam_disabled || !main_camera_parent || !player_object) return;
     // The big boss becomes the target once it has devoured the player; bosses come later.
     const glm::vec3 target = player_object->position() + cam_offset;
-    const float t = std::clamp(static_cast<float>(hw::Time::fixed_delta_time) * cam_lerp_speed, 0.0f, 1.0f);
+    const float t =
+        std::clamp(static_cast<float>(hw::Time::fixed_delta_time) * cam_lerp_speed, 0.0f, 1.0f);
     const glm::vec3 p = main_camera_parent->position();
     main_camera_parent->set_position(p + (target - p) * t);
 }
@@ -517,7 +551,8 @@ void GameController::TimeUp() {
     PlayClipOneShot("times_up", 1.0f, 1.0f);
     PlayCanvasClip("times-up");
     if (GUIController* gui = GUIController::Instance)
-        if (hw::Animation* buttons = AnimationOf(gui->anm_gui_buttons)) buttons->play("hide-gui-buttons");
+        if (hw::Animation* buttons = AnimationOf(gui->anm_gui_buttons))
+            buttons->play("hide-gui-buttons");
 }
 
 void GameController::OnLevelEnded() {
@@ -526,12 +561,14 @@ void GameController::OnLevelEnded() {
         *h = {};
     }
     curr_level_status = level_status::finished;
-    hw::log::info("Level " + std::to_string(level_number) + " ended: " + std::to_string(collected_this_level) +
-                  " of " + std::to_string(collect_required) + " rolls banked");
+    hw::log::info("Level " + std::to_string(level_number) +
+                  " ended: " + std::to_string(collected_this_level) + " of " +
+                  std::to_string(collect_required) + " rolls banked");
 }
 
 void GameController::hide_cart_full_txt() {
-    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->overhead_cart_full, false);
+    if (GUIController* gui = GUIController::Instance)
+        GUIController::SetActive(gui->overhead_cart_full, false);
 }
 
 void GameController::PlayCanvasClip(std::string_view clip) {
@@ -548,9 +585,12 @@ void GameController::IncFailures() {
     hw::log::info("n_failures=" + std::to_string(n));
     if (n >= 2) {
         // The yes/no popup asks this once it exists; YES calls SkipLevel.
-        hw::log::info(Translate("Skip Level?") + " " +
-                      ReplaceNumber(Translate("You have failed this level <b>999</b> times. Would you like to skip it?"),
-                                    std::to_string(n)));
+        hw::log::info(
+            Translate("Skip Level?") + " " +
+            ReplaceNumber(
+                Translate(
+                    "You have failed this level <b>999</b> times. Would you like to skip it?"),
+                std::to_string(n)));
     }
 }
 
@@ -567,7 +607,8 @@ void GameController::press_next_level() {
     // Computers never show the rating windows; the front end will say which one this is.
     const bool influencer_mode = false;
     GUIController* gui = GUIController::Instance;
-    if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed && !influencer_mode) {
+    if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed &&
+        !influencer_mode) {
         if (gui) {
             GUIController::SetActive(gui->rating_window, true);
             GUIController::SetActive(gui->rating_stars, true);
@@ -575,7 +616,8 @@ void GameController::press_next_level() {
         Prefs().SetInt("showed_rating_screen_pt1", 1);
         return;
     }
-    if (level_number <= 2 || failed || Prefs().GetInt("showed_rating_screen_pt2") == 1 || influencer_mode) {
+    if (level_number <= 2 || failed || Prefs().GetInt("showed_rating_screen_pt2") == 1 ||
+        influencer_mode) {
         ContinueToNextLevel();
         return;
     }
@@ -599,16 +641,20 @@ void GameController::PressRatingStar(int rating) {
 
 hw::Routine GameController::DelayedCloseRatingScreen() {
     co_await hw::wait_seconds(0.75);
-    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->rating_window, false);
+    if (GUIController* gui = GUIController::Instance)
+        GUIController::SetActive(gui->rating_window, false);
     ContinueToNextLevel();
 }
 
 void GameController::PressSendReview() {
-    if (GUIController* gui = GUIController::Instance) GUIController::SetActive(gui->rating_window, false);
+    if (GUIController* gui = GUIController::Instance)
+        GUIController::SetActive(gui->rating_window, false);
     ContinueToNextLevel();
 }
 
-void GameController::PressNoThanksOnReviewScreen() { PressSendReview(); }
+void GameController::PressNoThanksOnReviewScreen() {
+    PressSendReview();
+}
 
 void GameController::ContinueToNextLevel() {
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");

@@ -21,7 +21,8 @@ class VirtualButton;
 
 // Runs one level attempt in the level scene: the set-up chain, the opening countdown and the
 // store clock, player input, the camera, and leaving the level.
-class GameController : public hw::ComponentOf<GameController>, public hw::HasInstance<GameController> {
+class GameController : public hw::ComponentOf<GameController>,
+                       public hw::HasInstance<GameController> {
 public:
     // Process-wide state that outlives the level scene.
     static inline int level_number = 1;

@@ -41,7 +41,9 @@ void GUIController::SetText(hw::Text* label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
-bool GUIController::IsActive(const hw::GameObject* group) { return group && group->active_self(); }
+bool GUIController::IsActive(const hw::GameObject* group) {
+    return group && group->active_self();
+}
 
 void GUIController::start() {
     SetText(cart_full_upper_text, GameController::Translate("CART FULL!"));
@@ -55,21 +57,38 @@ void GUIController::start() {
 }
 
 void GUIController::ResetGUI() {
-    for (hw::GameObject* g :
-         {top_center, intro_text, bottom_right_buttons, bottom_left_buttons, top_left, level_n,
-          top_right, times_up, level_over_splash, devoured_splash, intro_store_splash,
-          gold_rolls_counter, level_over_gold_rolls_counter, rating_window, rating_stars,
-          rating_spinner, rating_yes_no, overhead_cart_full, loading_spinner,
-          boss_intro_text_parent, particles_level_passed})
+    for (hw::GameObject* g : {top_center,
+                              intro_text,
+                              bottom_right_buttons,
+                              bottom_left_buttons,
+                              top_left,
+                              level_n,
+                              top_right,
+                              times_up,
+                              level_over_splash,
+                              devoured_splash,
+                              intro_store_splash,
+                              gold_rolls_counter,
+                              level_over_gold_rolls_counter,
+                              rating_window,
+                              rating_stars,
+                              rating_spinner,
+                              rating_yes_no,
+                              overhead_cart_full,
+                              loading_spinner,
+                              boss_intro_text_parent,
+                              particles_level_passed})
         SetActive(g, false);
     SetActive(dev_buttons, !DevControl::launched_from_menu);
 }
 
 void GUIController::ShowGUIButtons() {
-    for (hw::GameObject* g : {top_center, top_left, level_n, top_right, bottom_left_buttons, bottom_right_buttons})
+    for (hw::GameObject* g :
+         {top_center, top_left, level_n, top_right, bottom_left_buttons, bottom_right_buttons})
         SetActive(g, true);
     if (anm_gui_buttons)
-        if (auto* buttons = anm_gui_buttons->get_component<hw::Animation>()) buttons->play("show-gui-buttons");
+        if (auto* buttons = anm_gui_buttons->get_component<hw::Animation>())
+            buttons->play("show-gui-buttons");
     SetOnScreenKeyBindings(hw::PlayerPrefs::Instance().GetInt("show_key_bindings") == 1);
 }
 
@@ -134,12 +153,16 @@ std::string GUIController::DifficultyToString(difficulty d) const {
     return "<color=#" + Hex(*color) + ">" + GameController::Translate(name) + "</color>";
 }
 
-void GUIController::ShowCartFull() { SetActive(overhead_cart_full, true); }
+void GUIController::ShowCartFull() {
+    SetActive(overhead_cart_full, true);
+}
 
 void GUIController::SetOnScreenKeyBindings(bool enable) {
     showing_key_bindings = enable;
-    const std::pair<VirtualButton*, const char*> buttons[] = {
-        {button_punch, "punch"}, {button_ram, "ram"}, {button_throw, "throw"}, {button_collect, "collect"}};
+    const std::pair<VirtualButton*, const char*> buttons[] = {{button_punch, "punch"},
+                                                              {button_ram, "ram"},
+                                                              {button_throw, "throw"},
+                                                              {button_collect, "collect"}};
     for (const auto& [button, name] : buttons)
         if (button) button->SetKeyBinding(enable, name);
     KeyBindingManager* keys = KeyBindingManager::Instance;
@@ -150,6 +173,8 @@ void GUIController::SetOnScreenKeyBindings(bool enable) {
     for (const auto& [label, name] : labels) {
         if (!label) continue;
         label->game_object().set_active(enable);
-        if (enable) label->text = "[" + (keys ? keys->GetBindingString(name) : std::string("Unbound")) + "]";
+        if (enable)
+            label->text =
+                "[" + (keys ? keys->GetBindingString(name) : std::string("Unbound")) + "]";
     }
 }

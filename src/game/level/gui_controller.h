@@ -47,11 +47,12 @@ public:
     // Loading and boss intro.
     hw::GameObject *loading_spinner = nullptr, *boss_intro_text_parent = nullptr;
     // HUD counters.
-    hw::Text *text_GUI_required = nullptr, *text_GUI_hoarded = nullptr, *text_bought_count = nullptr,
-             *GUI_levelnumber = nullptr;
+    hw::Text *text_GUI_required = nullptr, *text_GUI_hoarded = nullptr,
+             *text_bought_count = nullptr, *GUI_levelnumber = nullptr;
     hw::GameObject* gold_rolls_counter = nullptr;
     // Clocks.
-    hw::Text *time_til_open_text = nullptr, *time_remaining_text = nullptr, *intro_time_text = nullptr;
+    hw::Text *time_til_open_text = nullptr, *time_remaining_text = nullptr,
+             *intro_time_text = nullptr;
     hw::Image* intro_time_text_bg = nullptr;
     hw::GameObject* flash_text_seven = nullptr;
     glm::vec4 alarm_time_color{0.95f, 0.2f, 0.15f, 1.0f};

@@ -14,7 +14,9 @@
 
 namespace {
 
-glm::quat QuarterTurns(int turns) { return hw::euler_degrees({0.0f, 90.0f * static_cast<float>(turns), 0.0f}); }
+glm::quat QuarterTurns(int turns) {
+    return hw::euler_degrees({0.0f, 90.0f * static_cast<float>(turns), 0.0f});
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ void mapControl::GenerateMap(LevelRandom& rand) {
     level.level_number = GameController::level_number;
     level.store_difficulty = gc ? gc->store_difficulty : difficulty::easy;
     level.launched_from_menu = DevControl::launched_from_menu;
-    store.GenerateMap(rand, level, [](const std::string& name) { return hw::Resources::Load(name); });
+    store.GenerateMap(rand, level,
+                      [](const std::string& name) { return hw::Resources::Load(name); });
     if (gc) {
         gc->players_origin_x = level.players_origin_x;
         gc->players_origin_z = level.players_origin_z;
@@ -33,8 +36,9 @@ void mapControl::GenerateMap(LevelRandom& rand) {
     if (DevControl::launched_from_menu) {
         GameController::collect_required = store.collect_required;
         if (GUIController* gui = GUIController::Instance)
-            GUIController::SetText(gui->text_GUI_required, "<color=#ffffff>" + GameController::Translate("Needed:") +
-                                                                "</color> " + std::to_string(store.collect_required));
+            GUIController::SetText(gui->text_GUI_required,
+                                   "<color=#ffffff>" + GameController::Translate("Needed:") +
+                                       "</color> " + std::to_string(store.collect_required));
     }
     SpawnRolls();
     RebuildAllScenery();
@@ -49,8 +53,8 @@ void mapControl::SpawnRolls() {
             hw::log::warning("No roll template for object index " + std::to_string(spot.obj_index));
             continue;
         }
-        hw::GameObject* tp = scene()->instantiate(*scenery_prefabs[index].toilet_paper, spot.position,
-                                                  QuarterTurns(spot.obj_rotation));
+        hw::GameObject* tp = scene()->instantiate(*scenery_prefabs[index].toilet_paper,
+                                                  spot.position, QuarterTurns(spot.obj_rotation));
         if (spot.is_gold) {
             if (hw::GameObject* model = tp->find("Model")) {
                 auto* colors = model->get_component<AppliedColors>();
@@ -71,7 +75,8 @@ void mapControl::RebuildAllScenery() {
     coloured_templates_.clear();
 
     ColorSchemeHolder scheme;
-    if (ColorSchemeController* colors = ColorSchemeController::Instance) scheme = colors->curr_scheme;
+    if (ColorSchemeController* colors = ColorSchemeController::Instance)
+        scheme = colors->curr_scheme;
 
     auto hidden_copy = [&](const hw::GameObject& prototype) {
         hw::GameObject* copy = s.instantiate(prototype);
@@ -120,15 +125,16 @@ void mapControl::RebuildAllScenery() {
                 ColorSchemeController::SetThreeColors(*copy, c[0], c[1], c[2]);
                 break;
             case SceneryTemplateKind::cashier:
-                ColorSchemeController::ColorizeCashier(*copy, c[0], c[1], c[2], c[3], scheme.camera_bg_col);
+                ColorSchemeController::ColorizeCashier(*copy, c[0], c[1], c[2], c[3],
+                                                       scheme.camera_bg_col);
                 break;
         }
         by_style[t.room_style == 1 ? 0 : 1][t.template_index] = copy;
     }
 
     const BackgroundGradientColors bg = SceneryColoring::BackgroundGradient(scheme);
-    bg_gradient_picture = RadialGradientGenerator::GeneratePixels(SceneryColoring::kBackgroundGradientSize,
-                                                                  bg.inner, bg.outer);
+    bg_gradient_picture = RadialGradientGenerator::GeneratePixels(
+        SceneryColoring::kBackgroundGradientSize, bg.inner, bg.outer);
 
     for (int x = 0; x < map_w; x++) {
         for (int z = 0; z < map_w; z++) {
@@ -159,7 +165,8 @@ void mapControl::RebuildAllScenery() {
                 case SceneryKind::prefab:
                 case SceneryKind::dev_marker: {
                     const auto index = static_cast<size_t>(cell.obj_index);
-                    if (index < scenery_prefabs.size()) prototype = scenery_prefabs[index].object_template.get();
+                    if (index < scenery_prefabs.size())
+                        prototype = scenery_prefabs[index].object_template.get();
                     break;
                 }
             }

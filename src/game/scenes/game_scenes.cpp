@@ -10,4 +10,6 @@ void RegisterGameScenes() {
 }
 
 // Until the front end exists a plain start opens the level that "curr_level" names.
-std::string StartupSceneName() { return "4-MainGame"; }
+std::string StartupSceneName() {
+    return "4-MainGame";
+}

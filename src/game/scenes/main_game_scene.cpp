@@ -11,23 +11,23 @@
 #include "engine/core/time.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builders.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
-#include "game/level/virtual_button.h"
 #include "game/level/level_progression.h"
+#include "game/level/virtual_button.h"
 #include "game/mapgen/map_control.h"
 #include "game/mapgen/store_dump_writer.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_builders.h"
 
 namespace {
 
@@ -51,12 +51,14 @@ public:
         GameController* gc = GameController::Instance;
         GUIController* gui = GUIController::Instance;
         if (!gc || !gui) return;
-        if (gui->can_click_begin_button && GUIController::IsActive(gui->intro_store_splash) && gui->begin_button)
+        if (gui->can_click_begin_button && GUIController::IsActive(gui->intro_store_splash) &&
+            gui->begin_button)
             gui->begin_button->press();
         if (gc->can_press_round_end_buttons) gc->press_next_level();
         if (gc->curr_level_status == level_status::finished) {
             if (ended_at_ < 0) ended_at_ = hw::Time::time();
-            if (hw::Time::time() - ended_at_ >= kLingerSeconds && hw::engine().pending_scene().empty()) {
+            if (hw::Time::time() - ended_at_ >= kLingerSeconds &&
+                hw::engine().pending_scene().empty()) {
                 hw::log::info("Autopilot: nothing left to press; ending the run");
                 hw::engine().quit();
             }
@@ -105,8 +107,8 @@ hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const 
 
 namespace {
 
-hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size) {
+hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size) {
     return &hw::add_ui_child(parent, name, anchor, position, size)->game_object();
 }
 
@@ -128,13 +130,14 @@ hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, g
     return i;
 }
 
-constexpr glm::vec2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
-    kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f},
+    kCentre{0.5f, 0.5f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
 
 // The HUD canvas and its screens, wired into the GUIController.
 void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_buttons)[4]) {
     hw::GameObject* canvas = hw::create_canvas(scene, "Canvas");
-    AddAnimation(canvas, {"intro-gui-anm", "times-up", "leveloverflush", "leveloverflush_devoured"}, false);
+    AddAnimation(canvas, {"intro-gui-anm", "times-up", "leveloverflush", "leveloverflush_devoured"},
+                 false);
     gui.mainCanvas = canvas;
     const glm::vec4 panel{0.1f, 0.1f, 0.15f, 0.85f};
 
@@ -145,30 +148,43 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     clock->set_active(false);
 
     gui.top_center = Group(*canvas, "top_center", kTop, {0, -20}, {300, 100});
-    gui.time_remaining_text = Label(*gui.top_center, "time_remaining_text", kTop, {0, 0}, {300, 90}, 72);
+    gui.time_remaining_text =
+        Label(*gui.top_center, "time_remaining_text", kTop, {0, 0}, {300, 90}, 72);
     gui.top_left = Group(*canvas, "top_left", kTopLeft, {30, -20}, {420, 200});
-    gui.text_GUI_hoarded = Label(*gui.top_left, "text_GUI_hoarded", kTopLeft, {0, 0}, {220, 50}, 40);
-    gui.text_bought_count = Label(*gui.top_left, "text_bought_count", kTopLeft, {220, 0}, {200, 50}, 48);
-    gui.text_GUI_required = Label(*gui.top_left, "text_GUI_required", kTopLeft, {0, -55}, {420, 50}, 36);
-    gui.gold_rolls_counter = Group(*gui.top_left, "gold_rolls_counter", kTopLeft, {0, -110}, {300, 50});
+    gui.text_GUI_hoarded =
+        Label(*gui.top_left, "text_GUI_hoarded", kTopLeft, {0, 0}, {220, 50}, 40);
+    gui.text_bought_count =
+        Label(*gui.top_left, "text_bought_count", kTopLeft, {220, 0}, {200, 50}, 48);
+    gui.text_GUI_required =
+        Label(*gui.top_left, "text_GUI_required", kTopLeft, {0, -55}, {420, 50}, 36);
+    gui.gold_rolls_counter =
+        Group(*gui.top_left, "gold_rolls_counter", kTopLeft, {0, -110}, {300, 50});
     gui.level_n = Group(*canvas, "level_n", kTopRight, {-30, -20}, {300, 60});
     gui.GUI_levelnumber = Label(*gui.level_n, "GUI_levelnumber", kTopRight, {0, 0}, {300, 60}, 40);
     gui.top_right = Group(*canvas, "top_right", kTopRight, {-30, -90}, {300, 100});
     gui.intro_text = Group(*canvas, "intro_text", kCentre, {0, 200}, {800, 100});
     gui.dev_buttons = Group(*canvas, "dev_buttons", kTopRight, {-30, -200}, {200, 300});
 
-    gui.bottom_left_buttons = Group(*canvas, "bottom_left_buttons", kBottomLeft, {40, 40}, {400, 400});
-    gui.text_movement_forward = Label(*gui.bottom_left_buttons, "text_movement_forward", kTop, {0, 0}, {120, 40}, 28);
-    gui.text_movement_back = Label(*gui.bottom_left_buttons, "text_movement_back", {0.5f, 0.0f}, {0, 0}, {120, 40}, 28);
-    gui.text_movement_left = Label(*gui.bottom_left_buttons, "text_movement_left", {0.0f, 0.5f}, {0, 0}, {120, 40}, 28);
-    gui.text_movement_right = Label(*gui.bottom_left_buttons, "text_movement_right", {1.0f, 0.5f}, {0, 0}, {120, 40}, 28);
-    gui.bottom_right_buttons = Group(*canvas, "bottom_right_buttons", kBottomRight, {-40, 40}, {420, 420});
+    gui.bottom_left_buttons =
+        Group(*canvas, "bottom_left_buttons", kBottomLeft, {40, 40}, {400, 400});
+    gui.text_movement_forward =
+        Label(*gui.bottom_left_buttons, "text_movement_forward", kTop, {0, 0}, {120, 40}, 28);
+    gui.text_movement_back =
+        Label(*gui.bottom_left_buttons, "text_movement_back", {0.5f, 0.0f}, {0, 0}, {120, 40}, 28);
+    gui.text_movement_left =
+        Label(*gui.bottom_left_buttons, "text_movement_left", {0.0f, 0.5f}, {0, 0}, {120, 40}, 28);
+    gui.text_movement_right =
+        Label(*gui.bottom_left_buttons, "text_movement_right", {1.0f, 0.5f}, {0, 0}, {120, 40}, 28);
+    gui.bottom_right_buttons =
+        Group(*canvas, "bottom_right_buttons", kBottomRight, {-40, 40}, {420, 420});
     AddAnimation(gui.bottom_right_buttons, {"show-gui-buttons", "hide-gui-buttons"}, false);
     gui.anm_gui_buttons = gui.bottom_right_buttons;
-    const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram", "button_throw_tp"};
+    const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram",
+                                        "button_throw_tp"};
     const glm::vec2 kButtonPlaces[] = {{-250, 250}, {-80, 250}, {-250, 80}, {-80, 80}};
     for (int i = 0; i < 4; i++) {
-        hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight, kButtonPlaces[i], {150, 150});
+        hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight,
+                                  kButtonPlaces[i], {150, 150});
         Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, {1, 1, 1, 1});
         action_buttons[i] = b->add_component<VirtualButton>();
     }
@@ -178,33 +194,47 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.button_throw = action_buttons[3];
 
     gui.overhead_cart_full = Group(*canvas, "overhead_cart_full", kCentre, {0, 160}, {500, 140});
-    gui.cart_full_upper_text = Label(*gui.overhead_cart_full, "cart_full_upper_text", kTop, {0, 0}, {500, 70}, 56);
-    gui.cart_full_lower_text = Label(*gui.overhead_cart_full, "cart_full_lower_text", {0.5f, 0.0f}, {0, 0}, {500, 60}, 36);
+    gui.cart_full_upper_text =
+        Label(*gui.overhead_cart_full, "cart_full_upper_text", kTop, {0, 0}, {500, 70}, 56);
+    gui.cart_full_lower_text =
+        Label(*gui.overhead_cart_full, "cart_full_lower_text", {0.5f, 0.0f}, {0, 0}, {500, 60}, 36);
     gui.loading_spinner = Group(*canvas, "loading_spinner", kBottomRight, {-60, 60}, {100, 100});
-    gui.boss_intro_text_parent = Group(*canvas, "boss_intro_text_parent", kCentre, {0, -300}, {1200, 200});
+    gui.boss_intro_text_parent =
+        Group(*canvas, "boss_intro_text_parent", kCentre, {0, -300}, {1200, 200});
 
     gui.times_up = Group(*canvas, "times_up", kCentre, {0, 0}, {1000, 300});
     gui.times_up_text = Label(*gui.times_up, "times_up_text", kCentre, {0, 0}, {1000, 300}, 140);
     gui.level_over_splash = Group(*canvas, "level_over_splash", kCentre, {0, 0}, {1400, 900});
     Picture(*gui.level_over_splash, "panel", kCentre, {0, 0}, {1400, 900}, panel);
     gui.text_round_over_splash_collected_header =
-        Label(*gui.level_over_splash, "text_round_over_splash_collected_header", kTopLeft, {100, -100}, {400, 60}, 44);
+        Label(*gui.level_over_splash, "text_round_over_splash_collected_header", kTopLeft,
+              {100, -100}, {400, 60}, 44);
     gui.text_round_over_splash_required_header =
-        Label(*gui.level_over_splash, "text_round_over_splash_required_header", kTopRight, {-100, -100}, {400, 60}, 44);
-    gui.round_end_store_icon = Picture(*gui.level_over_splash, "round_end_store_icon", kTop, {0, -60}, {320, 320}, {1, 1, 1, 1});
-    gui.level_over_gold_rolls_counter = Group(*gui.level_over_splash, "level_over_gold_rolls_counter", kCentre, {0, -150}, {400, 60});
-    gui.particles_level_passed = Group(*gui.level_over_splash, "particles_level_passed", kCentre, {0, 0}, {10, 10});
+        Label(*gui.level_over_splash, "text_round_over_splash_required_header", kTopRight,
+              {-100, -100}, {400, 60}, 44);
+    gui.round_end_store_icon = Picture(*gui.level_over_splash, "round_end_store_icon", kTop,
+                                       {0, -60}, {320, 320}, {1, 1, 1, 1});
+    gui.level_over_gold_rolls_counter = Group(
+        *gui.level_over_splash, "level_over_gold_rolls_counter", kCentre, {0, -150}, {400, 60});
+    gui.particles_level_passed =
+        Group(*gui.level_over_splash, "particles_level_passed", kCentre, {0, 0}, {10, 10});
     gui.devoured_splash = Group(*canvas, "devoured_splash", kCentre, {0, 0}, {1400, 900});
 
     gui.intro_store_splash = Group(*canvas, "intro_store_splash", kCentre, {0, 0}, {1500, 950});
     Picture(*gui.intro_store_splash, "panel", kCentre, {0, 0}, {1500, 950}, panel);
-    gui.sub_screen_store_intro = Group(*gui.intro_store_splash, "sub_screen_store_intro", kCentre, {0, 0}, {1500, 950});
-    gui.intro_store_number = Label(*gui.sub_screen_store_intro, "intro_store_number", kTop, {0, -40}, {1300, 90}, 64);
-    gui.store_graphic = Picture(*gui.sub_screen_store_intro, "store_graphic", kCentre, {0, 20}, {520, 520}, {1, 1, 1, 1});
-    gui.sub_screen_new_challenger = Group(*gui.intro_store_splash, "sub_screen_new_challenger", kCentre, {0, 0}, {1500, 950});
+    gui.sub_screen_store_intro =
+        Group(*gui.intro_store_splash, "sub_screen_store_intro", kCentre, {0, 0}, {1500, 950});
+    gui.intro_store_number =
+        Label(*gui.sub_screen_store_intro, "intro_store_number", kTop, {0, -40}, {1300, 90}, 64);
+    gui.store_graphic = Picture(*gui.sub_screen_store_intro, "store_graphic", kCentre, {0, 20},
+                                {520, 520}, {1, 1, 1, 1});
+    gui.sub_screen_new_challenger =
+        Group(*gui.intro_store_splash, "sub_screen_new_challenger", kCentre, {0, 0}, {1500, 950});
     gui.burning_cart = Group(*gui.intro_store_splash, "burning_cart", kCentre, {0, 0}, {300, 300});
-    hw::GameObject* begin = Group(*gui.intro_store_splash, "begin_button", {0.5f, 0.0f}, {0, 40}, {420, 120});
-    Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.25f, 0.75f, 0.3f, 1.0f})->raycast_target = true;
+    hw::GameObject* begin =
+        Group(*gui.intro_store_splash, "begin_button", {0.5f, 0.0f}, {0, 40}, {420, 120});
+    Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.25f, 0.75f, 0.3f, 1.0f})->raycast_target =
+        true;
     gui.intro_next_text = Label(*begin, "intro_next_text", kCentre, {0, 0}, {420, 120}, 56);
     gui.begin_button_canvas_Group = begin->add_component<hw::CanvasGroup>();
     gui.begin_button = begin->add_component<hw::Button>();
@@ -215,7 +245,8 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.rating_window = Group(*canvas, "rating_window", kCentre, {0, 0}, {1000, 600});
     gui.rating_stars = Group(*gui.rating_window, "rating_stars", kCentre, {0, 0}, {800, 160});
     gui.rating_spinner = Group(*gui.rating_window, "rating_spinner", kCentre, {0, 0}, {100, 100});
-    gui.rating_yes_no = Group(*gui.rating_window, "rating_yes_no", {0.5f, 0.0f}, {0, 40}, {800, 120});
+    gui.rating_yes_no =
+        Group(*gui.rating_window, "rating_yes_no", {0.5f, 0.0f}, {0, 40}, {800, 120});
 
     gui.flash_text_seven = Group(*canvas, "flash text seven", kTop, {0, -40}, {400, 100});
     AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
@@ -243,18 +274,18 @@ void BuildMainGameScene(hw::Scene& scene) {
     map->mat_golden_rolls = "mat_golden_rolls";
     map->mat_posters = "mat_posters";
     // Names by object index; the boss intro hides scenery between camera and boss by these.
-    static const char* const kNames[] = {"empty",        "shelf",          "wall",
-                                         "low display",  "frozen",         "plain object",
-                                         "cashier",      "cashier part",   "keep clear",
-                                         "doorway",      "display area 1", "display area 2",
-                                         "wall poster",  "floor poster",   "jumbo poster",
-                                         "start area"};
+    static const char* const kNames[] = {
+        "empty",       "shelf",        "wall",           "low display",
+        "frozen",      "plain object", "cashier",        "cashier part",
+        "keep clear",  "doorway",      "display area 1", "display area 2",
+        "wall poster", "floor poster", "jumbo poster",   "start area"};
     std::shared_ptr<hw::GameObject> pack = ModelTemplate("tp pack");
     for (int i = 0; i < 16; i++) {
         world_scenery entry;
         entry.name = kNames[i];
         auto t = ModelTemplate(kNames[i]);
-        if (i == map_object::cashier) t->add_child("human")->add_child("body")->add_child("newmodel");
+        if (i == map_object::cashier)
+            t->add_child("human")->add_child("body")->add_child("newmodel");
         entry.object_template = t;
         if (IsShelfIndex(i)) entry.toilet_paper = pack;
         map->scenery_prefabs.push_back(std::move(entry));
@@ -312,11 +343,12 @@ std::optional<std::string> LevelReportLine() {
 std::string LevelStoreDump(int level_number) {
     LevelRandom rand(level_number);
     const difficulty d = LevelProgression::GetStoreDifficulty(level_number, rand);
-    const ColorSchemeHolder colours = ColorSchemeLoader::LoadColorScheme(
-        level_number, rand, [](const std::string& address) {
+    const ColorSchemeHolder colours =
+        ColorSchemeLoader::LoadColorScheme(level_number, rand, [](const std::string& address) {
             // The level scene cannot spawn stored schemes yet either: it generates one.
             StoredColorSchemeAnswer answer;
-            if (hw::AssetLoader::get().exists(address)) answer.status = StoredColorSchemeStatus::failed_to_load;
+            if (hw::AssetLoader::get().exists(address))
+                answer.status = StoredColorSchemeStatus::failed_to_load;
             return answer;
         });
     StoreMap store;
@@ -324,7 +356,8 @@ std::string LevelStoreDump(int level_number) {
     level.level_number = level_number;
     level.store_difficulty = d;
     level.launched_from_menu = true;
-    store.GenerateMap(rand, level, [](const std::string& name) { return hw::Resources::Load(name); });
+    store.GenerateMap(rand, level,
+                      [](const std::string& name) { return hw::Resources::Load(name); });
 
     StoreDump dump;
     dump.level = level_number;
@@ -334,10 +367,14 @@ std::string LevelStoreDump(int level_number) {
     dump.start_direction_t = level.start_direction_t;
     dump.tries = store.generation_tries;
     auto rgb = [](const glm::vec4& c) { return glm::vec3(c); };
-    dump.colours = {rgb(colours.wall_col),          rgb(colours.wall_baseboard_col),
-                    rgb(colours.camera_bg_col),     rgb(colours.style1_floor),
-                    rgb(colours.style1_grout),      rgb(colours.style1_decorativeMain),
-                    rgb(colours.style1_decorativeAccent), rgb(colours.style2_decorativeMain),
+    dump.colours = {rgb(colours.wall_col),
+                    rgb(colours.wall_baseboard_col),
+                    rgb(colours.camera_bg_col),
+                    rgb(colours.style1_floor),
+                    rgb(colours.style1_grout),
+                    rgb(colours.style1_decorativeMain),
+                    rgb(colours.style1_decorativeAccent),
+                    rgb(colours.style2_decorativeMain),
                     rgb(colours.style2_decorativeAccent)};
     dump.collect_required = store.collect_required;
     dump.rolls = store.placed_rolls;

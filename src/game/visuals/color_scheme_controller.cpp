@@ -21,7 +21,8 @@ void ColorSchemeController::LoadColorScheme(std::function<void()> on_loaded) {
         s_loadedPrefabHandle.clear();
         s_hasLoaded = false;
     }
-    start_routine(LookUpStoredScheme(ColorSchemeLoader::StoredSchemeAddress(GameController::level_number)));
+    start_routine(
+        LookUpStoredScheme(ColorSchemeLoader::StoredSchemeAddress(GameController::level_number)));
 }
 
 hw::Routine ColorSchemeController::LookUpStoredScheme(std::string address) {
@@ -32,20 +33,20 @@ hw::Routine ColorSchemeController::LookUpStoredScheme(std::string address) {
         co_return;
     }
     s_loadedPrefabHandle = address;
-    hw::AssetLoader::get().instantiate(address, nullptr, [this, address](hw::GameObject* object,
-                                                                         const std::string& error) {
-        auto* holder = object ? object->get_component<ColorSchemeHolderComponent>() : nullptr;
-        if (!holder) {
-            hw::log::error("Failed to load color scheme prefab at address: " + address +
-                           (error.empty() ? "" : " (" + error + ")"));
-            // A generated scheme keeps the level playable.
-            GenerateColorSchemeAndNotify();
-            return;
-        }
-        curr_scheme = holder->scheme;
-        s_hasLoaded = true;
-        Notify();
-    });
+    hw::AssetLoader::get().instantiate(
+        address, nullptr, [this, address](hw::GameObject* object, const std::string& error) {
+            auto* holder = object ? object->get_component<ColorSchemeHolderComponent>() : nullptr;
+            if (!holder) {
+                hw::log::error("Failed to load color scheme prefab at address: " + address +
+                               (error.empty() ? "" : " (" + error + ")"));
+                // A generated scheme keeps the level playable.
+                GenerateColorSchemeAndNotify();
+                return;
+            }
+            curr_scheme = holder->scheme;
+            s_hasLoaded = true;
+            Notify();
+        });
 }
 
 void ColorSchemeController::GenerateColorSchemeAndNotify() {

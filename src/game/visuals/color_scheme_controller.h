@@ -47,7 +47,8 @@ public:
 
     // The object's child "Model" gets one material per colour, in order, whatever its
     // sub-mesh count.
-    static void SetSingleColor(hw::GameObject& g, const glm::vec4& col1, const std::string& tex = {});
+    static void SetSingleColor(hw::GameObject& g, const glm::vec4& col1,
+                               const std::string& tex = {});
     static void SetTwoColors(hw::GameObject& g, const glm::vec4& col1, const glm::vec4& col2,
                              const std::string& tex = {});
     static void SetThreeColors(hw::GameObject& g, const glm::vec4& col1, const glm::vec4& col2,

@@ -24,7 +24,8 @@ TEST(GameControllerText, ClockAndCountdownTexts) {
     }
     EXPECT_EQ(GameController::FourDecimals(6.2f), "6.2000");
     EXPECT_EQ(GameController::FourDecimals(0.02f), "0.0200");
-    EXPECT_EQ(GameController::ReplaceNumber("Store opens in 999", "1.5000 s"), "Store opens in 1.5000 s");
+    EXPECT_EQ(GameController::ReplaceNumber("Store opens in 999", "1.5000 s"),
+              "Store opens in 1.5000 s");
     EXPECT_EQ(GameController::ReplaceNumber("999 and 999", "9999"), "9999 and 9999");
 }
 
@@ -36,9 +37,10 @@ TEST(GameControllerText, IntroClockByLanguage) {
         const char* six_off;
         const char* seven_off;
     };
-    for (const Case& c : {Case{"", "5:59am", "5 59am", "6 00am"}, Case{"french", "5h59", "5h59", "6h00"},
-                          Case{"indonesian", "5.59", "5 59", "6 00"}, Case{"italian", "5:59", "5 59", "6 00"},
-                          Case{"klingon", "5:59am", "5:59am", "6:00am"}}) {
+    for (const Case& c :
+         {Case{"", "5:59am", "5 59am", "6 00am"}, Case{"french", "5h59", "5h59", "6h00"},
+          Case{"indonesian", "5.59", "5 59", "6 00"}, Case{"italian", "5:59", "5 59", "6 00"},
+          Case{"klingon", "5:59am", "5:59am", "6:00am"}}) {
         hw::PlayerPrefs::Instance().SetString("lang", c.lang);
         EXPECT_EQ(GameController::Get6amStr(true), c.six_on) << c.lang;
         EXPECT_EQ(GameController::Get6amStr(false), c.six_off) << c.lang;
@@ -64,7 +66,8 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
                           {difficulty::hard, 7, 1.0f, 0.12f},
                           {difficulty::very_hard, 8, 1.1f, 0.0f},
                           {difficulty::extremely_hard, 9, 1.2f, 0.0f}};
-    for (start_direction dir : {start_direction::forward, start_direction::left, start_direction::down}) {
+    for (start_direction dir :
+         {start_direction::forward, start_direction::left, start_direction::down}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(static_cast<int>(c.d));
             SCOPED_TRACE(static_cast<int>(dir));
@@ -84,8 +87,9 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
                 EXPECT_FALSE(setup.input_enabled);
                 const glm::vec3 p = gc.ALL_HUMANS_[i]->position();
                 const float out = i % 2 == 1 ? 1.0f : 0.0f;
-                const glm::vec3 expected = dir == start_direction::left ? glm::vec3(4 + out, 0, 6 + i)
-                                                                        : glm::vec3(4 + i, 0, 6 + out);
+                const glm::vec3 expected = dir == start_direction::left
+                                               ? glm::vec3(4 + out, 0, 6 + i)
+                                               : glm::vec3(4 + i, 0, 6 + out);
                 EXPECT_LT(glm::distance(p, expected), 1e-5f) << i;
                 // Speeds never rise along the row once past the player.
                 if (i > c.player_index + 1) {
@@ -130,7 +134,8 @@ TEST(GameControllerSetUp, DrawOrderMatchesDirectComputation) {
         EXPECT_EQ(GameController::collect_required, store.collect_required);
         ASSERT_EQ(s.map().toilet_papers_remaining.size(), store.placed_rolls.size());
         for (size_t i = 0; i < store.placed_rolls.size(); i++)
-            EXPECT_EQ(s.map().toilet_papers_remaining[i]->position(), store.placed_rolls[i].position);
+            EXPECT_EQ(s.map().toilet_papers_remaining[i]->position(),
+                      store.placed_rolls[i].position);
         // Nothing else drew from the level random source.
         EXPECT_EQ(s.gc().level_rand->NextDouble(), rand.NextDouble());
     }
@@ -150,7 +155,8 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
         frames++;
         if (gc.ALL_HUMANS_.empty()) continue;
         // The characters come in the poster's frame; the music answers a frame later.
-        EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner) || GUIController::IsActive(s.gui().intro_store_splash));
+        EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner) ||
+                    GUIController::IsActive(s.gui().intro_store_splash));
     }
     EXPECT_EQ(frames, 3);
     EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
@@ -158,7 +164,8 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     EXPECT_EQ(s.gui().curr_begin_button_context, begin_button_context::store_intro);
     EXPECT_NE(s.gui().intro_store_number->text.find("Store #3 - <color=#"), std::string::npos);
     EXPECT_NE(s.gui().intro_store_number->text.find(">Normal</color>"), std::string::npos);
-    EXPECT_TRUE(s.gc().poster_picture != nullptr && s.gui().store_graphic->sprite == "store_poster_3");
+    EXPECT_TRUE(s.gc().poster_picture != nullptr &&
+                s.gui().store_graphic->sprite == "store_poster_3");
     // The begin button ignores presses for its first second.
     EXPECT_FALSE(s.gui().can_click_begin_button);
     gc.PressBeginGameplay();
@@ -174,7 +181,8 @@ TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
     ASSERT_TRUE(s.UntilIntro());
     s.harness->seconds(1.1);
     s.gc().PressBeginGameplay();
-    ASSERT_TRUE(s.harness->run_until([&] { return s.gc().curr_level_status == level_status::RUNNING; }, 8.0));
+    ASSERT_TRUE(s.harness->run_until(
+        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 8.0));
     EXPECT_TRUE(s.gc().countdown);
     s.gc().TimeUp();
     EXPECT_EQ(s.gc().curr_level_status, level_status::finished);
@@ -241,7 +249,11 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
     EXPECT_EQ(GameController::level_number, 9);
     EXPECT_TRUE(GUIController::IsActive(GUIController::Instance->dev_buttons));
     ASSERT_TRUE(h.run_until(
-        [] { return GUIController::Instance->curr_begin_button_context == begin_button_context::store_intro; }, 2.0));
+        [] {
+            return GUIController::Instance->curr_begin_button_context ==
+                   begin_button_context::store_intro;
+        },
+        2.0));
     // A development start places no rolls.
     EXPECT_TRUE(mapControl::Instance->toilet_papers_remaining.empty());
     ResetLevelStatics();
@@ -263,7 +275,8 @@ TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
     s.harness->frames(2);
     EXPECT_EQ(player().h_input, 0.0f);
     EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("show_key_bindings"), 0);
-    ASSERT_TRUE(s.harness->run_until([&] { return gc.curr_level_status == level_status::RUNNING; }, 10.0));
+    ASSERT_TRUE(
+        s.harness->run_until([&] { return gc.curr_level_status == level_status::RUNNING; }, 10.0));
     s.harness->frames(1);
     EXPECT_EQ(player().h_input, 1.0f);
     EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("show_key_bindings"), 1);

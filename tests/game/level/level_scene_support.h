@@ -3,12 +3,12 @@
 
 #include "engine/headless/harness.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/mapgen/map_control.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
@@ -43,7 +43,10 @@ public:
     // Frames until the intro screens are up (map and characters exist by then).
     bool UntilIntro() {
         return harness->run_until(
-            [] { return GUIController::Instance->curr_begin_button_context == begin_button_context::store_intro; },
+            [] {
+                return GUIController::Instance->curr_begin_button_context ==
+                       begin_button_context::store_intro;
+            },
             2.0);
     }
 

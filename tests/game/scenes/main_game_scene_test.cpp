@@ -30,8 +30,10 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
         s.harness->frames(1);
         const double t = hw::engine().time();
         if (gc.curr_level_status != states.back()) states.push_back(gc.curr_level_status);
-        if (intro_shown < 0 && gui.curr_begin_button_context == begin_button_context::store_intro) intro_shown = t;
-        if (intro_shown >= 0 && begun < 0 && !GUIController::IsActive(gui.intro_store_splash)) begun = t;
+        if (intro_shown < 0 && gui.curr_begin_button_context == begin_button_context::store_intro)
+            intro_shown = t;
+        if (intro_shown >= 0 && begun < 0 && !GUIController::IsActive(gui.intro_store_splash))
+            begun = t;
         if (cam_follow < 0 && !gc.cam_disabled) cam_follow = t;
         if (running < 0 && gc.curr_level_status == level_status::RUNNING) {
             running = t;
@@ -45,7 +47,8 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
             const std::string& clock = gui.intro_time_text->text;
             EXPECT_TRUE(clock == "5:59am" || clock == "5 59am") << clock;
         }
-        if (running >= 0 && (clock_texts.empty() || clock_texts.back() != gui.time_remaining_text->text))
+        if (running >= 0 &&
+            (clock_texts.empty() || clock_texts.back() != gui.time_remaining_text->text))
             clock_texts.push_back(gui.time_remaining_text->text);
         if (alarm < 0 && running >= 0 && gui.time_remaining_text->color == gui.alarm_time_color) {
             alarm = t;
@@ -59,10 +62,10 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
         }
     }
 
-    EXPECT_EQ(states, (std::vector<level_status>{level_status::not_started_yet, level_status::RUNNING,
-                                                  level_status::finished}));
+    EXPECT_EQ(states, (std::vector<level_status>{level_status::not_started_yet,
+                                                 level_status::RUNNING, level_status::finished}));
     ASSERT_GE(intro_shown, 0);
-    EXPECT_LT(intro_shown, 0.1);  // three asynchronous steps, a frame each
+    EXPECT_LT(intro_shown, 0.1);                  // three asynchronous steps, a frame each
     EXPECT_NEAR(begun - intro_shown, 1.0, 0.05);  // the begin button wakes after 1 s
     EXPECT_NEAR(cam_follow - begun, 6.0, 0.1);
     EXPECT_NEAR(running - begun, 7.2, 0.1);
