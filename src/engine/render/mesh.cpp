@@ -1,0 +1,19 @@
+#include "engine/render/mesh.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gpu_resource.h"
+
+namespace hw {
+
+Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(next_gpu_resource_id()) {
+    if (!data_.valid()) {
+        log::error("Mesh data with mismatched attributes or indices replaced by an empty mesh");
+        data_ = MeshData{};
+    }
+    if (data_.sub_meshes.empty() && !data_.indices.empty())
+        data_.sub_meshes.push_back({0, static_cast<uint32_t>(data_.indices.size())});
+}
+
+Mesh::~Mesh() { release_gpu_resource(id_); }
+
+}  // namespace hw

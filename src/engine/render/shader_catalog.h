@@ -1,0 +1,50 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace hw {
+
+enum class PropertyType { Color, Float, Texture };
+
+// A material property a shader reads. Instanced properties travel with each instance (so
+// objects that differ only in them still draw together): `instance_slot` is the colour
+// channel 0..4 for colours, the float lane 0..7 for floats, -1 for per-batch uniforms.
+struct ShaderProperty {
+    std::string name;
+    PropertyType type;
+    glm::vec4 default_value{0.0f};  // floats use x; textures default to white
+    int instance_slot = -1;
+};
+
+enum class BlendMode { Opaque, Alpha };
+
+struct ShaderInfo {
+    std::string name;
+    std::string program;  // GLSL program in the shader sources
+    BlendMode blend = BlendMode::Opaque;
+    bool cull_back_faces = true;
+    std::vector<ShaderProperty> properties;
+
+    int property_index(std::string_view property) const;
+};
+
+// Shader names of the game's materials.
+namespace shaders {
+inline constexpr std::string_view kColorDetailMap = "Custom/ColorDetailMap";
+inline constexpr std::string_view kColorDetailMapGold = "Custom/ColorDetailMapGold";
+inline constexpr std::string_view kUnlitTransparent = "Custom/UnlitTransparent";
+inline constexpr std::string_view kUnlitTransparentColorsGold = "Custom/UnlitTransparentColorsGold";
+inline constexpr std::string_view kLitTexture = "Custom/LitTexture";
+inline constexpr std::string_view kLine = "Custom/Line";
+inline constexpr std::string_view kParticle = "Custom/Particle";
+}  // namespace shaders
+
+// nullptr for an unknown name.
+const ShaderInfo* find_shader(std::string_view name);
+std::span<const ShaderInfo> all_shaders();
+
+}  // namespace hw
