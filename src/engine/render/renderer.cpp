@@ -701,6 +701,10 @@ Image Renderer::read_back(const RenderTarget* target) {
     return image;
 }
 
+void Renderer::finish() {
+    if (impl_->ready) glFinish();
+}
+
 std::vector<std::string> Renderer::check_gles_shaders(bool* supported) {
     std::vector<std::string> failures;
     *supported = impl_->ready && epoxy_has_gl_extension("GL_ARB_ES3_compatibility");

@@ -43,6 +43,9 @@ public:
     // RGBA pixels of the target (row 0 at the top).
     Image read_back(const RenderTarget* target = nullptr);
 
+    // Waits until the GPU has drawn everything issued so far (frame timing).
+    void finish();
+
     const RenderStats& stats() const { return stats_; }
 
     // Compiles every shader as GLSL ES 3.0 too (where the driver takes ES shaders); the

@@ -44,7 +44,11 @@ void main() {
     else if (slot == 4) { c = i_c3; finish = i_f1.x; }
     else if (slot == 5) { c = i_c4; finish = i_f1.y; }
     v_world = wp.xyz;
-    v_normal = normalize(transpose(inverse(mat3(world))) * a_normal);
+    // Inverse-transpose of a rotation-and-scale matrix without inverting: divide by the
+    // squared axis scales.
+    mat3 m = mat3(world);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    v_normal = normalize(m * (a_normal / max(scale2, vec3(1e-12))));
     v_uv = a_uv;
     v_color = a_color;
     v_slot_color = c;
