@@ -8,6 +8,21 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+// Model recipe text, one statement per line ('#' followed by a non-hex character starts a
+// comment; names with spaces are quoted):
+//
+//   materials body face                      material slot names, before any node or shape
+//   node "Model" at 0 1 0 rot 0 90 0 scale 2 {   opens a node (attributes optional)
+//       box size 1 2 1 slot 2 color #FF8000   a shape in the current node
+//       quad size 0.5 0.25 at 0 1 0.51 material face
+//   }
+//   node "tp location 0" at 0.5 1.2 0.3      an empty node without '{': an attach point
+//
+// Shapes: box, rounded_box, sphere, cylinder, capsule, cone, quad, torus. Shape attributes:
+// size x y z (quad: x y), radius, height, tube, bevel, segments (3..64), rings (1..64), slot
+// (0..5), color #RRGGBB[AA], material NAME; node and shape attributes: at x y z, rot x y z
+// (degrees), scale s | scale x y z. Node names may not contain '/': paths such as
+// "human/body/newmodel" are nested nodes.
 namespace hw {
 
 enum class ShapeKind { Box, RoundedBox, Sphere, Cylinder, Capsule, Cone, Quad, Torus };

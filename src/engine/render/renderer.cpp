@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -176,6 +177,7 @@ struct Renderer::Impl {
     std::shared_ptr<Texture> white, circle;
     glm::ivec2 screen_size{1, 1};
     bool reported_gl_error = false;
+    std::unordered_set<std::string> warned_shaders;
 
     std::vector<Entry> entries;
     std::vector<Instance> instances;
@@ -312,6 +314,14 @@ struct Renderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
         return s;
+    }
+
+    // Lines and particles need their own shaders; others are skipped, logged once per shader.
+    bool expect_program(const Material& m, const std::string& program) {
+        if (m.shader().program == program) return true;
+        if (warned_shaders.insert(m.shader_name() + " as " + program).second)
+            log::warning("Shader '" + m.shader_name() + "' cannot draw a " + program + "; skipped");
+        return false;
     }
 
     void check_errors(const char* where) {
@@ -592,8 +602,9 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     const glm::vec3 line_eye = camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
     for (const LineItem& line : list.lines) {
         if (!line.material || !camera.sees_layer(line.layer)) continue;
-        Program* p = d.program(line.material->shader().program);
-        if (!p || line.material->shader().program != "line") continue;
+        if (!d.expect_program(*line.material, "line")) continue;
+        Program* p = d.program("line");
+        if (!p) continue;
         d.vertices.clear();
         build_line_strip(line.points, line.width, line_eye, line.color, d.vertices);
         if (d.vertices.empty()) continue;
@@ -606,8 +617,9 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
     for (const ParticleItem& item : list.particles) {
         if (!item.system || !item.material || !camera.sees_layer(item.layer)) continue;
-        Program* p = d.program(item.material->shader().program);
-        if (!p || item.material->shader().program != "particle") continue;
+        if (!d.expect_program(*item.material, "particle")) continue;
+        Program* p = d.program("particle");
+        if (!p) continue;
         d.vertices.clear();
         for (const ParticleSystem::Particle& pt : item.system->particles()) {
             const float h = item.system->size_of(pt) * 0.5f;

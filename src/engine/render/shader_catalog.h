@@ -32,7 +32,18 @@ struct ShaderInfo {
     int property_index(std::string_view property) const;
 };
 
-// Shader names of the game's materials.
+// Shader names of the game's materials and what their properties mean:
+// - ColorDetailMap: lit; each vertex's colour slot 1..5 takes "_Col1".."_Col5" times the
+//   vertex colour (slot 0: the vertex colour alone). "_HitRed" 0..1 tints the whole object red.
+// - ColorDetailMapGold: the same, and slots whose "_GoldN" is 1 show the shiny finish: a
+//   gradient of "_Gradient0".."_Gradient2" picked by the reflected view direction, pulled
+//   toward "_BlendCol" by its alpha, with a hard highlight (gold, diamond, chaos differ only
+//   by their colours).
+// - UnlitTransparent (decals such as eyes and mouths): "_MainTex" times "_Color" times "_Col1",
+//   alpha blended, not lit; the ColorsGold variant shows the finish where "_Gold1" is 1.
+// - LitTexture (scenery): lit "_MainTex" times "_Color".
+// - Line: "_MainTex" tiles along the line, shifted by "_OffsetX", times "_Color".
+// - Particle: "_MainTex" (a soft dot when unset) times the particle colour times "_Color".
 namespace shaders {
 inline constexpr std::string_view kColorDetailMap = "Custom/ColorDetailMap";
 inline constexpr std::string_view kColorDetailMapGold = "Custom/ColorDetailMapGold";

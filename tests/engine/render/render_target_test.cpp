@@ -1,7 +1,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "gl_fixture.h"
@@ -181,4 +183,38 @@ TEST_F(RenderTargetTest, ShadersAlsoCompileAsGlslEs) {
     const auto failures = renderer->check_gles_shaders(&supported);
     if (!supported) GTEST_SKIP() << "driver takes no GLSL ES shaders";
     for (const auto& f : failures) ADD_FAILURE() << f;
+}
+
+TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
+    hw::RenderTarget target(32, 32);
+    hw::Camera cam = ortho_camera({0, 5, 0}, glm::vec3(0));  // from above, +z up the picture
+    const glm::vec3 pts[] = {{-3, 0, 1}, {3, 0, 1}};
+    hw::Material line_mat(hw::shaders::kLine);
+    line_mat.set_color("_Color", {1, 0, 0, 1});
+    hw::ParticleSettings ps;
+    ps.start_velocity = glm::vec3(0);
+    ps.gravity = glm::vec3(0);
+    ps.start_size = 1.0f;
+    ps.color_over_life.keys = {{0, {0, 0, 1, 1}}};
+    hw::ParticleSystem particles(ps);
+    particles.set_position({0, 0, -1});
+    particles.burst(1);
+    hw::Material dot(hw::shaders::kParticle);
+    const hw::LineItem line{pts, 0.5f, glm::vec4(1.0f), &line_mat, 0};
+    const hw::ParticleItem puff{&particles, &dot, 0};
+    renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1)}, &target);
+    hw::Image img = renderer->read_back(&target);
+    EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));   // z = 1 is a quarter from the top
+    EXPECT_TRUE(pixel_is(img, 16, 16, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(img, 16, 24, {0, 0, 255, 255}));  // the dot's centre
+    EXPECT_TRUE(pixel_is(img, 20, 24, {0, 0, 0, 255}));    // the dot's rim is transparent
+    EXPECT_EQ(renderer->stats().draw_calls, 2);
+
+    hw::log::Capture capture;
+    hw::Material wrong(hw::shaders::kColorDetailMap);
+    const hw::LineItem bad{pts, 0.5f, glm::vec4(1.0f), &wrong, 0};
+    renderer->begin_frame();
+    for (int i = 0; i < 2; i++) renderer->render(cam, hw::RenderList{{}, std::span(&bad, 1), {}}, &target);
+    EXPECT_EQ(capture.count("cannot draw a line"), 1u);
+    EXPECT_EQ(renderer->stats().draw_calls, 0);
 }
