@@ -44,24 +44,35 @@ void MeshBuilder::set_transform(const glm::mat4& transform) {
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 ua, glm::vec2 ub,
                            glm::vec2 uc) {
-    glm::vec3 pa = glm::vec3(transform_ * glm::vec4(a, 1));
-    glm::vec3 pb = glm::vec3(transform_ * glm::vec4(b, 1));
-    glm::vec3 pc = glm::vec3(transform_ * glm::vec4(c, 1));
+    face({a, b, c}, {ua, ub, uc});
+}
+
+void MeshBuilder::face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs) {
+    for (glm::vec3& q : points) q = glm::vec3(transform_ * glm::vec4(q, 1));
     if (mirrored_) {
-        std::swap(pb, pc);
-        std::swap(ub, uc);
+        std::reverse(points.begin(), points.end());
+        std::reverse(uvs.begin(), uvs.end());
     }
-    glm::vec3 n = glm::cross(pb - pa, pc - pa);
+    // Newell's normal: exact for planar polygons, zero for degenerate ones (NaN fails too).
+    glm::vec3 n(0.0f);
+    for (size_t i = 0; i < points.size(); i++) n += glm::cross(points[i], points[(i + 1) % points.size()]);
     const float len = glm::length(n);
-    if (!(len > 1e-12f)) return;  // degenerate (also catches NaN)
+    if (!(len > 1e-12f)) return;
     n /= len;
     Part& p = parts_[static_cast<size_t>(current_)];
-    for (auto [pos, uv] : {std::pair{pa, ua}, std::pair{pb, ub}, std::pair{pc, uc}}) {
-        p.positions.push_back(pos);
+    const auto base = static_cast<uint32_t>(p.positions.size());
+    // Corners are shared within the face (same normal), so the face costs one vertex each.
+    for (size_t i = 0; i < points.size(); i++) {
+        p.positions.push_back(points[i]);
         p.normals.push_back(n);
-        p.uvs.push_back(uv);
+        p.uvs.push_back(uvs[i]);
         p.colors.push_back(color_);
         p.slots.push_back(slot_);
+    }
+    for (uint32_t i = 1; i + 1 < points.size(); i++) {
+        const float area = glm::length(glm::cross(points[i] - points[0], points[i + 1] - points[0]));
+        if (!(area > 1e-12f)) continue;
+        p.indices.insert(p.indices.end(), {base, base + i, base + i + 1});
     }
 }
 
@@ -76,7 +87,7 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& points, const std::vecto
     const glm::vec3 n = outward / olen;
     const glm::vec3 u = any_perpendicular(n);
     const glm::vec3 v = glm::cross(n, u);
-    // Order the corners counter-clockwise around the outward direction, then fan.
+    // Order the corners counter-clockwise around the outward direction.
     std::vector<size_t> order(points.size());
     std::vector<float> angle(points.size());
     for (size_t i = 0; i < points.size(); i++) {
@@ -85,10 +96,13 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& points, const std::vecto
         order[i] = i;
     }
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return angle[a] < angle[b]; });
-    for (size_t i = 1; i + 1 < order.size(); i++) {
-        triangle(points[order[0]], points[order[i]], points[order[i + 1]], uvs[order[0]],
-                 uvs[order[i]], uvs[order[i + 1]]);
+    std::vector<glm::vec3> ordered;
+    std::vector<glm::vec2> ordered_uvs;
+    for (size_t i : order) {
+        ordered.push_back(points[i]);
+        ordered_uvs.push_back(uvs[i]);
     }
+    face(std::move(ordered), std::move(ordered_uvs));
 }
 
 void MeshBuilder::box(glm::vec3 size) { rounded_box(size, 0.0f); }
@@ -268,8 +282,8 @@ MeshData MeshBuilder::build() const {
         m.uvs.insert(m.uvs.end(), p.uvs.begin(), p.uvs.end());
         m.colors.insert(m.colors.end(), p.colors.begin(), p.colors.end());
         m.slots.insert(m.slots.end(), p.slots.begin(), p.slots.end());
-        for (uint32_t i = 0; i < p.positions.size(); i++) m.indices.push_back(base + i);
-        sub.index_count = static_cast<uint32_t>(p.positions.size());
+        for (uint32_t i : p.indices) m.indices.push_back(base + i);
+        sub.index_count = static_cast<uint32_t>(p.indices.size());
         m.sub_meshes.push_back(sub);
     }
     return m;

@@ -494,10 +494,30 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    // View frustum planes (inside: dot(plane, (p, 1)) >= 0), from the rows of the matrix.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(view_proj);
+    for (int i = 0; i < 3; i++) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    auto visible = [&](const DrawItem& item) {
+        const glm::mat3 m(item.world);
+        const float scale = std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+        const glm::vec4 c = item.world * glm::vec4(item.mesh->bounds_centre(), 1.0f);
+        const float r = item.mesh->bounds_radius() * scale;
+        for (const glm::vec4& p : planes) {
+            const float len = glm::length(glm::vec3(p));
+            if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
+        }
+        return true;
+    };
+
     // Gather the visible draws with their batch keys.
     d.entries.clear();
     for (const DrawItem& item : list.draws) {
         if (!item.mesh || !item.material || !camera.sees_layer(item.layer)) continue;
+        if (!visible(item)) continue;
         if (item.sub_mesh < 0 || item.sub_mesh >= item.mesh->sub_mesh_count()) continue;
         if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0) continue;
         uint64_t key = batch_hash(*item.material);

@@ -39,6 +39,12 @@ std::vector<ShaderInfo> make_catalog() {
                  {{"_Color", PropertyType::Color, kWhite, 0},
                   {"_MainTex", PropertyType::Texture, kWhite},
                   {"_HitRed", PropertyType::Float, {}, 0}}});
+    // Same program as the colour-slot shader: slots 1..3 take the three layer colours.
+    c.push_back({std::string(shaders::kLayeredColor), "color_detail", BlendMode::Opaque, true,
+                 {{"_Layer0Color", PropertyType::Color, kWhite, 0},
+                  {"_Layer1Color", PropertyType::Color, kWhite, 1},
+                  {"_Layer2Color", PropertyType::Color, kWhite, 2},
+                  {"_HitRed", PropertyType::Float, {}, 0}}});
     c.push_back({std::string(shaders::kLine), "line", BlendMode::Alpha, false,
                  {{"_Color", PropertyType::Color, kWhite},
                   {"_MainTex", PropertyType::Texture, kWhite},

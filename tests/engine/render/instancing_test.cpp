@@ -65,3 +65,18 @@ TEST_F(InstancingTest, DifferentBatchPropertiesSplitCalls) {
     EXPECT_EQ(renderer->stats().draw_calls, 2);
     EXPECT_EQ(renderer->stats().instances, 3);
 }
+
+TEST_F(InstancingTest, DrawsOutsideTheViewAreCulled) {
+    TestScene scene;
+    hw::Material m(hw::shaders::kColorDetailMap);
+    for (float x : {0.0f, 0.0f, 50.0f, -50.0f})
+        scene.draws.push_back({scene.box.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0)), 0});
+    // Behind the camera, and a huge scaled box whose centre is outside but whose body is seen.
+    scene.draws.push_back({scene.box.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -20)), 0});
+    scene.draws.push_back(
+        {scene.box.get(), 0, &m, glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(30, 0, 5)), glm::vec3(50)), 0});
+    hw::Camera cam;
+    cam.position = {0, 0, -5};
+    renderer->render(cam, scene.draws);
+    EXPECT_EQ(renderer->stats().instances, 3);
+}
