@@ -63,7 +63,8 @@ std::optional<Image> Image::load_png(const std::filesystem::path& path) {
         log::error("Could not open image " + path.string());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     auto image = decode_png(bytes);
     if (!image) log::error("Could not decode image " + path.string());
     return image;
@@ -74,8 +75,8 @@ std::optional<Image> Image::decode_png(std::span<const uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(data, len, &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxSide || h > kMaxSide) {
+    if (!stbi_info_from_memory(data, len, &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxSide ||
+        h > kMaxSide) {
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);

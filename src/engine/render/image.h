@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace hw {
 

@@ -1,7 +1,6 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -24,9 +23,12 @@ Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(next_gpu_resource_id()) 
         hi = glm::max(hi, p);
     }
     centre_ = (lo + hi) * 0.5f;
-    for (const glm::vec3& p : data_.positions) radius_ = std::max(radius_, glm::length(p - centre_));
+    for (const glm::vec3& p : data_.positions)
+        radius_ = std::max(radius_, glm::length(p - centre_));
 }
 
-Mesh::~Mesh() { release_gpu_resource(id_); }
+Mesh::~Mesh() {
+    release_gpu_resource(id_);
+}
 
 }  // namespace hw

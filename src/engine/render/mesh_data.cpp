@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <numbers>
 
 namespace hw {
 namespace {
@@ -31,7 +30,8 @@ bool MeshData::valid() const {
     return true;
 }
 
-MeshBuilder::MeshBuilder(int sub_mesh_count) : parts_(static_cast<size_t>(std::max(1, sub_mesh_count))) {}
+MeshBuilder::MeshBuilder(int sub_mesh_count)
+    : parts_(static_cast<size_t>(std::max(1, sub_mesh_count))) {}
 
 void MeshBuilder::set_sub_mesh(int index) {
     current_ = std::clamp(index, 0, static_cast<int>(parts_.size()) - 1);
@@ -55,7 +55,8 @@ void MeshBuilder::face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs
     }
     // Newell's normal: exact for planar polygons, zero for degenerate ones (NaN fails too).
     glm::vec3 n(0.0f);
-    for (size_t i = 0; i < points.size(); i++) n += glm::cross(points[i], points[(i + 1) % points.size()]);
+    for (size_t i = 0; i < points.size(); i++)
+        n += glm::cross(points[i], points[(i + 1) % points.size()]);
     const float len = glm::length(n);
     if (!(len > 1e-12f)) return;
     n /= len;
@@ -70,7 +71,8 @@ void MeshBuilder::face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs
         p.slots.push_back(slot_);
     }
     for (uint32_t i = 1; i + 1 < points.size(); i++) {
-        const float area = glm::length(glm::cross(points[i] - points[0], points[i + 1] - points[0]));
+        const float area =
+            glm::length(glm::cross(points[i] - points[0], points[i + 1] - points[0]));
         if (!(area > 1e-12f)) continue;
         p.indices.insert(p.indices.end(), {base, base + i, base + i + 1});
     }
@@ -105,7 +107,9 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& points, const std::vecto
     face(std::move(ordered), std::move(ordered_uvs));
 }
 
-void MeshBuilder::box(glm::vec3 size) { rounded_box(size, 0.0f); }
+void MeshBuilder::box(glm::vec3 size) {
+    rounded_box(size, 0.0f);
+}
 
 void MeshBuilder::rounded_box(glm::vec3 size, float bevel) {
     const glm::vec3 h = glm::abs(size) * 0.5f;
@@ -187,8 +191,10 @@ void MeshBuilder::revolve(const std::vector<ProfilePoint>& profile, int segments
             // Outward in the (r, y) plane is the profile direction turned clockwise.
             const float dr = q.r - p.r, dy = q.y - p.y;
             const glm::vec3 out(dy * std::cos(am), -dr, dy * std::sin(am));
-            const float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
-            const float v0 = 1.0f - static_cast<float>(i) / spans, v1 = 1.0f - static_cast<float>(i + 1) / spans;
+            const float u0 = static_cast<float>(s) / segments,
+                        u1 = static_cast<float>(s + 1) / segments;
+            const float v0 = 1.0f - static_cast<float>(i) / spans,
+                        v1 = 1.0f - static_cast<float>(i + 1) / spans;
             std::vector<glm::vec3> pts;
             std::vector<glm::vec2> uvs;
             pts.push_back(at(p, a0));
@@ -227,7 +233,8 @@ void MeshBuilder::sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; i++) {
         const float t = -kPi / 2 + kPi * i / rings;
-        profile.push_back({i == 0 || i == rings ? 0.0f : radius * std::cos(t), radius * std::sin(t)});
+        profile.push_back(
+            {i == 0 || i == rings ? 0.0f : radius * std::cos(t), radius * std::sin(t)});
     }
     revolve(profile, segments, false);
 }
@@ -246,7 +253,8 @@ void MeshBuilder::capsule(float radius, float height, int segments, int rings) {
     }
     for (int i = 0; i <= rings; i++) {  // top cap
         const float t = (kPi / 2) * i / rings;
-        profile.push_back({i == rings ? 0.0f : radius * std::cos(t), straight + radius * std::sin(t)});
+        profile.push_back(
+            {i == rings ? 0.0f : radius * std::cos(t), straight + radius * std::sin(t)});
     }
     revolve(profile, segments, false);
 }

@@ -1,12 +1,11 @@
 #pragma once
 #include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // Model recipe text, one statement per line ('#' followed by a non-hex character starts a
 // comment; names with spaces are quoted):

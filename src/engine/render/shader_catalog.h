@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace hw {
 
