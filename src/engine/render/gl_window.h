@@ -21,7 +21,8 @@ struct GlWindowOptions {
 // driver through EGL, with Xvfb and on desktops).
 class GlWindow {
 public:
-    // Nothing (and a logged error, also copied to *error) when no window or context can be made.
+    // Makes the new context current. Nothing (and a logged error, also copied to *error) when
+    // no window or context can be made.
     static std::unique_ptr<GlWindow> create(const GlWindowOptions& options = {},
                                             std::string* error = nullptr);
     ~GlWindow();
