@@ -385,12 +385,6 @@ const RecipeNode* RecipeNode::find(std::string_view path) const {
     return node;
 }
 
-glm::quat euler_degrees(glm::vec3 d) {
-    const glm::vec3 r = glm::radians(d);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 ModelRecipe parse_model_recipe(std::string_view text, std::string_view name) {
     return Parser(name).run(text);
 }

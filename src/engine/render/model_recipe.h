@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/core/transform.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +66,6 @@ struct ModelRecipe {
     RecipeNode root;                             // named after the recipe
 };
 
-// Rotation from Euler angles in degrees, applied z first, then x, then y.
-glm::quat euler_degrees(glm::vec3 degrees);
 
 // Never fails: malformed lines are logged (with the recipe name and line number) and skipped;
 // unclosed nodes are closed at the end.
