@@ -1,5 +1,6 @@
 #include "engine/engine_hooks.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
@@ -9,6 +10,7 @@ namespace hw {
 void install_engine_hooks(Engine& engine) {
     engine.on_frame_begin.push_back([] { Input::instance().begin_frame(); });
     engine.on_frame_begin.push_back([] { AssetLoader::get().poll(); });
+    Audio::install(engine);
 }
 
 }  // namespace hw

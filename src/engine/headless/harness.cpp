@@ -1,8 +1,9 @@
 #include "engine/headless/harness.h"
 
-#include "engine/engine_hooks.h"
 #include <stdlib.h>
 
+#include "engine/audio/audio.h"
+#include "engine/engine_hooks.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/data_dir.h"
@@ -21,6 +22,8 @@ void reset_process_state() {
     Settings::Reset();
     Random::Seed(1);
     Input::instance().reset();
+    // After the engine, whose scene may still stop its sounds on the way out.
+    Audio::reset();
 }
 
 std::filesystem::path make_temp_dir() {
@@ -39,6 +42,7 @@ Harness::Harness(std::filesystem::path data_dir, double frame_time)
     }
     reset_process_state();
     set_data_dir(data_dir_);
+    Audio::use_backend(AudioBackend::Null);
     install_engine_hooks(engine());
     engine().use_virtual_clock(true);
 }
