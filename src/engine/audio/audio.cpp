@@ -100,7 +100,9 @@ std::unique_ptr<Audio>& instance() {
 
 // ---- AudioChannel
 
-void AudioChannel::open() { open_ = true; }
+void AudioChannel::open() {
+    open_ = true;
+}
 
 void AudioChannel::close() {
     stop();
@@ -202,21 +204,30 @@ void Audio::use_backend(AudioBackend backend) {
     if (a && a->device_ && a->device_->backend() != backend) a->close_device();
 }
 
-AudioBackend Audio::chosen_backend() { return backend_choice(); }
+AudioBackend Audio::chosen_backend() {
+    return backend_choice();
+}
 
 void Audio::install(Engine& engine) {
     Audio::get().device();
     engine.on_frame_begin.push_back([] { Audio::get().poll(); });
     engine.on_render.push_back([&engine] { Audio::get().mix(engine.delta_time()); });
-    engine.on_scene_loaded.push_back([](const std::string& name) { Audio::get().scene_loaded(name); });
+    engine.on_scene_loaded.push_back(
+        [](const std::string& name) { Audio::get().scene_loaded(name); });
 }
 
 AudioDevice& Audio::device() {
     if (!device_) {
         switch (backend_choice()) {
-            case AudioBackend::OpenAL: device_ = AudioDevice::open(); break;
-            case AudioBackend::Loopback: device_ = AudioDevice::open_loopback(); break;
-            case AudioBackend::Null: device_ = AudioDevice::open_null(); break;
+            case AudioBackend::OpenAL:
+                device_ = AudioDevice::open();
+                break;
+            case AudioBackend::Loopback:
+                device_ = AudioDevice::open_loopback();
+                break;
+            case AudioBackend::Null:
+                device_ = AudioDevice::open_null();
+                break;
         }
     }
     return *device_;
@@ -229,7 +240,9 @@ void Audio::close_device() {
     device_.reset();
 }
 
-std::unique_ptr<AudioSource> Audio::create_source() { return device().create_source(); }
+std::unique_ptr<AudioSource> Audio::create_source() {
+    return device().create_source();
+}
 
 void Audio::play_one_shot(std::shared_ptr<const AudioClip> clip, float volume, float pitch) {
     if (!clip) return;
@@ -245,8 +258,9 @@ void Audio::play_one_shot(std::shared_ptr<const AudioClip> clip, float volume, f
         voice = &pool_.back();
     }
     if (!voice) {
-        voice = &*std::min_element(pool_.begin(), pool_.end(),
-                                   [](const Voice& a, const Voice& b) { return a.started < b.started; });
+        voice = &*std::min_element(pool_.begin(), pool_.end(), [](const Voice& a, const Voice& b) {
+            return a.started < b.started;
+        });
     }
     voice->source->set_clip(std::move(clip));
     voice->source->set_volume(volume);

@@ -38,7 +38,8 @@ public:
 
     // Loads the clip at the address in the background (see Audio::load_clip); on success the
     // clip becomes the channel's. The callback gets the clip, or nullptr when it failed.
-    void load(const std::string& address, std::function<void(std::shared_ptr<const AudioClip>)> done);
+    void load(const std::string& address,
+              std::function<void(std::shared_ptr<const AudioClip>)> done);
     bool loading() const { return static_cast<bool>(load_); }
 
     // Plays the clip from its start, then again each time it has ended and `pause_seconds`
@@ -92,7 +93,8 @@ public:
 
     // Plays a clip once on a pooled voice; when every voice is busy the one started longest ago
     // is taken over. Nothing without a clip.
-    void play_one_shot(std::shared_ptr<const AudioClip> clip, float volume = 1.0f, float pitch = 1.0f);
+    void play_one_shot(std::shared_ptr<const AudioClip> clip, float volume = 1.0f,
+                       float pitch = 1.0f);
     static constexpr size_t kOneShotVoices = 16;
 
     // Loads the clip at an address ("Assets/Music/battle - Pit of Fury.mp3", see LoadClip) on the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/audio/clip_loader.h"
@@ -25,11 +24,14 @@ AudioControl::Clip Sound(std::string_view name) {
 
 std::vector<AudioControl::Clip> Sounds(std::string_view stem) {
     std::vector<AudioControl::Clip> clips;
-    for (int i = 1; i <= 4; i++) clips.push_back(Sound(std::string(stem) + "_" + std::to_string(i)));
+    for (int i = 1; i <= 4; i++)
+        clips.push_back(Sound(std::string(stem) + "_" + std::to_string(i)));
     return clips;
 }
 
-bool Muted(std::string_view key) { return hw::PlayerPrefs::Instance().GetInt(key) == 1; }
+bool Muted(std::string_view key) {
+    return hw::PlayerPrefs::Instance().GetInt(key) == 1;
+}
 
 }  // namespace
 
@@ -69,7 +71,9 @@ float AudioControl::FalloffVolume(float distance, float volume_mod) {
     return std::clamp((10.0f - distance) / 7.0f, 0.0f, 1.0f) * volume_mod;
 }
 
-void AudioControl::start() { MusicSource(); }
+void AudioControl::start() {
+    MusicSource();
+}
 
 hw::AudioSourceComponent& AudioControl::MusicSource() {
     if (!source_music) {
@@ -88,7 +92,8 @@ void AudioControl::ReleaseMusic() {
 }
 
 void AudioControl::LoadLevelMusic(std::function<void()> on_loaded) {
-    const int level = level_number ? level_number() : hw::PlayerPrefs::Instance().GetInt("curr_level");
+    const int level =
+        level_number ? level_number() : hw::PlayerPrefs::Instance().GetInt("curr_level");
     const std::string address = MusicAddress(LevelTrack(level));
     if (_repeat) stop_routine(_repeat);
     _repeat = {};
@@ -129,7 +134,7 @@ hw::Routine AudioControl::RepeatMusic() {
 
 void AudioControl::on_destroy() {
     _life.end();
-    hw::Audio::get().cancel_load(_musicLoad);
+    if (_musicLoad) hw::Audio::get().cancel_load(_musicLoad);
     _musicLoad = {};
     _repeat = {};
     ReleaseMusic();
@@ -151,61 +156,70 @@ std::optional<float> AudioControl::VolumeAt(glm::vec3 sound_origin, float volume
     return volume;
 }
 
-void AudioControl::PlaySfxDistance(Clip clip, glm::vec3 sound_origin, float volume_mod, float pitch) {
+void AudioControl::PlaySfxDistance(Clip clip, glm::vec3 sound_origin, float volume_mod,
+                                   float pitch) {
     if (!clip) return;
-    if (auto volume = VolumeAt(sound_origin, volume_mod)) PlayClipOneShot(std::move(clip), *volume, pitch);
+    if (auto volume = VolumeAt(sound_origin, volume_mod))
+        PlayClipOneShot(std::move(clip), *volume, pitch);
 }
 
-void AudioControl::PlayAddressableAudioClipDistance(const std::string& address, glm::vec3 sound_origin,
-                                                    float volume_mod, float pitch) {
-    if (auto volume = VolumeAt(sound_origin, volume_mod)) PlayAddressableAudioClip(address, *volume, pitch);
+void AudioControl::PlayAddressableAudioClipDistance(const std::string& address,
+                                                    glm::vec3 sound_origin, float volume_mod,
+                                                    float pitch) {
+    if (auto volume = VolumeAt(sound_origin, volume_mod))
+        PlayAddressableAudioClip(address, *volume, pitch);
 }
 
 void AudioControl::PlayAddressableAudioClip(const std::string& address, float volume, float pitch) {
-    hw::Audio::get().load_clip(address, [this, life = _life.watch(), address, volume, pitch](Clip clip) {
-        if (life.expired() || !scene()) return;
-        if (!clip) {
-            hw::log::warning("[AddressableAudioPlayer] Failed to load AudioClip at address: " + address);
-            return;
-        }
-        hw::GameObject* object = scene()->create("OneShotAudio_" + clip->name());
-        auto* source = object->add_component<hw::AudioSourceComponent>();
-        source->set_clip(clip);
-        source->set_volume(std::clamp(volume, 0.0f, 1.0f));
-        source->set_pitch(pitch);
-        source->play();
-        object->add_component<_AddressableAudioDisposer>()->handle = clip;
-        // The source never plays slower than 0.01 of normal speed, so neither does this wait.
-        const double speed = std::max(std::fabs(static_cast<double>(pitch)), 0.01);
-        object->add_component<AutoDestroy>()->DelayedDestroy(static_cast<float>(clip->length() / speed));
-    });
+    hw::Audio::get().load_clip(
+        address, [this, life = _life.watch(), address, volume, pitch](Clip clip) {
+            if (life.expired() || !scene()) return;
+            if (!clip) {
+                hw::log::warning("[AddressableAudioPlayer] Failed to load AudioClip at address: " +
+                                 address);
+                return;
+            }
+            hw::GameObject* object = scene()->create("OneShotAudio_" + clip->name());
+            auto* source = object->add_component<hw::AudioSourceComponent>();
+            source->set_clip(clip);
+            source->set_volume(std::clamp(volume, 0.0f, 1.0f));
+            source->set_pitch(pitch);
+            source->play();
+            object->add_component<_AddressableAudioDisposer>()->handle = clip;
+            // The source never plays slower than 0.01 of normal speed, so neither does this wait.
+            const double speed = std::max(std::fabs(static_cast<double>(pitch)), 0.01);
+            object->add_component<AutoDestroy>()->DelayedDestroy(
+                static_cast<float>(clip->length() / speed));
+        });
 }
 
 void AudioControl::PlayRandomPunchHit(glm::vec3 sound_origin) {
     if (!level_running || !level_running()) return;
     if (!punches.empty()) {
-        PlaySfxDistance(punches[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(punches.size())))],
-                        sound_origin, 1.0f, 1.0f);
+        PlaySfxDistance(
+            punches[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(punches.size())))],
+            sound_origin, 1.0f, 1.0f);
     }
     PlaySfxDistance(punch_rattle, sound_origin, 0.5f, 1.0f);
 }
 
 void AudioControl::PlayRandomMaleYell(glm::vec3 position) {
     if (male_yells.empty()) return;
-    PlaySfxDistance(male_yells[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(male_yells.size())))],
-                    position, 1.0f, 1.0f);
+    PlaySfxDistance(
+        male_yells[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(male_yells.size())))],
+        position, 1.0f, 1.0f);
 }
 
 void AudioControl::PlayRandomFemaleYell(glm::vec3 position) {
     if (female_yells.empty()) return;
-    PlaySfxDistance(
-        female_yells[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(female_yells.size())))],
-        position, 1.0f, 1.0f);
+    PlaySfxDistance(female_yells[static_cast<size_t>(
+                        hw::Random::Range(0, static_cast<int>(female_yells.size())))],
+                    position, 1.0f, 1.0f);
 }
 
 void AudioControl::PlayRandomMinionYell(const std::string& sfx, glm::vec3 position) {
     const int k = hw::Random::Range(0, 4);
     const float pitch = hw::Random::Range(0.85f, 1.15f);
-    PlayAddressableAudioClipDistance("Assets/sfx/boss/" + sfx + "_" + std::to_string(k + 1) + ".mp3",
-                                     position, 1.0f, pitch);
+    PlayAddressableAudioClipDistance(
+        "Assets/sfx/boss/" + sfx + "_" + std::to_string(k + 1) + ".mp3", position, 1.0f, pitch);
 }

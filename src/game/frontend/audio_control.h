@@ -1,13 +1,12 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"

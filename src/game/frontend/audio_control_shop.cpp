@@ -6,7 +6,9 @@
 #include "game/frontend/auto_destroy_sfx.h"
 
 void AudioControlShop::LoadClips() {
-    auto sound = [](const char* name) { return hw::LoadClip(std::string("Assets/Sounds/") + name); };
+    auto sound = [](const char* name) {
+        return hw::LoadClip(std::string("Assets/Sounds/") + name);
+    };
     begin_game = sound("begin_game");
     mystery_box_appear = sound("mystery_box_appear");
     mystery_box_unlock = sound("mystery_box_unlock");

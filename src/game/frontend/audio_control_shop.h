@@ -6,7 +6,8 @@
 #include "engine/core/instance.h"
 
 // The shop screen's one-shot effects.
-class AudioControlShop : public hw::ComponentOf<AudioControlShop>, public hw::HasInstance<AudioControlShop> {
+class AudioControlShop : public hw::ComponentOf<AudioControlShop>,
+                         public hw::HasInstance<AudioControlShop> {
 public:
     using Clip = std::shared_ptr<const hw::AudioClip>;
 

@@ -3,7 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
-void AutoDestroy::DelayedDestroy(float delay) { start_routine(DestroyAfter(delay)); }
+void AutoDestroy::DelayedDestroy(float delay) {
+    start_routine(DestroyAfter(delay));
+}
 
 hw::Routine AutoDestroy::DestroyAfter(float delay) {
     co_await hw::wait_seconds(delay);

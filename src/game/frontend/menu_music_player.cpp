@@ -17,11 +17,17 @@ std::string MenuMusicPlayer::MenuTrack(int curr_level) {
     return std::string(intro_songs_[static_cast<size_t>(std::abs(curr_level % 3))]);
 }
 
-hw::AudioChannel& MenuMusicPlayer::Channel() { return hw::Audio::get().channel(kChannel); }
+hw::AudioChannel& MenuMusicPlayer::Channel() {
+    return hw::Audio::get().channel(kChannel);
+}
 
-hw::AudioSource& MenuMusicPlayer::source_music() { return Channel().source(); }
+hw::AudioSource& MenuMusicPlayer::source_music() {
+    return Channel().source();
+}
 
-std::shared_ptr<const hw::AudioClip> MenuMusicPlayer::loadedMusicHandle() { return Channel().clip(); }
+std::shared_ptr<const hw::AudioClip> MenuMusicPlayer::loadedMusicHandle() {
+    return Channel().clip();
+}
 
 void MenuMusicPlayer::awake() {
     hw::AudioChannel& channel = Channel();

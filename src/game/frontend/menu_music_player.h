@@ -14,7 +14,8 @@
 // the channel and starts the track, and the ones in later scenes find it open and leave it
 // playing. The channel closes (track stopped and released) when "4-MainGame" or "99-Intro"
 // loads, so the next menu-side scene chooses its track afresh from "curr_level".
-class MenuMusicPlayer : public hw::ComponentOf<MenuMusicPlayer>, public hw::HasInstance<MenuMusicPlayer> {
+class MenuMusicPlayer : public hw::ComponentOf<MenuMusicPlayer>,
+                        public hw::HasInstance<MenuMusicPlayer> {
 public:
     static constexpr std::array<std::string_view, 3> intro_songs_ = {
         "shop - Abyss of Wrath (v2)", "shop - Abyss of Wrath (v1)", "shop - Eternal Oblivion (v2)"};

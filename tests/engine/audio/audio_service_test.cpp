@@ -1,10 +1,9 @@
-#include "engine/audio/audio.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source_component.h"
 #include "engine/audio/audio_test_util.h"
 #include "engine/audio/clip_loader.h"
@@ -25,8 +24,9 @@ class AudioService : public ::testing::Test {
 protected:
     AudioService() {
         TempDir::write(root_ / "Sounds/beep.sfx", "layer sine\n freq 880\n length 0.1\n");
-        TempDir::write(root_ / "Music/tune - One.song",
-                       "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
+        TempDir::write(
+            root_ / "Music/tune - One.song",
+            "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
         set_assets_root(root_.path());
         clear_clip_cache();
         engine().register_scene("empty", [](Scene&) {});
@@ -39,7 +39,8 @@ protected:
 
     // Renders this much from the loopback device.
     static std::vector<float> render(double seconds) {
-        std::vector<float> out(2 * static_cast<size_t>(seconds * Audio::get().device().sample_rate()));
+        std::vector<float> out(2 *
+                               static_cast<size_t>(seconds * Audio::get().device().sample_rate()));
         Audio::get().device().render(out);
         return out;
     }
@@ -170,7 +171,8 @@ TEST_F(AudioService, OneShotsPlayOnPooledVoices) {
     Audio::get().play_one_shot(nullptr);
     EXPECT_LT(peak(render(0.05)), 1e-4);
     // More one-shots than voices: the last ones still sound, taking over the oldest.
-    for (size_t i = 0; i < Audio::kOneShotVoices + 4; i++) Audio::get().play_one_shot(tone_clip(0.2, 440.0, 44100, 0.01f), 0.5f);
+    for (size_t i = 0; i < Audio::kOneShotVoices + 4; i++)
+        Audio::get().play_one_shot(tone_clip(0.2, 440.0, 44100, 0.01f), 0.5f);
     Audio::get().play_one_shot(tone_clip(0.2), 1.0f);
     EXPECT_GT(peak(render(0.1)), 0.3);
     render(0.2);

@@ -43,8 +43,12 @@ protected:
                            "layer sine\n freq 300\n length 0.4\n");
         hw::set_assets_root(root_.path());
         hw::clear_clip_cache();
-        hw::engine().register_scene("4-MainGame", [](hw::Scene& s) { s.create("level audio")->add_component<AudioControl>(); });
-        hw::engine().register_scene("1-Menu", [](hw::Scene& s) { s.create("menu music")->add_component<MenuMusicPlayer>(); });
+        hw::engine().register_scene("4-MainGame", [](hw::Scene& s) {
+            s.create("level audio")->add_component<AudioControl>();
+        });
+        hw::engine().register_scene("1-Menu", [](hw::Scene& s) {
+            s.create("menu music")->add_component<MenuMusicPlayer>();
+        });
         hw::engine().register_scene("5-Shop", [](hw::Scene& s) {
             s.create("menu music")->add_component<MenuMusicPlayer>();
             s.create("shop audio")->add_component<AudioControlShop>();
@@ -83,16 +87,17 @@ TEST(AudioControlRules, LevelTrackIsTheLevelNumberModFive) {
         int level;
         const char* track;
     };
-    for (Case c : {Case{0, "battle - Pit of Fury"}, Case{1, "battle - Crush the Chaos"},
-                   Case{2, "battle - Battleborn Chaos (v2)"}, Case{3, "battle - Pit of Fury (v2)"},
-                   Case{4, "battle - Battleborn Chaos"}, Case{5, "battle - Pit of Fury"},
-                   Case{7, "battle - Battleborn Chaos (v2)"}, Case{-3, "battle - Pit of Fury (v2)"},
-                   Case{-7, "battle - Battleborn Chaos (v2)"},
-                   Case{INT_MIN, "battle - Pit of Fury (v2)"},
-                   Case{INT_MAX, "battle - Battleborn Chaos (v2)"}}) {
+    for (Case c :
+         {Case{0, "battle - Pit of Fury"}, Case{1, "battle - Crush the Chaos"},
+          Case{2, "battle - Battleborn Chaos (v2)"}, Case{3, "battle - Pit of Fury (v2)"},
+          Case{4, "battle - Battleborn Chaos"}, Case{5, "battle - Pit of Fury"},
+          Case{7, "battle - Battleborn Chaos (v2)"}, Case{-3, "battle - Pit of Fury (v2)"},
+          Case{-7, "battle - Battleborn Chaos (v2)"}, Case{INT_MIN, "battle - Pit of Fury (v2)"},
+          Case{INT_MAX, "battle - Battleborn Chaos (v2)"}}) {
         EXPECT_EQ(AudioControl::LevelTrack(c.level), c.track) << c.level;
     }
-    EXPECT_EQ(AudioControl::MusicAddress("battle - Pit of Fury"), "Assets/Music/battle - Pit of Fury.mp3");
+    EXPECT_EQ(AudioControl::MusicAddress("battle - Pit of Fury"),
+              "Assets/Music/battle - Pit of Fury.mp3");
 }
 
 TEST(AudioControlRules, MenuTrackIsTheCurrentLevelModThree) {
@@ -112,8 +117,9 @@ TEST(AudioControlRules, VolumeFallsOffBetweenThreeAndTenUnits) {
     struct Case {
         float distance, volume_mod, volume;
     };
-    for (Case c : {Case{0, 1, 1}, Case{2, 1, 1}, Case{3, 1, 1}, Case{6.5f, 1, 0.5f}, Case{9.3f, 1, 0.1f},
-                   Case{10, 1, 0}, Case{12, 1, 0}, Case{2, 0.5f, 0.5f}, Case{6.5f, 0.5f, 0.25f}}) {
+    for (Case c :
+         {Case{0, 1, 1}, Case{2, 1, 1}, Case{3, 1, 1}, Case{6.5f, 1, 0.5f}, Case{9.3f, 1, 0.1f},
+          Case{10, 1, 0}, Case{12, 1, 0}, Case{2, 0.5f, 0.5f}, Case{6.5f, 0.5f, 0.25f}}) {
         EXPECT_NEAR(AudioControl::FalloffVolume(c.distance, c.volume_mod), c.volume, 1e-6f)
             << c.distance << " x " << c.volume_mod;
     }
@@ -167,11 +173,12 @@ TEST_F(LevelAudio, MissingMusicIsLoggedAndNeverCallsBack) {
     harness_.frames(3);
     EXPECT_FALSE(called);
     EXPECT_FALSE(AudioControl::hasLoaded);
-    EXPECT_TRUE(harness_.logs().contains(
-        hw::log::Level::Error,
-        "[AudioControl] Failed to load music at address: Assets/Music/battle - Crush the Chaos.mp3"));
+    EXPECT_TRUE(harness_.logs().contains(hw::log::Level::Error,
+                                         "[AudioControl] Failed to load music at address: "
+                                         "Assets/Music/battle - Crush the Chaos.mp3"));
     control.PlayLoadedMusic();
-    EXPECT_TRUE(harness_.logs().contains(hw::log::Level::Warning, "[AudioControl] No music loaded to play."));
+    EXPECT_TRUE(harness_.logs().contains(hw::log::Level::Warning,
+                                         "[AudioControl] No music loaded to play."));
     EXPECT_FALSE(control.source_music->is_playing());
 }
 
@@ -260,9 +267,9 @@ TEST_F(LevelAudio, OneShotObjectsRemoveThemselvesWhenTheirSoundEnds) {
 
     control.PlayAddressableAudioClip("Assets/sfx/boss/missing.mp3", 1, 1);
     harness_.frames(1);
-    EXPECT_TRUE(harness_.logs().contains(
-        hw::log::Level::Warning,
-        "[AddressableAudioPlayer] Failed to load AudioClip at address: Assets/sfx/boss/missing.mp3"));
+    EXPECT_TRUE(harness_.logs().contains(hw::log::Level::Warning,
+                                         "[AddressableAudioPlayer] Failed to load AudioClip at "
+                                         "address: Assets/sfx/boss/missing.mp3"));
 }
 
 TEST_F(LevelAudio, DistantSoundsAreQuieterOrSilent) {
@@ -279,7 +286,8 @@ TEST_F(LevelAudio, DistantSoundsAreQuieterOrSilent) {
             EXPECT_TRUE(shots.empty()) << c.distance;
         } else {
             ASSERT_EQ(shots.size(), 1u) << c.distance;
-            EXPECT_NEAR(shots[0]->get_component<hw::AudioSourceComponent>()->volume(), c.volume, 1e-5f)
+            EXPECT_NEAR(shots[0]->get_component<hw::AudioSourceComponent>()->volume(), c.volume,
+                        1e-5f)
                 << c.distance;
         }
         for (auto* shot : shots) harness_.scene().destroy(shot);
@@ -341,7 +349,8 @@ TEST_F(LevelAudio, RandomSoundsPickFromTheirSets) {
     }
     EXPECT_EQ(named("OneShotAudio_roar_").size(), 12u);
     EXPECT_GE(variants.size(), 3u);
-    for (auto& v : variants) EXPECT_TRUE(v >= "OneShotAudio_roar_1" && v <= "OneShotAudio_roar_4") << v;
+    for (auto& v : variants)
+        EXPECT_TRUE(v >= "OneShotAudio_roar_1" && v <= "OneShotAudio_roar_4") << v;
 }
 
 TEST_F(LevelAudio, ShopOneShotsUseTheSamePattern) {
@@ -424,9 +433,9 @@ TEST_F(LevelAudio, MenuMusicThatFailsToLoadIsLoggedAndStaysSilent) {
     harness_.load("1-Menu");
     harness_.frames(2);
     EXPECT_FALSE(MenuMusicPlayer::hasLoaded());
-    EXPECT_TRUE(harness_.logs().contains(
-        hw::log::Level::Error,
-        "[AudioControl] Failed to load music at address: Assets/Music/shop - Abyss of Wrath (v2).mp3"));
+    EXPECT_TRUE(harness_.logs().contains(hw::log::Level::Error,
+                                         "[AudioControl] Failed to load music at address: "
+                                         "Assets/Music/shop - Abyss of Wrath (v2).mp3"));
     harness_.load("5-Shop");
     harness_.frames(2);
     EXPECT_FALSE(MenuMusicPlayer::source_music().is_playing());
