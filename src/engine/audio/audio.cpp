@@ -234,8 +234,11 @@ AudioDevice& Audio::device() {
 }
 
 void Audio::close_device() {
-    for (auto& [name, channel] : channels_) channel->close();
-    channels_.clear();
+    // Channels stay (callers keep references to them) but lose their session and voice.
+    for (auto& [name, channel] : channels_) {
+        channel->close();
+        channel->source_.reset();
+    }
     pool_.clear();
     device_.reset();
 }

@@ -82,7 +82,7 @@ public:
     static void reset();
     // Which device the service opens: OpenAL in the game app, Null (the default) in headless
     // runs and the harness, Loopback in tests that listen. Choosing another kind while a device
-    // is open closes it: its voices fall silent and the pool and channels start afresh.
+    // is open closes it: its voices fall silent, the pool empties and every channel is closed.
     static void use_backend(AudioBackend backend);
     static AudioBackend chosen_backend();
     // Opens the device and hooks the service into the engine's loop.

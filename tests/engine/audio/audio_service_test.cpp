@@ -93,7 +93,7 @@ TEST_F(AudioService, LoadsCallBackOnceInALaterFrame) {
     EXPECT_EQ(Audio::get().pending_loads(), 0u);
 }
 
-TEST_F(AudioService, WithTheWallClockAFrameNeverWaitsForALoad) {
+TEST_F(AudioService, WithTheWallClockLoadsArriveWhenTheWorkerIsDone) {
     engine().use_virtual_clock(false);
     int answers = 0;
     std::shared_ptr<const AudioClip> clip;
