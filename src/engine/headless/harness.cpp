@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "engine/anim/clip_library.h"
 #include "engine/audio/audio.h"
 #include "engine/engine_hooks.h"
 #include "engine/input/input.h"
@@ -22,6 +23,7 @@ void reset_process_state() {
     Settings::Reset();
     Random::Seed(1);
     Input::instance().reset();
+    ClipLibrary::reset();
     // After the engine, whose scene may still stop its sounds on the way out.
     Audio::reset();
 }
