@@ -12,6 +12,7 @@
 #include "engine/platform/random.h"
 #include "game/frontend/auto_destroy.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/level/game_controller.h"
 
 namespace {
 
@@ -92,9 +93,7 @@ void AudioControl::ReleaseMusic() {
 }
 
 void AudioControl::LoadLevelMusic(std::function<void()> on_loaded) {
-    const int level =
-        level_number ? level_number() : hw::PlayerPrefs::Instance().GetInt("curr_level");
-    const std::string address = MusicAddress(LevelTrack(level));
+    const std::string address = MusicAddress(LevelTrack(GameController::level_number));
     if (_repeat) stop_routine(_repeat);
     _repeat = {};
     ReleaseMusic();

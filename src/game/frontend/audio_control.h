@@ -30,12 +30,10 @@ public:
         "battle - Pit of Fury", "battle - Crush the Chaos", "battle - Battleborn Chaos (v2)",
         "battle - Pit of Fury (v2)", "battle - Battleborn Chaos"};
 
-    // The level's view of the world, set by the level controller: the player character's
-    // position (none without a player), whether the level is RUNNING, and the level number
-    // (unset: the "curr_level" preference).
+    // The level's view of its play, set by the level controller: the player character's position
+    // (none without a player) and whether the level is RUNNING (unset: not running).
     std::function<std::optional<glm::vec3>()> player_position;
     std::function<bool()> level_running;
-    std::function<int()> level_number;
 
     hw::AudioSourceComponent* source_music = nullptr;
     // The loaded level track (held until it is replaced or the level scene goes).
@@ -50,8 +48,8 @@ public:
     // clamp((10 - distance) / 7, 0, 1) * volume_mod: full within 3 units, silent from 10 on.
     static float FalloffVolume(float distance, float volume_mod);
 
-    // Loads this level's track; on_loaded runs in a later frame once it is ready, never when
-    // the load fails.
+    // Loads the track of GameController::level_number; on_loaded runs in a later frame once it is
+    // ready, never when the load fails.
     void LoadLevelMusic(std::function<void()> on_loaded);
     // Plays the loaded track, then again 3 s after each end, until the level scene goes.
     void PlayLoadedMusic();
@@ -63,6 +61,7 @@ public:
     void PlayAddressableAudioClipDistance(const std::string& address, glm::vec3 sound_origin,
                                           float volume_mod, float pitch);
 
+    // Only while the level is running.
     void PlayRandomPunchHit(glm::vec3 sound_origin);
     void PlayRandomMaleYell(glm::vec3 position);
     void PlayRandomFemaleYell(glm::vec3 position);

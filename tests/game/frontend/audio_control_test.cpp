@@ -15,6 +15,7 @@
 #include "game/frontend/auto_destroy.h"
 #include "game/frontend/auto_destroy_sfx.h"
 #include "game/frontend/menu_music_player.h"
+#include "game/level/game_controller.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ protected:
                            "layer sine\n freq 300\n length 0.4\n");
         hw::set_assets_root(root_.path());
         hw::clear_clip_cache();
+        GameController::ResetStatics();
         hw::engine().register_scene("4-MainGame", [](hw::Scene& s) {
             s.create("level audio")->add_component<AudioControl>();
         });
@@ -56,6 +58,7 @@ protected:
         hw::engine().register_scene("99-Intro", [](hw::Scene&) {});
     }
     ~LevelAudio() override {
+        GameController::ResetStatics();
         hw::clear_clip_cache();
         hw::set_assets_root({});
     }
@@ -127,7 +130,7 @@ TEST(AudioControlRules, VolumeFallsOffBetweenThreeAndTenUnits) {
 
 TEST_F(LevelAudio, LevelMusicLoadsInALaterFrameAndCallsBackOnce) {
     AudioControl& control = level();
-    control.level_number = [] { return 7; };
+    GameController::level_number = 7;
     int called = 0;
     uint64_t frame = 0;
     const uint64_t asked = hw::engine().frame_count();
@@ -146,7 +149,7 @@ TEST_F(LevelAudio, LevelMusicLoadsInALaterFrameAndCallsBackOnce) {
     EXPECT_FALSE(control.source_music->is_playing());
 
     // A second level start releases the first track and only the newest request answers.
-    control.level_number = [] { return 5; };
+    GameController::level_number = 5;
     control.LoadLevelMusic([&] { called += 10; });
     EXPECT_FALSE(AudioControl::hasLoaded);
     control.LoadLevelMusic([&] { called += 100; });
@@ -155,19 +158,10 @@ TEST_F(LevelAudio, LevelMusicLoadsInALaterFrameAndCallsBackOnce) {
     EXPECT_EQ(AudioControl::loadedMusicHandle->name(), "battle - Pit of Fury");
 }
 
-TEST_F(LevelAudio, LevelNumberDefaultsToTheCurrentLevelPreference) {
-    prefs().SetInt("curr_level", 3);
-    AudioControl& control = level();
-    control.LoadLevelMusic({});
-    harness_.frames(1);
-    ASSERT_TRUE(AudioControl::hasLoaded);
-    EXPECT_EQ(AudioControl::loadedMusicHandle->name(), "battle - Pit of Fury (v2)");
-}
-
 TEST_F(LevelAudio, MissingMusicIsLoggedAndNeverCallsBack) {
     std::filesystem::remove(root_ / "Music/battle - Crush the Chaos.song");
     AudioControl& control = level();
-    control.level_number = [] { return 1; };
+    GameController::level_number = 1;
     bool called = false;
     control.LoadLevelMusic([&] { called = true; });
     harness_.frames(3);
