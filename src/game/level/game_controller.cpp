@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/frontend/audio_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
@@ -82,8 +83,19 @@ std::string GameController::ReplaceNumber(std::string_view text, std::string_vie
     return out;
 }
 
-void GameController::PlayClipOneShot(std::string_view, float, float) {
-    // The game-side audio control plays these once it is wired in; until then the level is silent.
+void GameController::PlayClipOneShot(std::string_view clip, float volume, float pitch) {
+    AudioControl* audio = AudioControl::Instance;
+    if (!audio) return;
+    const std::pair<std::string_view, const AudioControl::Clip*> clips[] = {
+        {"clip_gong", &audio->clip_gong},
+        {"clip_alarm_clock", &audio->clip_alarm_clock},
+        {"clip_crowd_yelling", &audio->clip_crowd_yelling},
+        {"times_up", &audio->times_up},
+        {"flush", &audio->flush},
+        {"reveal", &audio->reveal}};
+    for (const auto& [name, c] : clips)
+        if (name == clip) return audio->PlayClipOneShot(*c, volume, pitch);
+    hw::log::warning("No level sound named " + std::string(clip));
 }
 
 std::string GameController::FourDecimals(float value) {
@@ -220,16 +232,28 @@ void GameController::OnMainPosterLoaded() {
     else
         hw::log::error("The level scene has no store grid");
     CreateHumanoids();
-    start_routine(LoadLevelMusic());
+    music_reported_ = false;
+    if (AudioControl* audio = AudioControl::Instance)
+        audio->LoadLevelMusic([this] { OnMusicLoaded(); });
+    start_routine(WaitForLevelMusic());
 }
 
-hw::Routine GameController::LoadLevelMusic() {
-    // Stand-in for the level music load: it reports back a frame later.
-    co_await hw::next_frame();
-    OnMusicLoaded();
+hw::Routine GameController::WaitForLevelMusic() {
+    // A level without its music still opens: the intro follows when the load has not answered in
+    // time (it never answers when it fails).
+    const double give_up = hw::Time::time() + (AudioControl::Instance ? kMusicWaitSeconds : 0.0);
+    co_await hw::wait_until(
+        [this, give_up] { return music_reported_ || hw::Time::time() >= give_up; });
+    if (!music_reported_) {
+        if (AudioControl::Instance)
+            hw::log::warning("Level music did not load; the level goes on without it");
+        OnMusicLoaded();
+    }
 }
 
 void GameController::OnMusicLoaded() {
+    if (music_reported_) return;
+    music_reported_ = true;
     if (GUIController* gui = GUIController::Instance) {
         GUIController::SetActive(gui->loading_spinner, false);
         gui->ShowIntro();
@@ -295,7 +319,7 @@ hw::Routine GameController::TypicalIntroAnimationCoroutine() {
     PlayClipOneShot("clip_alarm_clock", 0.25f, 1.0f);
     CountDownTilTimeOpen(6200);
     co_await hw::wait_seconds(1.0);
-    PlayClipOneShot("level_music", 1.0f, 1.0f);
+    if (AudioControl* audio = AudioControl::Instance) audio->PlayLoadedMusic();
     co_await hw::wait_seconds(4.0);
     if (hw::Animation* anim = AnimationOf(main_camera_parent)) anim->stop();
     CamOverPlayers();
@@ -409,11 +433,10 @@ hw::Routine GameController::RandomYelling() {
             if (c.is_player) continue;
             if (glm::distance(ALL_HUMANS_[i]->position(), player_object->position()) >= 2.5f)
                 continue;
-            const std::string yell = c.gender == "male"     ? "male_yell_"
-                                     : c.gender == "female" ? "female_yell_"
-                                                            : "";
-            if (!yell.empty())
-                PlayClipOneShot(yell + std::to_string(hw::Random::Range(1, 5)), 1.0f, 1.0f);
+            if (AudioControl* audio = AudioControl::Instance) {
+                if (c.gender == "male") audio->PlayRandomMaleYell(ALL_HUMANS_[i]->position());
+                if (c.gender == "female") audio->PlayRandomFemaleYell(ALL_HUMANS_[i]->position());
+            }
             break;
         }
     }

@@ -100,6 +100,8 @@ public:
     void FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite);
     void OnMainPosterLoaded();
     void OnMusicLoaded();
+    // How long the set-up waits for the level music before it goes on without it.
+    static constexpr double kMusicWaitSeconds = 5.0;
     void SampleFirstFrameOfCameraAnimation();
 
     // Intro and the opening countdown.
@@ -129,9 +131,9 @@ public:
     void PressNoThanksOnReviewScreen();
     bool PlayerDevoured() const;
 
-    // Text and sound helpers shared by the level's controllers until translation and the
-    // game-side audio exist: the shown text of an English text, "999" replaced by a value, and
-    // a one-shot sound.
+    // Text and sound helpers shared by the level's controllers: the shown text of an English
+    // text (until translation exists), "999" replaced by a value, and a one-shot level sound by
+    // its clip name.
     static std::string Translate(std::string_view english);
     static std::string ReplaceNumber(std::string_view text, std::string_view value);
     static void PlayClipOneShot(std::string_view clip, float volume, float pitch);
@@ -148,7 +150,8 @@ private:
     hw::Routine TypicalIntroAnimationCoroutine();
     hw::Routine flash_intro_time();
     hw::Routine DelayedCloseRatingScreen();
-    hw::Routine LoadLevelMusic();
+    hw::Routine WaitForLevelMusic();
+    bool music_reported_ = false;
     hw::Routine GeneratePosterSprite();
     void AttemptCollect();
     PlayerInputReader player_input_;

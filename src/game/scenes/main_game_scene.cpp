@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
+#include "game/frontend/audio_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
@@ -252,6 +253,36 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
 }
 
+// The level's sound effects stay loaded from one level attempt to the next, so a retry does not
+// synthesise them again (the clip cache shares a clip only while someone holds it).
+std::vector<AudioControl::Clip>& HeldLevelSounds() {
+    static std::vector<AudioControl::Clip> held;
+    return held;
+}
+
+void HoldLevelSounds(const AudioControl& audio) {
+    std::vector<AudioControl::Clip> clips = {audio.clip_crowd_yelling,
+                                             audio.clip_alarm_clock,
+                                             audio.clip_gong,
+                                             audio.clip_punch_miss,
+                                             audio.punch_rattle,
+                                             audio.pick_up_tp,
+                                             audio.cash_register,
+                                             audio.speed_boost,
+                                             audio.sfx_throw,
+                                             audio.times_up,
+                                             audio.sfx_coins,
+                                             audio.clapping,
+                                             audio.flush,
+                                             audio.lose,
+                                             audio.reveal,
+                                             audio.boss_generic_intro,
+                                             audio.piano_note};
+    for (const auto* list : {&audio.punches, &audio.male_yells, &audio.female_yells})
+        clips.insert(clips.end(), list->begin(), list->end());
+    HeldLevelSounds() = std::move(clips);
+}
+
 }  // namespace
 
 void BuildMainGameScene(hw::Scene& scene) {
@@ -291,6 +322,19 @@ void BuildMainGameScene(hw::Scene& scene) {
         map->scenery_prefabs.push_back(std::move(entry));
     }
 
+    auto* audio = scene.create("AudioControl")->add_component<AudioControl>();
+    audio->LoadClips();
+    HoldLevelSounds(*audio);
+    audio->player_position = []() -> std::optional<glm::vec3> {
+        GameController* gc = GameController::Instance;
+        if (!gc || !gc->player_object) return std::nullopt;
+        return gc->player_object->position();
+    };
+    audio->level_running = [] {
+        GameController* gc = GameController::Instance;
+        return gc && gc->curr_level_status == level_status::RUNNING;
+    };
+
     hw::GameObject* controller_object = scene.create("GameController");
     auto* gc = controller_object->add_component<GameController>();
     controller_object->add_component<ColorSchemeController>();
@@ -322,6 +366,9 @@ void BuildMainGameScene(hw::Scene& scene) {
 }
 
 void ResetLevelStatics() {
+    HeldLevelSounds().clear();
+    AudioControl::loadedMusicHandle.reset();
+    AudioControl::hasLoaded = false;
     GameController::ResetStatics();
     DevControl::ResetStatics();
     ColorSchemeController::ResetStatics();

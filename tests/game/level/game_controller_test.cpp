@@ -240,6 +240,7 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
         EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("curr_level"), 1);
     }
     ResetLevelStatics();
+    level_test::QuickSoundAssets sounds;
     hw::Harness h;
     RegisterGameScenes();
     DevControl::dev_test_level = 9;
@@ -293,4 +294,19 @@ TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
     s.harness->frames(1);
     EXPECT_EQ(player().h_input, 0.0f);
     EXPECT_EQ(player().v_input, 0.0f);
+}
+
+// A level whose song cannot load still opens its intro, a few seconds late, with a warning.
+TEST(GameControllerSetUp, MissingMusicDelaysButDoesNotStopTheIntro) {
+    LevelScene s(2);
+    std::filesystem::remove_all(hw::assets_root() / "Music");
+    ASSERT_FALSE(s.UntilIntro());  // two seconds: still waiting for the song
+    ASSERT_TRUE(s.harness->run_until(
+        [] {
+            return GUIController::Instance->curr_begin_button_context ==
+                   begin_button_context::store_intro;
+        },
+        GameController::kMusicWaitSeconds));
+    EXPECT_TRUE(s.harness->logs().contains("Level music did not load"));
+    EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "game/frontend/audio_control.h"
 #include "game/level/level_scene_support.h"
 
 using level_test::LevelScene;
@@ -13,7 +14,7 @@ using level_test::LevelScene;
 // Level 1 from loading to the store closing, with the autopilot pressing BEGIN: the states come
 // in order, the clocks count as a player sees them, and the run ends once nothing is left.
 TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
-    LevelScene s(1, /*autopilot=*/true);
+    LevelScene s(1, /*autopilot=*/true, /*real_sounds=*/true);
     ASSERT_TRUE(s.loaded);
     GameController& gc = s.gc();
     GUIController& gui = s.gui();
@@ -74,6 +75,8 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     EXPECT_NEAR(alarm - running, 60.0, 0.6);
     EXPECT_EQ(alarm_text, "0:15");
     EXPECT_TRUE(seen_countdown);
+    EXPECT_FALSE(s.harness->logs().contains("Level music did not load"));
+    EXPECT_TRUE(AudioControl::hasLoaded);
     EXPECT_TRUE(countdown_well_formed);
     // Every second from 1:15 down to 0:00, once each, in order.
     ASSERT_EQ(clock_texts.size(), 76u);
