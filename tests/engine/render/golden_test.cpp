@@ -10,7 +10,7 @@ namespace {
 // Golden images live in tests/data/golden; a mismatch writes "<name>-actual.png" (and the
 // expected copy) to golden-out/ in the test's working folder, the build folder under ctest.
 // HW_UPDATE_GOLDEN=1 rewrites the stored image instead.
-void expect_matches_golden(const hw::Image& actual, const std::string& name) {
+void expect_matches_golden(const hw::Bitmap& actual, const std::string& name) {
     const std::filesystem::path expected_path =
         std::filesystem::path(HW_TEST_DATA) / "golden" / (name + ".png");
     if (const char* update = std::getenv("HW_UPDATE_GOLDEN");
@@ -18,7 +18,7 @@ void expect_matches_golden(const hw::Image& actual, const std::string& name) {
         ASSERT_TRUE(actual.save_png(expected_path));
         GTEST_SKIP() << "rewrote " << expected_path;
     }
-    const auto expected = hw::Image::load_png(expected_path);
+    const auto expected = hw::Bitmap::load_png(expected_path);
     int bad = 0;
     long total_diff = 0;
     if (expected && expected->width == actual.width && expected->height == actual.height) {
