@@ -167,4 +167,27 @@ TEST_F(HumanoidMotion, WalkingPlaysTheMovementClipWithoutCuttingActions) {
     EXPECT_TRUE(h->anm->is_playing("ability-punch"));
 }
 
+// Every clip moves parts the figure has and ends back in the resting pose.
+TEST_F(HumanoidMotion, EveryClipPlaysOnTheFigureAndEndsAtRest) {
+    humanoid* h = spawn({5, 0, 5});
+    hw::GameObject& o = h->game_object();
+    auto rest_of = [&](const char* path) { return o.find(path)->local_position(); };
+    const glm::vec3 hand = rest_of(character_parts::hand_1), cart = rest_of(character_parts::cart),
+                    human = rest_of(character_parts::human);
+    for (const char* clip : {"movement", "movement_senior", "movement_child", "ability-punch", "ability-ram", "neutral"}) {
+        SCOPED_TRACE(clip);
+        h->anm->play(clip);
+        harness->seconds(h->anm->clip_length(clip) / 2);
+        EXPECT_TRUE(h->anm->is_playing(clip));
+        harness->seconds(h->anm->clip_length(clip) / 2 + 0.05);
+        EXPECT_FALSE(h->anm->is_playing());
+        EXPECT_NEAR(glm::distance(rest_of(character_parts::hand_1), hand), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(rest_of(character_parts::cart), cart), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(rest_of(character_parts::human), human), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(hw::to_euler_degrees(o.find(character_parts::human)->local_rotation())), 0.0f,
+                    1e-3f);
+    }
+    EXPECT_FALSE(harness->logs().contains(hw::log::Level::Warning, ""));
+}
+
 }  // namespace
