@@ -15,8 +15,12 @@ void ShowGoldenRolls(int) {}
 void UseGoldenMaterial(hw::GameObject&) {}
 
 // The developer start does not exist yet: every level is opened from the menu.
-bool LaunchedFromMenu() { return true; }
+bool LaunchedFromMenu() {
+    return true;
+}
 
-boss_clips BossClips(const humanoid&) { return {}; }
+boss_clips BossClips(const humanoid&) {
+    return {};
+}
 
 }  // namespace actor_services

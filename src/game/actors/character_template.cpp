@@ -45,8 +45,8 @@ std::shared_ptr<const hw::GameObject> make_character_template() {
     root->add_component<RedFlasher>();
     auto* anm = root->add_component<hw::Animation>();
     anm->play_automatically = false;
-    for (const char* clip :
-         {"neutral", "movement", "movement_senior", "movement_child", "ability-punch", "ability-ram"})
+    for (const char* clip : {"neutral", "movement", "movement_senior", "movement_child",
+                             "ability-punch", "ability-ram"})
         anm->add_clip(clip);
     anm->set_default_clip("neutral");
     return root;
@@ -63,7 +63,9 @@ std::shared_ptr<hw::GameObject> pack_with_model(const char* name) {
 
 }  // namespace
 
-std::shared_ptr<const hw::GameObject> make_collect_tp_prefab() { return pack_with_model("cart tp"); }
+std::shared_ptr<const hw::GameObject> make_collect_tp_prefab() {
+    return pack_with_model("cart tp");
+}
 
 std::shared_ptr<const hw::GameObject> make_tp_drop_prefab() {
     auto root = pack_with_model("dropped tp");

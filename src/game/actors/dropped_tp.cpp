@@ -7,7 +7,8 @@
 #include "game/mapgen/map_control.h"
 
 void dropped_tp::fixed_update() {
-    if (cooldown > 0) cooldown = std::max(cooldown - static_cast<float>(hw::Time::delta_time()), 0.0f);
+    if (cooldown > 0)
+        cooldown = std::max(cooldown - static_cast<float>(hw::Time::delta_time()), 0.0f);
     glm::vec3 pos = game_object().position();
     if (auto* map = mapControl::Instance.get()) {
         if (map->map_empty_at(pos + glm::vec3(0, 0, velocity.z))) pos.z += velocity.z;

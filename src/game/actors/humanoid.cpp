@@ -41,14 +41,20 @@ void humanoid::awake() {
     punch_detector = game_object().find_descendant("punch_detector");
 }
 
-hw::GameObject*& humanoid::item(int k) { return k == 0 ? item_0 : k == 1 ? item_1 : item_2; }
-bool& humanoid::gold(int k) { return k == 0 ? gold_0 : k == 1 ? gold_1 : gold_2; }
+hw::GameObject*& humanoid::item(int k) {
+    return k == 0 ? item_0 : k == 1 ? item_1 : item_2;
+}
+bool& humanoid::gold(int k) {
+    return k == 0 ? gold_0 : k == 1 ? gold_1 : gold_2;
+}
 
 int humanoid::filled_slots() const {
     return (item_0 ? 1 : 0) + (item_1 ? 1 : 0) + (item_2 ? 1 : 0);
 }
 
-bool humanoid::has_empty() const { return !item_0 || !item_1 || !item_2; }
+bool humanoid::has_empty() const {
+    return !item_0 || !item_1 || !item_2;
+}
 
 void humanoid::fixed_update() {
     if (flying_in_arc) return;
@@ -112,8 +118,12 @@ void humanoid::play_walking_clip() {
     if (!anm || anm->is_playing()) return;
     const bool moving = glm::length(movement) > 0.01f;
     switch (mob_style) {
-        case mob_style_T::minion_senior: anm->play("movement_senior"); break;
-        case mob_style_T::minion_child: anm->play("movement_child"); break;
+        case mob_style_T::minion_senior:
+            anm->play("movement_senior");
+            break;
+        case mob_style_T::minion_child:
+            anm->play("movement_child");
+            break;
         case mob_style_T::hoarder:
         case mob_style_T::player:
             if (moving) anm->play("movement");
@@ -150,10 +160,18 @@ void humanoid::turn_to_look_dir() {
 
 void humanoid::face_dir(start_direction dir) {
     switch (dir) {
-        case start_direction::forward: look_dir = {0, 0, 1}; break;
-        case start_direction::down: look_dir = {0, 0, -1}; break;
-        case start_direction::left: look_dir = {-1, 0, 0}; break;
-        case start_direction::right: look_dir = {1, 0, 0}; break;
+        case start_direction::forward:
+            look_dir = {0, 0, 1};
+            break;
+        case start_direction::down:
+            look_dir = {0, 0, -1};
+            break;
+        case start_direction::left:
+            look_dir = {-1, 0, 0};
+            break;
+        case start_direction::right:
+            look_dir = {1, 0, 0};
+            break;
     }
     turn_to_look_dir();
 }
@@ -212,7 +230,8 @@ void humanoid::attempt_collect() {
         if (!scene) return;
         find_cart_anchors();
         int k = !item_0 ? 0 : !item_1 ? 1 : 2;
-        hw::GameObject* anchor = filled_cart_positons_[k] ? filled_cart_positons_[k] : &game_object();
+        hw::GameObject* anchor =
+            filled_cart_positons_[k] ? filled_cart_positons_[k] : &game_object();
         hw::GameObject* pack = scene->instantiate(*gc->prefab_collect_tp, anchor);
         pack->set_local_position(glm::vec3(0.0f));
         pack->set_local_rotation(glm::quat(1, 0, 0, 0));
@@ -220,7 +239,8 @@ void humanoid::attempt_collect() {
         item(k) = pack;
         gold(k) = nearest_gold;
         if (nearest_gold) {
-            if (hw::GameObject* model = pack->find("Model")) actor_services::UseGoldenMaterial(*model);
+            if (hw::GameObject* model = pack->find("Model"))
+                actor_services::UseGoldenMaterial(*model);
             if (auto* attrs = pack->get_component<TpAttributes>()) attrs->is_gold = true;
         }
         if (is_player()) actor_services::PlayClipOneShot("pick_up_tp");
@@ -271,7 +291,8 @@ void humanoid::CreateCollectParticle(const hw::GameObject& item_obj) {
     auto* gc = GameController::Instance.get();
     hw::Scene* scene = game_object().scene();
     if (!gc || !scene || !gc->prefab_collect_tp_particle_destroyed) return;
-    hw::GameObject* burst = scene->instantiate(*gc->prefab_collect_tp_particle_destroyed, item_obj.parent());
+    hw::GameObject* burst =
+        scene->instantiate(*gc->prefab_collect_tp_particle_destroyed, item_obj.parent());
     burst->set_local_position(item_obj.local_position());
     burst->set_local_rotation(item_obj.local_rotation());
     burst->set_local_scale(item_obj.local_scale());
@@ -290,7 +311,8 @@ void humanoid::do_punch(bool animate, bool miss_sfx) {
     if (gc) {
         for (hw::GameObject* obj : gc->ALL_HUMANS_) {
             humanoid* o = humanoid_of(obj);
-            if (!o || o == this || o->is_ramming() || o->mob_style == mob_style_T::minion_child) continue;
+            if (!o || o == this || o->is_ramming() || o->mob_style == mob_style_T::minion_child)
+                continue;
             if (glm::distance(reach_from, obj->position()) >= punch_reach) continue;
             o->do_bounce(game_object(), 0.5f, -4.0f);
             o->hurt(0.8f, game_object(), false);
@@ -362,7 +384,8 @@ void humanoid::hurt(float chance_drop, const hw::GameObject& puncher, bool drop_
         drop_last_pack(puncher);
     } else {
         if (mob_style == mob_style_T::hoarder)
-            if (auto* brain = game_object().get_component<ai_scr>()) brain->CheckShouldFlyOff(source);
+            if (auto* brain = game_object().get_component<ai_scr>())
+                brain->CheckShouldFlyOff(source);
         return;
     }
     tps_thrown = 0;
@@ -386,7 +409,8 @@ void humanoid::CreateTPDrop(const hw::GameObject& puncher, bool is_gold) {
             if (hw::PlayerPrefs::Instance().GetInt("auto_roll_collection") == 1) drop->cooldown = 1;
         }
         if (is_gold) {
-            if (hw::GameObject* model = pack->find("Model")) actor_services::UseGoldenMaterial(*model);
+            if (hw::GameObject* model = pack->find("Model"))
+                actor_services::UseGoldenMaterial(*model);
             if (auto* attrs = pack->get_component<TpAttributes>()) attrs->is_gold = true;
         }
         if (auto* map = mapControl::Instance.get()) map->toilet_papers_remaining.push_back(pack);

@@ -16,7 +16,13 @@ class GameObject;
 // the player's input or a brain; the motion runs every physics step.
 class humanoid : public hw::ComponentOf<humanoid> {
 public:
-    enum class mob_style_T { hoarder = 0, player = 1, big_boss = 2, minion_senior = 3, minion_child = 4 };
+    enum class mob_style_T {
+        hoarder = 0,
+        player = 1,
+        big_boss = 2,
+        minion_senior = 3,
+        minion_child = 4
+    };
     enum class nearest_type_T { unknown = 0, tp = 1, cashier = 2 };
 
     static constexpr int cart_slots = 3;

@@ -10,7 +10,9 @@
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
-void thrown_tp::start() { rotate_avix = hw::Random::InsideUnitSphere(); }
+void thrown_tp::start() {
+    rotate_avix = hw::Random::InsideUnitSphere();
+}
 
 void thrown_tp::destroy_self() {
     if (hw::Scene* scene = game_object().scene()) scene->destroy(&game_object());
@@ -43,7 +45,8 @@ void thrown_tp::fixed_update() {
     pos.x += velocity.x;
     game_object().set_position(pos);
 
-    if (hw::GameObject* model = game_object().find("model"); model && glm::length(rotate_avix) > 1e-5f)
+    if (hw::GameObject* model = game_object().find("model");
+        model && glm::length(rotate_avix) > 1e-5f)
         model->rotate(rotate_avix, 35.0f);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
-void timed_destroy::start() { start_routine(run()); }
+void timed_destroy::start() {
+    start_routine(run());
+}
 
 hw::Routine timed_destroy::run() {
     co_await hw::wait_seconds(seconds);

@@ -82,7 +82,9 @@ protected:
         h->attempt_collect();
     }
 
-    void wall(int x, int z) { map->store.scenery.at(x, z) = position_contents(map_object::wall, 0); }
+    void wall(int x, int z) {
+        map->store.scenery.at(x, z) = position_contents(map_object::wall, 0);
+    }
 
     template <class T>
     size_t live_count() {

@@ -13,8 +13,8 @@ struct ReachCase {
 
 TEST_F(HumanoidCart, CollectReachIsShorterForThePlayer) {
     const ReachCase cases[] = {
-        {style::player, 1.45f, true},  {style::player, 1.55f, false},
-        {style::hoarder, 2.95f, true}, {style::hoarder, 3.05f, false},
+        {style::player, 1.45f, true},   {style::player, 1.55f, false},
+        {style::hoarder, 2.95f, true},  {style::hoarder, 3.05f, false},
         {style::big_boss, 2.95f, true},
     };
     for (const ReachCase& c : cases) {
@@ -49,7 +49,8 @@ TEST_F(HumanoidCart, PacksFillTheSlotsInOrderOnTheCartAnchors) {
 
 TEST_F(HumanoidCart, CoolingPacksAreSkipped) {
     humanoid* h = spawn({10, 0, 10});
-    hw::GameObject* cooling = scene().instantiate(*gc->tp_drop_prefab, {10.5f, 0, 10}, glm::quat(1, 0, 0, 0));
+    hw::GameObject* cooling =
+        scene().instantiate(*gc->tp_drop_prefab, {10.5f, 0, 10}, glm::quat(1, 0, 0, 0));
     cooling->get_component<dropped_tp>()->cooldown = 0.5f;
     map->toilet_papers_remaining.push_back(cooling);
     hw::GameObject* shelf = place_roll({12, 0, 10});
@@ -131,7 +132,8 @@ struct ThrowCase {
 };
 
 TEST_F(HumanoidCart, TheTwentyFourthThrowRemovesTheLastPack) {
-    const ThrowCase cases[] = {{1, 23, 1, 23}, {1, 24, 0, 0}, {2, 24, 1, 0}, {3, 25, 2, 1}, {0, 3, 0, 0}};
+    const ThrowCase cases[] = {
+        {1, 23, 1, 23}, {1, 24, 0, 0}, {2, 24, 1, 0}, {3, 25, 2, 1}, {0, 3, 0, 0}};
     for (const ThrowCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.packs << " packs, " << c.throws << " throws");
         fresh();

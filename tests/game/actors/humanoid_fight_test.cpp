@@ -13,8 +13,12 @@ protected:
     void land_attack(attack how, humanoid* attacker, humanoid* victim) {
         attacker->input_enabled = true;
         switch (how) {
-            case attack::punch: attacker->do_punch(true, false); break;
-            case attack::ram: attacker->do_cart_ram(); break;
+            case attack::punch:
+                attacker->do_punch(true, false);
+                break;
+            case attack::ram:
+                attacker->do_cart_ram();
+                break;
             case attack::thrown_roll:
                 give_pack(attacker);
                 attacker->do_throw_tp();
@@ -41,7 +45,8 @@ TEST_F(HumanoidFight, SteeringIsLostAfterAHitForItsCount) {
         SCOPED_TRACE(static_cast<int>(c.how));
         fresh();
         // The victim is created first, so its step never runs between the hit and the count.
-        const glm::vec3 at = c.how == attack::ram ? glm::vec3(10.8f, 0, 10) : glm::vec3(12.5f, 0, 10);
+        const glm::vec3 at =
+            c.how == attack::ram ? glm::vec3(10.8f, 0, 10) : glm::vec3(12.5f, 0, 10);
         humanoid* victim = spawn(at);
         humanoid* attacker = spawn({10, 0, 10}, style::hoarder, c.how == attack::ram ? 0.0f : 0.1f);
         attacker->face_dir(start_direction::right);
@@ -66,8 +71,7 @@ TEST_F(HumanoidFight, OnePunchHitsSeveralButNeverARammerOrAChild) {
     humanoid* rammer = spawn({10, 0, 12}, style::hoarder, 0.0f);
     humanoid* child = spawn({10, 0, 11}, style::minion_child);
     humanoid* far = spawn({10, 0, 13.5f});
-    for (humanoid* h : {left, right})
-        h->game_object().add_component<ai_scr>()->canFlyOff = true;
+    for (humanoid* h : {left, right}) h->game_object().add_component<ai_scr>()->canFlyOff = true;
     rammer->input_enabled = true;
     rammer->do_cart_ram();
     puncher->input_enabled = true;
@@ -144,7 +148,8 @@ TEST_F(HumanoidFight, HurtDropsPacksFromTheTop) {
         }
         // The bottom slot's golden pack comes out golden.
         if (c.dropped == 3) {
-            EXPECT_TRUE(map->toilet_papers_remaining.back()->get_component<TpAttributes>()->is_gold);
+            EXPECT_TRUE(
+                map->toilet_papers_remaining.back()->get_component<TpAttributes>()->is_gold);
         }
     }
 }

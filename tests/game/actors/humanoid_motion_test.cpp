@@ -27,8 +27,7 @@ TEST_F(HumanoidMotion, SlidesAlongAWallWhenOneAxisIsBlocked) {
     for (const SlideCase& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        for (int i = 0; i < mapControl::map_w; i++)
-            c.blocked_axis == 0 ? wall(6, i) : wall(i, 6);
+        for (int i = 0; i < mapControl::map_w; i++) c.blocked_axis == 0 ? wall(6, i) : wall(i, 6);
         humanoid* h = spawn({5, 0, 5});
         h->input_enabled = true;
         h->h_input = c.input.x;
@@ -138,15 +137,16 @@ TEST_F(HumanoidMotion, TheRamLastsAsLongAsItsClip) {
 
 TEST_F(HumanoidMotion, TheTemplateHasItsNamedPartsAndClips) {
     for (const char* path :
-         {character_parts::body_model, character_parts::head, character_parts::hair, character_parts::eyes,
-          character_parts::mouth, character_parts::hand_1, character_parts::hand_2, character_parts::emote,
-          character_parts::cart, character_parts::punch_detector, "cart/model/tp location 0",
-          "cart/model/tp location 1", "cart/model/tp location 2"})
+         {character_parts::body_model, character_parts::head, character_parts::hair,
+          character_parts::eyes, character_parts::mouth, character_parts::hand_1,
+          character_parts::hand_2, character_parts::emote, character_parts::cart,
+          character_parts::punch_detector, "cart/model/tp location 0", "cart/model/tp location 1",
+          "cart/model/tp location 2"})
         EXPECT_NE(character->find(path), nullptr) << path;
     auto* anm = character->get_component<hw::Animation>();
     ASSERT_NE(anm, nullptr);
-    for (const char* clip :
-         {"neutral", "movement", "movement_senior", "movement_child", "ability-punch", "ability-ram"})
+    for (const char* clip : {"neutral", "movement", "movement_senior", "movement_child",
+                             "ability-punch", "ability-ram"})
         EXPECT_GT(anm->clip_length(clip), 0.0f) << clip;
     EXPECT_NEAR(anm->clip_length("ability-punch"), 0.35f, 1e-6f);
     EXPECT_FALSE(harness->logs().contains(hw::log::Level::Warning, ""));
@@ -174,7 +174,8 @@ TEST_F(HumanoidMotion, EveryClipPlaysOnTheFigureAndEndsAtRest) {
     auto rest_of = [&](const char* path) { return o.find(path)->local_position(); };
     const glm::vec3 hand = rest_of(character_parts::hand_1), cart = rest_of(character_parts::cart),
                     human = rest_of(character_parts::human);
-    for (const char* clip : {"movement", "movement_senior", "movement_child", "ability-punch", "ability-ram", "neutral"}) {
+    for (const char* clip : {"movement", "movement_senior", "movement_child", "ability-punch",
+                             "ability-ram", "neutral"}) {
         SCOPED_TRACE(clip);
         h->anm->play(clip);
         harness->seconds(h->anm->clip_length(clip) / 2);
@@ -184,8 +185,9 @@ TEST_F(HumanoidMotion, EveryClipPlaysOnTheFigureAndEndsAtRest) {
         EXPECT_NEAR(glm::distance(rest_of(character_parts::hand_1), hand), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(rest_of(character_parts::cart), cart), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(rest_of(character_parts::human), human), 0.0f, 1e-5f);
-        EXPECT_NEAR(glm::length(hw::to_euler_degrees(o.find(character_parts::human)->local_rotation())), 0.0f,
-                    1e-3f);
+        EXPECT_NEAR(
+            glm::length(hw::to_euler_degrees(o.find(character_parts::human)->local_rotation())),
+            0.0f, 1e-3f);
     }
     EXPECT_FALSE(harness->logs().contains(hw::log::Level::Warning, ""));
 }

@@ -58,7 +58,8 @@ TEST_F(Rolls, AThrownRollEmptiesARammingCartWithoutPushingIt) {
     for (thrown_tp* t : scene().find_components<thrown_tp>()) decorative += t->just_visual ? 1 : 0;
     EXPECT_EQ(decorative, 15u);
     int golden = 0;
-    for (hw::GameObject* p : map->toilet_papers_remaining) golden += p->get_component<TpAttributes>()->is_gold;
+    for (hw::GameObject* p : map->toilet_papers_remaining)
+        golden += p->get_component<TpAttributes>()->is_gold;
     EXPECT_EQ(golden, 1);
     // The roll bounced back at a quarter of its speed.
     EXPECT_NEAR(roll->velocity.x, -0.07f, 1e-6f);
@@ -98,7 +99,8 @@ TEST_F(Rolls, DecorativeRollsHitNobodyAndVanish) {
 }
 
 TEST_F(Rolls, ABounceReversesAndQuartersTheFlight) {
-    hw::GameObject* o = scene().instantiate(*gc->throw_tp_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
+    hw::GameObject* o =
+        scene().instantiate(*gc->throw_tp_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
     auto* t = o->get_component<thrown_tp>();
     t->velocity = {0.2f, 0, -0.12f};
     t->bounce();
@@ -112,7 +114,8 @@ TEST_F(Rolls, ABounceReversesAndQuartersTheFlight) {
 
 TEST_F(Rolls, AKnockedOutPackSlidesAlongAWallAndStops) {
     for (int i = 0; i < mapControl::map_w; i++) wall(11, i);
-    hw::GameObject* o = scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
+    hw::GameObject* o =
+        scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
     auto* drop = o->get_component<dropped_tp>();
     drop->velocity = {0.2f, 0, 0.15f};
     drop->h_velocity = 0.2f;
@@ -138,7 +141,8 @@ TEST_F(Rolls, AKnockedOutPackLandsWithinItsArc) {
     for (float h_velocity : {0.15f, 0.23f}) {
         SCOPED_TRACE(h_velocity);
         fresh();
-        hw::GameObject* o = scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
+        hw::GameObject* o =
+            scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
         auto* drop = o->get_component<dropped_tp>();
         drop->h_velocity = h_velocity;
         int landed_on = 0;
