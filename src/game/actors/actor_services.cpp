@@ -6,7 +6,6 @@ void PlayClipOneShot(std::string_view) {}
 void PlayRandomPunchHit(glm::vec3) {}
 void PlayPunchMiss(glm::vec3) {}
 void PlayAddressableAudioClipDistance(const std::string&, glm::vec3) {}
-void TriggerHaptic(haptic_kind) {}
 
 void ShowCartFull() {}
 void ShowBankedRolls(int) {}

@@ -15,6 +15,7 @@
 #include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
 #include "game/actors/tp_attributes.h"
+#include "game/frontend/vibration_manager.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
@@ -109,7 +110,7 @@ void humanoid::bump_scan() {
     }
     if (hit) {
         actor_services::PlayRandomPunchHit(pos);
-        if (is_player()) actor_services::TriggerHaptic(actor_services::haptic_kind::Medium);
+        if (is_player()) VibrationManager::TriggerHaptic(HapticType::Medium);
     }
     bounce_checker = hw::Random::Range(4, 6);
 }
@@ -282,7 +283,7 @@ void humanoid::dump_on_cashier() {
             actor_services::ShowGoldenRolls(gc->collected_this_level_gold);
         }
         actor_services::PlayClipOneShot("cash_register");
-        actor_services::TriggerHaptic(actor_services::haptic_kind::Soft);
+        VibrationManager::TriggerHaptic(HapticType::Soft);
     }
     gc->hide_cart_full_txt();
 }
@@ -321,7 +322,7 @@ void humanoid::do_punch(bool animate, bool miss_sfx) {
     }
     if (hit) {
         actor_services::PlayRandomPunchHit(pos);
-        if (is_player()) actor_services::TriggerHaptic(actor_services::haptic_kind::Medium);
+        if (is_player()) VibrationManager::TriggerHaptic(HapticType::Medium);
     } else if (miss_sfx && gc && gc->curr_level_status == level_status::RUNNING) {
         actor_services::PlayPunchMiss(pos);
     }

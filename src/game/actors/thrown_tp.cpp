@@ -7,6 +7,7 @@
 #include "engine/platform/random.h"
 #include "game/actors/actor_services.h"
 #include "game/actors/humanoid.h"
+#include "game/frontend/vibration_manager.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
@@ -63,7 +64,7 @@ void thrown_tp::check_hit() {
         h->hurt(1.0f, game_object(), true);
         actor_services::PlayRandomPunchHit(pos);
         if (gc->player_humanoid && thrower == &gc->player_humanoid->game_object())
-            actor_services::TriggerHaptic(actor_services::haptic_kind::Medium);
+            VibrationManager::TriggerHaptic(HapticType::Medium);
         bounce();
         return;
     }

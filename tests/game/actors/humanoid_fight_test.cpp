@@ -1,7 +1,12 @@
 #include "actor_test_scene.h"
 #include "engine/anim/animation.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/player_prefs.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/red_flasher.h"
+#include "game/frontend/launch_options.h"
+#include "game/frontend/vibration_manager.h"
 
 namespace {
 
@@ -166,6 +171,50 @@ TEST_F(HumanoidFight, ARamHitThrowsTheOtherAwayAndMayKnockOutAPack) {
     // The rammer itself is not pushed back.
     EXPECT_EQ(rammer->punch_pushback, glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(rammer->control, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The player feels its own hits and its banking; nobody else's.
+TEST_F(HumanoidFight, ThePlayerFeelsItsHitsAndItsBanking) {
+    struct Case {
+        const char* what;
+        humanoid::mob_style_T puncher;
+        bool target_in_reach;
+        std::vector<float> rumbles;  // low motor of each pulse
+    };
+    const float medium = VibrationManager::RumbleFor(HapticType::Medium).low;
+    const float soft = VibrationManager::RumbleFor(HapticType::Soft).low;
+    const Case cases[] = {
+        {"player hits", style::player, true, {medium, soft}},
+        {"player misses", style::player, false, {soft}},
+        {"shopper hits", style::hoarder, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        LaunchOptions::Reset();
+        std::vector<float> rumbles;
+        hw::Input::instance().set_rumble_handler([&](float low, float, int) {
+            rumbles.push_back(low);
+            return true;
+        });
+        hw::PlayerPrefs::Instance().SetInt("vibrations", 1);
+        hw::ScriptedInput script;
+        script.connect_gamepad();
+        hw::Input::instance().begin_frame();
+
+        humanoid* puncher = spawn({10, 0, 10}, c.puncher);
+        spawn({10, 0, c.target_in_reach ? 11.3f : 14.0f});
+        give_pack(puncher);
+        puncher->input_enabled = true;
+        puncher->do_punch(true, true);
+        puncher->dump_on_cashier();
+        EXPECT_EQ(rumbles, c.rumbles);
+    }
+    LaunchOptions::Reset();
 }
 
 }  // namespace
