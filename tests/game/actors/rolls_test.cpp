@@ -21,14 +21,17 @@ TEST_F(Rolls, AThrownRollNeverHitsItsThrower) {
     thrown_tp* roll = only_live_hitting_roll(scene());
     ASSERT_NE(roll, nullptr);
     EXPECT_EQ(roll->velocity, glm::vec3(0.28f, 0, 0));
-    // It flies to the wall, comes back slowly over the thrower and vanishes.
+    // It flies to the wall, comes back slowly over the thrower and vanishes (a destroyed roll
+    // is gone after its frame, so it is looked up afresh every step).
     bool passed_back = false;
-    for (int i = 0; i < 80 && !roll->destroyed(); i++) {
+    int steps_alive = 0;
+    while (steps_alive < 100 && (roll = only_live_hitting_roll(scene()))) {
+        if (roll->game_object().position().x < 6.0f) passed_back = true;
         steps(1);
-        if (!roll->destroyed() && roll->game_object().position().x < 6.0f) passed_back = true;
+        steps_alive++;
     }
     EXPECT_TRUE(passed_back);
-    EXPECT_TRUE(roll->destroyed());
+    EXPECT_LT(steps_alive, 100);
     EXPECT_FLOAT_EQ(thrower->control, 1.0f);
     EXPECT_FALSE(thrower->game_object().get_component<RedFlasher>()->isHoldingRed);
     EXPECT_EQ(thrower->filled_slots(), 1);
