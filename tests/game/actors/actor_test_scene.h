@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -15,8 +16,10 @@
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
-// The level controller cannot be copied yet (its level random source is owned); no test copies
-// it, so its template copy is left out here until the controller has one of its own.
+// The level controller cannot be copied yet (its level random source is owned), so its
+// template copy does not compile; no test copies it, and this stop-gap goes once it can be.
+static_assert(!std::is_copy_constructible_v<GameController>,
+              "GameController can be copied now: remove this stand-in for its template copy");
 template <>
 inline std::unique_ptr<hw::Component> hw::ComponentOf<GameController>::clone() const {
     return nullptr;
