@@ -6,6 +6,8 @@
 #include "engine/anim/clip_library.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
@@ -42,8 +44,12 @@ Harness::Harness(std::filesystem::path data_dir, double frame_time)
     reset_process_state();
     set_data_dir(data_dir_);
     install_engine_hooks(engine());
+    // Tests push interface frames themselves unless they ask for live input.
+    Ui::events().set_source({});
     engine().use_virtual_clock(true);
 }
+
+void Harness::live_input() { install_ui_input_source(); }
 
 Harness::~Harness() {
     reset_process_state();

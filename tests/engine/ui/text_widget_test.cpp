@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
 #include "ui_test_support.h"
 
 using namespace hw;
@@ -22,6 +23,7 @@ Text* label(GameObject& canvas, float w, float h, std::string s, float size = 20
 
 TEST(TextWidget, FallbackMeasuresCodePointsSkipsTagsAndWraps) {
     UiScene ui;
+    Ui::set_text_layout(nullptr);
     GameObject* canvas = create_canvas(ui.scene(), "Canvas");
     struct Case {
         const char* text;
@@ -51,6 +53,7 @@ TEST(TextWidget, FallbackMeasuresCodePointsSkipsTagsAndWraps) {
 
 TEST(TextWidget, AutoSizePicksTheLargestFittingSize) {
     UiScene ui({1280, 720});
+    Ui::set_text_layout(nullptr);
     GameObject* canvas = create_canvas(ui.scene(), "Canvas");
     Text* t = label(*canvas, 200, 100, "ABCDEFGHIJ");
     t->wrap = false;

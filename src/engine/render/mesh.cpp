@@ -1,0 +1,34 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gpu_resource.h"
+
+namespace hw {
+
+Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(next_gpu_resource_id()) {
+    if (!data_.valid()) {
+        log::error("Mesh data with mismatched attributes or indices replaced by an empty mesh");
+        data_ = MeshData{};
+    }
+    if (data_.sub_meshes.empty() && !data_.indices.empty())
+        data_.sub_meshes.push_back({0, static_cast<uint32_t>(data_.indices.size())});
+    if (data_.positions.empty()) return;
+    glm::vec3 lo = data_.positions[0], hi = lo;
+    for (const glm::vec3& p : data_.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    centre_ = (lo + hi) * 0.5f;
+    for (const glm::vec3& p : data_.positions)
+        radius_ = std::max(radius_, glm::length(p - centre_));
+}
+
+Mesh::~Mesh() {
+    release_gpu_resource(id_);
+}
+
+}  // namespace hw

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+
+namespace hw {
+
+// An off-screen colour + depth surface of any size; the renderer creates its framebuffer on
+// first use. Read it back with Renderer::read_back.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    glm::ivec2 size() const { return size_; }
+    void resize(int width, int height);
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+
+private:
+    glm::ivec2 size_;
+    uint64_t id_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace hw

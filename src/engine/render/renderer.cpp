@@ -1,0 +1,803 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/render/gpu_resource.h"
+#include "engine/render/line_strip.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader_sources.h"
+#include "engine/render/texture.h"
+
+namespace hw {
+namespace {
+
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+    float slot;
+};
+
+// Matches the instance attributes of the mesh vertex shader.
+struct Instance {
+    float world[16];
+    glm::vec4 colors[5];
+    glm::vec4 floats[2];
+};
+static_assert(sizeof(Instance) == 44 * sizeof(float));
+
+constexpr GLuint kFirstInstanceAttribute = 5;
+constexpr GLuint kInstanceAttributes = 11;
+
+struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    std::unordered_map<std::string, GLint> uniforms;
+
+    GLint uniform(const std::string& name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        const GLint loc = glGetUniformLocation(id, name.c_str());
+        uniforms.emplace(name, loc);
+        return loc;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    uint64_t version = 0;
+};
+
+GLuint compile(GLenum type, const std::string& source, std::string& log_text) {
+    const GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(s, sizeof(buffer) - 1, nullptr, buffer);
+        log_text = buffer;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link_program(const ShaderSource& src, bool gles, std::string& log_text) {
+    const std::string header = shader_header(gles);
+    const GLuint vs = compile(GL_VERTEX_SHADER, header + src.vertex, log_text);
+    if (!vs) return 0;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, header + src.fragment, log_text);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetProgramInfoLog(p, sizeof(buffer) - 1, nullptr, buffer);
+        log_text = buffer;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+uint64_t mix_hash(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t float_bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Per-batch (not per-instance) part of a material: what must match for draws to share a call.
+uint64_t batch_hash(const Material& m) {
+    uint64_t h = reinterpret_cast<uintptr_t>(&m.shader());
+    const auto& props = m.shader().properties;
+    for (size_t i = 0; i < props.size(); i++) {
+        if (props[i].instance_slot >= 0) continue;
+        if (props[i].type == PropertyType::Texture) {
+            h = mix_hash(h, reinterpret_cast<uintptr_t>(m.textures()[i].get()));
+        } else {
+            const glm::vec4& v = m.values()[i];
+            for (int k = 0; k < 4; k++) h = mix_hash(h, float_bits(v[k]));
+        }
+    }
+    return h;
+}
+
+bool same_batch_properties(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    if (&a.shader() != &b.shader()) return false;
+    const auto& props = a.shader().properties;
+    for (size_t i = 0; i < props.size(); i++) {
+        if (props[i].instance_slot >= 0) continue;
+        if (props[i].type == PropertyType::Texture ? a.textures()[i] != b.textures()[i]
+                                                   : a.values()[i] != b.values()[i])
+            return false;
+    }
+    return true;
+}
+
+struct Entry {
+    const DrawItem* item;
+    uint64_t key;
+    float depth;
+    bool mirrored;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool ready = false;
+    std::unordered_map<std::string, Program> programs;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+    GLuint instance_vbo = 0;
+    GLuint dynamic_vao = 0, dynamic_vbo = 0;
+    std::shared_ptr<Texture> white, circle;
+    glm::ivec2 screen_size{1, 1};
+    bool reported_gl_error = false;
+    std::unordered_set<std::string> warned_shaders;
+
+    std::vector<Entry> entries;
+    std::vector<Instance> instances;
+    std::vector<BillboardVertex> vertices;
+
+    Program* program(const std::string& name) {
+        Program& p = programs[name];
+        if (p.id || p.failed) return p.failed ? nullptr : &p;
+        auto src = shader_source(name);
+        std::string text;
+        p.id = src ? link_program(*src, false, text) : 0;
+        if (!p.id) {
+            p.failed = true;
+            log::error("Shader program '" + name +
+                       "' failed: " + (src ? text : std::string("no source")));
+            return nullptr;
+        }
+        return &p;
+    }
+
+    void collect_garbage() {
+        for (uint64_t id : take_released_gpu_resources()) {
+            if (auto it = meshes.find(id); it != meshes.end()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                meshes.erase(it);
+            } else if (auto t = textures.find(id); t != textures.end()) {
+                glDeleteTextures(1, &t->second.id);
+                textures.erase(t);
+            } else if (auto r = targets.find(id); r != targets.end()) {
+                delete_target(r->second);
+                targets.erase(r);
+            }
+        }
+    }
+
+    static void delete_target(GpuTarget& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+
+    const GpuMesh& gpu_mesh(const Mesh& mesh) {
+        auto it = meshes.find(mesh.id());
+        if (it != meshes.end()) return it->second;
+        const MeshData& d = mesh.data();
+        std::vector<GpuVertex> verts(d.vertex_count());
+        for (size_t i = 0; i < verts.size(); i++) {
+            GpuVertex& v = verts[i];
+            std::memcpy(v.position, &d.positions[i].x, sizeof v.position);
+            std::memcpy(v.normal, &d.normals[i].x, sizeof v.normal);
+            std::memcpy(v.uv, &d.uvs[i].x, sizeof v.uv);
+            for (int k = 0; k < 4; k++) v.color[k] = to_byte(d.colors[i][k]);
+            v.slot = d.slots[i];
+        }
+        GpuMesh g;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)),
+                     verts.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
+        for (GLuint a = 0; a < kInstanceAttributes; a++) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+            glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        return meshes.emplace(mesh.id(), g).first->second;
+    }
+
+    GLuint gpu_texture(const Texture* t) {
+        if (!t) t = white.get();
+        GpuTexture& g = textures[t->id()];
+        if (g.id && g.version == t->version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool r8 = t->format() == TextureFormat::R8;
+        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+                     r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+        const GLint filter = t->filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+        const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = t->version();
+        return g.id;
+    }
+
+    // Binds the target and returns its size in pixels.
+    glm::ivec2 bind_target(const RenderTarget* target) {
+        if (!target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return screen_size;
+        }
+        GpuTarget& g = targets[target->id()];
+        const glm::ivec2 s = target->size();
+        if (g.fbo && g.version != target->version()) {
+            delete_target(g);
+            g = GpuTarget{};
+        }
+        if (!g.fbo) {
+            glGenFramebuffers(1, &g.fbo);
+            glGenTextures(1, &g.color);
+            glGenRenderbuffers(1, &g.depth);
+            glBindTexture(GL_TEXTURE_2D, g.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.x, s.y);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      g.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                log::error("Render target " + std::to_string(s.x) + "x" + std::to_string(s.y) +
+                           " is incomplete");
+            g.version = target->version();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        return s;
+    }
+
+    // Lines and particles need their own shaders; others are skipped, logged once per shader.
+    bool expect_program(const Material& m, const std::string& program) {
+        if (m.shader().program == program) return true;
+        if (warned_shaders.insert(m.shader_name() + " as " + program).second)
+            log::warning("Shader '" + m.shader_name() + "' cannot draw a " + program + "; skipped");
+        return false;
+    }
+
+    void check_errors(const char* where) {
+        const GLenum e = glGetError();
+        if (e != GL_NO_ERROR && !reported_gl_error) {
+            reported_gl_error = true;  // once: a broken state would flood the log every frame
+            log::error(std::string("OpenGL error ") + std::to_string(e) + " in " + where);
+        }
+    }
+
+    void bind_textures(Program& p, const Material& m) {
+        const auto& props = m.shader().properties;
+        int unit = 0;
+        for (size_t i = 0; i < props.size(); i++) {
+            if (props[i].type != PropertyType::Texture) continue;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, gpu_texture(m.textures()[i].get()));
+            glUniform1i(p.uniform(props[i].name), unit);
+            unit++;
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void set_material_uniforms(Program& p, const Material& m) {
+        const auto& props = m.shader().properties;
+        for (size_t i = 0; i < props.size(); i++) {
+            if (props[i].instance_slot >= 0) continue;
+            const GLint loc = p.uniform(props[i].name);
+            if (loc < 0) continue;
+            if (props[i].type == PropertyType::Color)
+                glUniform4fv(loc, 1, glm::value_ptr(m.values()[i]));
+            if (props[i].type == PropertyType::Float) glUniform1f(loc, m.values()[i].x);
+        }
+        bind_textures(p, m);
+    }
+
+    void set_frame_uniforms(Program& p, const glm::mat4& view_proj, glm::vec3 eye,
+                            const DirectionalLight& light) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+        const glm::vec3 dir = glm::length(light.direction) > 1e-5f ? glm::normalize(light.direction)
+                                                                   : glm::vec3(0, -1, 0);
+        glUniform3fv(p.uniform("u_light_dir"), 1, glm::value_ptr(dir));
+        glUniform3fv(p.uniform("u_light_color"), 1, glm::value_ptr(light.color));
+        glUniform3fv(p.uniform("u_ambient_sky"), 1, glm::value_ptr(light.ambient_sky));
+        glUniform3fv(p.uniform("u_ambient_ground"), 1, glm::value_ptr(light.ambient_ground));
+        glUniform3fv(p.uniform("u_camera_pos"), 1, glm::value_ptr(eye));
+    }
+
+    static void fill_instance(Instance& inst, const DrawItem& item) {
+        std::memcpy(inst.world, glm::value_ptr(item.world), sizeof inst.world);
+        for (auto& c : inst.colors) c = glm::vec4(1.0f);
+        inst.floats[0] = inst.floats[1] = glm::vec4(0.0f);
+        const Material& m = *item.material;
+        const auto& props = m.shader().properties;
+        for (size_t i = 0; i < props.size(); i++) {
+            const int s = props[i].instance_slot;
+            if (s < 0) continue;
+            if (props[i].type == PropertyType::Color && s < 5) inst.colors[s] = m.values()[i];
+            if (props[i].type == PropertyType::Float && s < 8)
+                inst.floats[s / 4][s % 4] = m.values()[i].x;
+        }
+    }
+
+    void draw_dynamic(GLsizei first, GLsizei count, RenderStats& stats) {
+        glBindVertexArray(dynamic_vao);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        stats.draw_calls++;
+        stats.instances++;
+        stats.triangles += count / 3;
+    }
+
+    void upload_dynamic() {
+        glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+                        vertices.data());
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    if (epoxy_gl_version() < 33) {
+        log::error("OpenGL 3.3 is needed; the renderer draws nothing");
+        return;
+    }
+    Impl& d = *impl_;
+    d.ready = true;
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    d.screen_size = {std::max(1, vp[2]), std::max(1, vp[3])};
+    glGenBuffers(1, &d.instance_vbo);
+    glGenVertexArrays(1, &d.dynamic_vao);
+    glGenBuffers(1, &d.dynamic_vbo);
+    glBindVertexArray(d.dynamic_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.dynamic_vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+    glBindVertexArray(0);
+    d.white = std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1,
+                                        std::vector<uint8_t>{255, 255, 255, 255});
+    // Soft round dot for particles without a texture of their own.
+    constexpr int kDot = 32;
+    std::vector<uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; y++)
+        for (int x = 0; x < kDot; x++) {
+            const float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 6.0f, 0.0f, 1.0f);
+            dot[(y * kDot + x) * 4 + 3] = to_byte(a);
+        }
+    d.circle = std::make_shared<Texture>(TextureFormat::Rgba8, kDot, kDot, std::move(dot));
+    d.circle->set_wrap(TextureWrap::Clamp);
+}
+
+Renderer::~Renderer() {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    for (auto& [id, m] : d.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : d.textures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : d.targets) Impl::delete_target(t);
+    for (auto& [name, p] : d.programs)
+        if (p.id) glDeleteProgram(p.id);
+    glDeleteBuffers(1, &d.instance_vbo);
+    glDeleteBuffers(1, &d.dynamic_vbo);
+    glDeleteVertexArrays(1, &d.dynamic_vao);
+}
+
+void Renderer::begin_frame() {
+    stats_ = {};
+    if (impl_->ready) impl_->collect_garbage();
+}
+
+void Renderer::set_screen_size(glm::ivec2 s) {
+    impl_->screen_size = glm::max(s, glm::ivec2(1));
+}
+
+void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, RenderTarget* target) {
+    render(camera, RenderList{draws, {}, {}}, target);
+}
+
+void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target) {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    d.collect_garbage();
+    const glm::ivec2 size = d.bind_target(target);
+    const glm::vec4 r = camera.viewport;
+    const int vx = static_cast<int>(std::lround(r.x * size.x));
+    const int vw = static_cast<int>(std::lround(r.z * size.x));
+    const int vh = static_cast<int>(std::lround(r.w * size.y));
+    const int vy = size.y - static_cast<int>(std::lround(r.y * size.y)) - vh;
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (camera.clear == ClearMode::Color) {
+        glClearColor(camera.clear_color.x, camera.clear_color.y, camera.clear_color.z,
+                     camera.clear_color.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (camera.clear == ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    const glm::mat4 view_proj =
+        camera.projection_matrix(static_cast<float>(vw) / static_cast<float>(vh)) *
+        camera.view_matrix();
+    const glm::vec3 eye = camera.position;
+    const glm::vec3 fwd = camera.forward();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // View frustum planes (inside: dot(plane, (p, 1)) >= 0), from the rows of the matrix.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(view_proj);
+    for (int i = 0; i < 3; i++) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    auto visible = [&](const DrawItem& item) {
+        const glm::mat3 m(item.world);
+        const float scale =
+            std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+        const glm::vec4 c = item.world * glm::vec4(item.mesh->bounds_centre(), 1.0f);
+        const float r = item.mesh->bounds_radius() * scale;
+        for (const glm::vec4& p : planes) {
+            const float len = glm::length(glm::vec3(p));
+            if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
+        }
+        return true;
+    };
+
+    // Gather the visible draws with their batch keys.
+    d.entries.clear();
+    for (const DrawItem& item : list.draws) {
+        if (!item.mesh || !item.material || !camera.sees_layer(item.layer)) continue;
+        if (!visible(item)) continue;
+        if (item.sub_mesh < 0 || item.sub_mesh >= item.mesh->sub_mesh_count()) continue;
+        if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0)
+            continue;
+        uint64_t key = batch_hash(*item.material);
+        key = mix_hash(key, item.mesh->id());
+        key = mix_hash(key, static_cast<uint64_t>(item.sub_mesh));
+        const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
+        key = mix_hash(key, mirrored);
+        const float depth = glm::dot(glm::vec3(item.world[3]) - eye, fwd);
+        d.entries.push_back({&item, key, depth, mirrored});
+    }
+    auto transparent = [](const Entry& e) {
+        return e.item->material->shader().blend == BlendMode::Alpha;
+    };
+    const auto split = std::stable_partition(d.entries.begin(), d.entries.end(),
+                                             [&](const Entry& e) { return !transparent(e); });
+    // Opaque: grouped by program then key, so equal draws become one instanced call.
+    std::stable_sort(d.entries.begin(), split, [](const Entry& a, const Entry& b) {
+        const auto& pa = a.item->material->shader().program;
+        const auto& pb = b.item->material->shader().program;
+        if (pa != pb) return pa < pb;
+        return a.key < b.key;
+    });
+    // Transparent: back to front; neighbours with the same key still share a call.
+    std::stable_sort(split, d.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+
+    struct Batch {
+        size_t first_entry, count;
+    };
+    std::vector<Batch> batches;
+    for (size_t i = 0; i < d.entries.size(); i++) {
+        const Entry& e = d.entries[i];
+        if (!batches.empty()) {
+            const Entry& head = d.entries[batches.back().first_entry];
+            if (head.key == e.key && head.item->mesh == e.item->mesh &&
+                head.item->sub_mesh == e.item->sub_mesh && head.mirrored == e.mirrored &&
+                same_batch_properties(*head.item->material, *e.item->material) &&
+                transparent(head) == transparent(e)) {
+                batches.back().count++;
+                continue;
+            }
+        }
+        batches.push_back({i, 1});
+    }
+
+    d.instances.resize(d.entries.size());
+    for (size_t i = 0; i < d.entries.size(); i++)
+        Impl::fill_instance(d.instances[i], *d.entries[i].item);
+    glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+                    d.instances.data());
+
+    const Program* current = nullptr;
+    for (const Batch& b : batches) {
+        const Entry& head = d.entries[b.first_entry];
+        const Material& m = *head.item->material;
+        const ShaderInfo& shader = m.shader();
+        Program* p = d.program(shader.program);
+        if (!p) continue;
+        if (p != current) {
+            d.set_frame_uniforms(*p, view_proj, eye, light_);
+            current = p;
+        }
+        d.set_material_uniforms(*p, m);
+        const bool alpha = shader.blend == BlendMode::Alpha;
+        if (alpha) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(alpha ? GL_FALSE : GL_TRUE);
+        if (shader.cull_back_faces) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        // The view mirror turns counter-clockwise faces clockwise; mirrored objects undo it.
+        glFrontFace(head.mirrored ? GL_CCW : GL_CW);
+
+        const GpuMesh& gm = d.gpu_mesh(*head.item->mesh);
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
+        const size_t base = b.first_entry * sizeof(Instance);
+        for (GLuint a = 0; a < kInstanceAttributes; a++) {
+            glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
+                                  sizeof(Instance),
+                                  reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+        }
+        const SubMesh& sm =
+            head.item->mesh->data().sub_meshes[static_cast<size_t>(head.item->sub_mesh)];
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(sm.index_count), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(sm.first_index) * sizeof(uint32_t)),
+            static_cast<GLsizei>(b.count));
+        stats_.draw_calls++;
+        stats_.instances += static_cast<int>(b.count);
+        stats_.triangles += static_cast<int>(sm.index_count / 3 * b.count);
+    }
+    glBindVertexArray(0);
+
+    // Lines and particles: blended, depth-tested, not depth-written.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const glm::vec3 line_eye =
+        camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
+    for (const LineItem& line : list.lines) {
+        if (!line.material || !camera.sees_layer(line.layer)) continue;
+        if (!d.expect_program(*line.material, "line")) continue;
+        Program* p = d.program("line");
+        if (!p) continue;
+        d.vertices.clear();
+        build_line_strip(line.points, line.width, line_eye, line.color, d.vertices);
+        if (d.vertices.empty()) continue;
+        d.set_frame_uniforms(*p, view_proj, eye, light_);
+        d.set_material_uniforms(*p, *line.material);
+        d.upload_dynamic();
+        d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
+    }
+    const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
+    for (const ParticleItem& item : list.particles) {
+        if (!item.system || !item.material || !camera.sees_layer(item.layer)) continue;
+        if (!d.expect_program(*item.material, "particle")) continue;
+        Program* p = d.program("particle");
+        if (!p) continue;
+        d.vertices.clear();
+        for (const ParticleSystem::Particle& pt : item.system->particles()) {
+            const float h = item.system->size_of(pt) * 0.5f;
+            const glm::vec4 c = item.system->color_of(pt);
+            const glm::vec3 rx = right * h, uy = up * h;
+            // uv v = 0 at the top of the square, as for every texture.
+            const BillboardVertex tl{pt.position - rx + uy, {0, 0}, c},
+                tr{pt.position + rx + uy, {1, 0}, c};
+            const BillboardVertex br{pt.position + rx - uy, {1, 1}, c},
+                bl{pt.position - rx - uy, {0, 1}, c};
+            d.vertices.insert(d.vertices.end(), {tl, tr, br, tl, br, bl});
+        }
+        if (d.vertices.empty()) continue;
+        d.set_frame_uniforms(*p, view_proj, eye, light_);
+        const Texture* own = item.material->get_texture("_MainTex");
+        d.set_material_uniforms(*p, *item.material);
+        if (!own) {
+            glBindTexture(GL_TEXTURE_2D, d.gpu_texture(d.circle.get()));
+        }
+        d.upload_dynamic();
+        d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    d.check_errors("render");
+}
+
+void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
+                          const QuadStyle& style, RenderTarget* target) {
+    Impl& d = *impl_;
+    if (!d.ready || quads.empty()) return;
+    d.collect_garbage();
+    Program* p = d.program("quad");
+    if (!p) return;
+    const glm::ivec2 size = d.bind_target(target);
+    glViewport(0, 0, size.x, size.y);
+    if (style.scissor) {
+        const glm::ivec4 s = *style.scissor;
+        if (s.z <= 0 || s.w <= 0) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(s.x, size.y - s.y - s.w, s.z, s.w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.vertices.clear();
+    for (const Quad& q : quads) {
+        const BillboardVertex v0{{q.corners[0], 0}, q.uv_min, q.color};
+        const BillboardVertex v1{{q.corners[1], 0}, {q.uv_max.x, q.uv_min.y}, q.color};
+        const BillboardVertex v2{{q.corners[2], 0}, q.uv_max, q.color};
+        const BillboardVertex v3{{q.corners[3], 0}, {q.uv_min.x, q.uv_max.y}, q.color};
+        d.vertices.insert(d.vertices.end(), {v0, v1, v2, v0, v2, v3});
+    }
+    glUseProgram(p->id);
+    const glm::mat4 proj =
+        glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+    const int mode = style.sampling == QuadSampling::Rgba    ? 0
+                     : style.sampling == QuadSampling::Alpha ? 1
+                                                             : 2;
+    glUniform1i(p->uniform("u_mode"), texture ? mode : 0);
+    glUniform4fv(p->uniform("u_outline_color"), 1, glm::value_ptr(style.outline_color));
+    glUniform1f(p->uniform("u_outline_width"), std::clamp(style.outline_width, 0.0f, 0.5f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
+    glUniform1i(p->uniform("u_texture"), 0);
+    d.upload_dynamic();
+    d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    d.check_errors("draw_quads");
+}
+
+Image Renderer::read_back(const RenderTarget* target) {
+    Impl& d = *impl_;
+    if (!d.ready) return {};
+    const glm::ivec2 size = d.bind_target(target);
+    if (!target) glReadBuffer(GL_BACK);
+    Image image(size.x, size.y);
+    std::vector<uint8_t> rows(image.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; y++)
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(size.y - 1 - y) * stride], stride);
+    d.check_errors("read_back");
+    return image;
+}
+
+void Renderer::finish() {
+    if (impl_->ready) glFinish();
+}
+
+std::vector<std::string> Renderer::check_gles_shaders(bool* supported) {
+    std::vector<std::string> failures;
+    *supported = impl_->ready && epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    if (!*supported) return failures;
+    std::vector<std::string> names{"quad"};
+    for (const ShaderInfo& s : all_shaders())
+        if (std::find(names.begin(), names.end(), s.program) == names.end())
+            names.push_back(s.program);
+    for (const std::string& name : names) {
+        std::string text;
+        const GLuint p = link_program(*shader_source(name), true, text);
+        if (p) {
+            glDeleteProgram(p);
+        } else {
+            failures.push_back(name + ": " + text);
+        }
+    }
+    return failures;
+}
+
+}  // namespace hw

@@ -1,0 +1,62 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/render_list.h"
+
+namespace hw {
+
+class RenderTarget;
+class Texture;
+
+// The OpenGL backend. Needs the GL context of a GlWindow to be current while it lives.
+// A null target means the window's framebuffer (size from set_screen_size).
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Resets the frame statistics and frees GPU copies of destroyed meshes, textures, targets.
+    void begin_frame();
+    void set_screen_size(glm::ivec2 drawable_size);
+    void set_light(const DirectionalLight& light) { light_ = light; }
+    const DirectionalLight& light() const { return light_; }
+
+    // Clears as the camera says, then draws opaque meshes (instanced), transparent meshes
+    // (back to front), lines and particles of the camera's layers.
+    void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr);
+    void render(const Camera& camera, std::span<const DrawItem> draws,
+                RenderTarget* target = nullptr);
+
+    // 2D quads in target pixels on top of what is there (no depth), one draw call.
+    // A null texture draws plain coloured quads.
+    void draw_quads(const Texture* texture, std::span<const Quad> quads,
+                    const QuadStyle& style = {}, RenderTarget* target = nullptr);
+
+    // RGBA pixels of the target (row 0 at the top).
+    Image read_back(const RenderTarget* target = nullptr);
+
+    // Waits until the GPU has drawn everything issued so far (frame timing).
+    void finish();
+
+    const RenderStats& stats() const { return stats_; }
+
+    // Compiles every shader as GLSL ES 3.0 too (where the driver takes ES shaders); the
+    // messages of those that fail. Empty with *supported false when it cannot check.
+    std::vector<std::string> check_gles_shaders(bool* supported);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    DirectionalLight light_;
+    RenderStats stats_;
+};
+
+}  // namespace hw

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/image.h"
+
+namespace hw {
+
+enum class TextureFormat { Rgba8, R8 };
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Clamp, Repeat };
+
+// Pixels in memory (row 0 = top, sampled at v = 0); the renderer uploads them when first drawn
+// and again after every change.
+class Texture {
+public:
+    Texture(TextureFormat format, int width, int height, std::vector<uint8_t> pixels);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> from_image(const Image& image);
+    static std::shared_ptr<Texture> from_rgba(int width, int height, std::span<const uint8_t> rgba);
+    // Single channel, e.g. a glyph atlas sampled as alpha or as a distance field.
+    static std::shared_ptr<Texture> from_r8(int width, int height, std::span<const uint8_t> values);
+    // A missing or damaged file is logged and gives a 1x1 white texture.
+    static std::shared_ptr<Texture> load_png(const std::filesystem::path& path);
+
+    // Replaces a rectangle of pixels (same format); out-of-range parts are clipped.
+    void update(int x, int y, int width, int height, std::span<const uint8_t> pixels);
+
+    TextureFormat format() const { return format_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    TextureFilter filter() const { return filter_; }
+    TextureWrap wrap() const { return wrap_; }
+    void set_filter(TextureFilter f);
+    void set_wrap(TextureWrap w);
+
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+
+private:
+    TextureFormat format_;
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    TextureFilter filter_ = TextureFilter::Linear;
+    TextureWrap wrap_ = TextureWrap::Repeat;
+    uint64_t id_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace hw
