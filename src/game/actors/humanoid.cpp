@@ -185,12 +185,10 @@ void humanoid::do_bounce(const hw::GameObject& against, float amount, float new_
     control = new_control;
 }
 
-bool humanoid::find_cart_anchors() {
-    if (filled_cart_positons_[0] && filled_cart_positons_[1] && filled_cart_positons_[2])
-        return true;
+void humanoid::find_cart_anchors() {
+    if (filled_cart_positons_[0] && filled_cart_positons_[1] && filled_cart_positons_[2]) return;
     for (int k = 0; k < cart_slots; k++)
         filled_cart_positons_[k] = game_object().find_descendant(cart_anchor_names[k]);
-    return filled_cart_positons_[0] && filled_cart_positons_[1] && filled_cart_positons_[2];
 }
 
 void humanoid::attempt_collect() {

@@ -92,7 +92,8 @@ private:
     void bump_scan();
     void play_walking_clip();
     void grid_step();
-    bool find_cart_anchors();
+    // Finds the cart's pack anchors on first use; a slot without one holds its pack on the body.
+    void find_cart_anchors();
     // Empties the highest filled slot into a knocked-out pack; false when the cart was empty.
     bool drop_last_pack(const hw::GameObject& puncher);
     void destroy_slot(int k);
