@@ -1,6 +1,7 @@
 #include "engine/engine_hooks.h"
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
@@ -23,6 +24,7 @@ void install_engine_hooks(Engine& engine) {
     Ui::set_text_layout(std::make_shared<RichTextLayoutProvider>());
     install_ui_input_source();
     install_animation_hook(engine);
+    Audio::install(engine);
 }
 
 void install_ui_input_source() {
