@@ -1,12 +1,6 @@
 #include "game/actors/actor_services.h"
 
 namespace actor_services {
-
-void PlayClipOneShot(std::string_view) {}
-void PlayRandomPunchHit(glm::vec3) {}
-void PlayPunchMiss(glm::vec3) {}
-void PlayAddressableAudioClipDistance(const std::string&, glm::vec3) {}
-
 void ShowCartFull() {}
 void ShowBankedRolls(int) {}
 void ShowGoldenRolls(int) {}

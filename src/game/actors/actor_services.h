@@ -1,25 +1,15 @@
 #pragma once
-#include <glm/vec3.hpp>
 #include <string>
-#include <string_view>
 
 namespace hw {
 class GameObject;
 }
 class humanoid;
 
-// The sound, HUD and look services the characters and rolls call. Each forwards to the
+// The HUD, look and boss services the characters call. Each forwards to the
 // game-wide service that owns it; until that service is in the game, the call does nothing (or
 // gives the neutral answer), so the call sites already stand where they belong.
 namespace actor_services {
-
-// AudioControl.PlayClipOneShot(clip, 1, 1) with one of the shop's named clips ("pick_up_tp",
-// "cash_register", "speed_boost", "sfx_throw").
-void PlayClipOneShot(std::string_view clip);
-void PlayRandomPunchHit(glm::vec3 position);
-// AudioControl.PlaySfxDistance(clip_punch_miss, position, 1, 1).
-void PlayPunchMiss(glm::vec3 position);
-void PlayAddressableAudioClipDistance(const std::string& address, glm::vec3 position);
 
 // HUD: the cart-full sign (which also starts the cashier guide line), the banked-rolls label
 // with its default clip restarted, and the golden counter shown with its text set to the total

@@ -5,8 +5,8 @@
 #include "game/actors/humanoid.h"
 #include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
-#include "game/actors/timed_destroy.h"
 #include "game/actors/tp_attributes.h"
+#include "game/frontend/auto_destroy.h"
 
 namespace {
 
@@ -82,6 +82,6 @@ std::shared_ptr<const hw::GameObject> make_throw_tp_prefab() {
 
 std::shared_ptr<const hw::GameObject> make_collect_tp_particle_destroyed() {
     auto root = std::make_shared<hw::GameObject>("tp collect burst");
-    root->add_component<timed_destroy>(3.0);
+    root->add_component<AutoDestroy>();
     return root;
 }

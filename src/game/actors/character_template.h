@@ -43,5 +43,5 @@ std::shared_ptr<const hw::GameObject> make_collect_tp_prefab();
 std::shared_ptr<const hw::GameObject> make_tp_drop_prefab();
 // A flying roll: thrown_tp and the spinning child "model".
 std::shared_ptr<const hw::GameObject> make_throw_tp_prefab();
-// The burst where a banked pack was; it removes itself after 3 s.
+// The burst where a banked pack was; its AutoDestroy removes it (3 s, set by the banker).
 std::shared_ptr<const hw::GameObject> make_collect_tp_particle_destroyed();

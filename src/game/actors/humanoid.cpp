@@ -15,6 +15,8 @@
 #include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
 #include "game/actors/tp_attributes.h"
+#include "game/frontend/audio_control.h"
+#include "game/frontend/auto_destroy.h"
 #include "game/frontend/vibration_manager.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
@@ -26,6 +28,10 @@ glm::vec3 unit_towards(glm::vec3 from, glm::vec3 to) {
     glm::vec3 d = to - from;
     float len = glm::length(d);
     return len > 0.00001f ? d / len : glm::vec3(0.0f);
+}
+
+AudioControl* audio() {
+    return AudioControl::Instance.get();
 }
 
 humanoid* humanoid_of(hw::GameObject* o) {
@@ -109,7 +115,7 @@ void humanoid::bump_scan() {
         }
     }
     if (hit) {
-        actor_services::PlayRandomPunchHit(pos);
+        if (auto* a = audio()) a->PlayRandomPunchHit(pos);
         if (is_player()) VibrationManager::TriggerHaptic(HapticType::Medium);
     }
     bounce_checker = hw::Random::Range(4, 6);
@@ -134,8 +140,10 @@ void humanoid::play_walking_clip() {
             if (moving) {
                 if (!clips.walk_anm.empty()) anm->play(clips.walk_anm);
                 if (!clips.stomp_sfx.empty())
-                    actor_services::PlayAddressableAudioClipDistance(
-                        "Assets/sfx/boss/" + clips.stomp_sfx + ".mp3", game_object().position());
+                    if (auto* a = audio())
+                        a->PlayAddressableAudioClipDistance(
+                            "Assets/sfx/boss/" + clips.stomp_sfx + ".mp3", game_object().position(),
+                            1, 1);
             } else if (!input_enabled && !clips.idle_anm.empty()) {
                 anm->play(clips.idle_anm);
             }
@@ -242,7 +250,7 @@ void humanoid::attempt_collect() {
                 actor_services::UseGoldenMaterial(*model);
             if (auto* attrs = pack->get_component<TpAttributes>()) attrs->is_gold = true;
         }
-        if (is_player()) actor_services::PlayClipOneShot("pick_up_tp");
+        if (auto* a = audio(); a && is_player()) a->PlayClipOneShot(a->pick_up_tp, 1, 1);
         auto& list = map->toilet_papers_remaining;
         list.erase(std::find(list.begin(), list.end(), nearest));
         scene->destroy(nearest);
@@ -280,7 +288,7 @@ void humanoid::dump_on_cashier() {
             gc->collected_this_level_gold += g;
             actor_services::ShowGoldenRolls(gc->collected_this_level_gold);
         }
-        actor_services::PlayClipOneShot("cash_register");
+        if (auto* a = audio()) a->PlayClipOneShot(a->cash_register, 1, 1);
         VibrationManager::TriggerHaptic(HapticType::Soft);
     }
     gc->hide_cart_full_txt();
@@ -295,6 +303,9 @@ void humanoid::CreateCollectParticle(const hw::GameObject& item_obj) {
     burst->set_local_position(item_obj.local_position());
     burst->set_local_rotation(item_obj.local_rotation());
     burst->set_local_scale(item_obj.local_scale());
+    auto* remover = burst->get_component<AutoDestroy>();
+    if (!remover) remover = burst->add_component<AutoDestroy>();
+    remover->DelayedDestroy(3);
 }
 
 void humanoid::do_punch(bool animate, bool miss_sfx) {
@@ -319,10 +330,10 @@ void humanoid::do_punch(bool animate, bool miss_sfx) {
         }
     }
     if (hit) {
-        actor_services::PlayRandomPunchHit(pos);
+        if (auto* a = audio()) a->PlayRandomPunchHit(pos);
         if (is_player()) VibrationManager::TriggerHaptic(HapticType::Medium);
     } else if (miss_sfx && gc && gc->curr_level_status == level_status::RUNNING) {
-        actor_services::PlayPunchMiss(pos);
+        if (auto* a = audio()) a->PlaySfxDistance(a->clip_punch_miss, pos, 1, 1);
     }
 }
 
@@ -334,7 +345,7 @@ void humanoid::do_cart_ram() {
         anm->play("ability-ram");
     }
     ram_amount = 1;
-    actor_services::PlayClipOneShot("speed_boost");
+    if (auto* a = audio()) a->PlayClipOneShot(a->speed_boost, 1, 1);
 }
 
 void humanoid::do_throw_tp() {
@@ -343,7 +354,7 @@ void humanoid::do_throw_tp() {
         anm->stop();
         anm->play("ability-punch");
     }
-    actor_services::PlayClipOneShot("sfx_throw");
+    if (auto* a = audio()) a->PlayClipOneShot(a->sfx_throw, 1, 1);
     tps_thrown += 1;
     auto* gc = GameController::Instance.get();
     if (tps_thrown >= GameController::rolls_per_pack) {

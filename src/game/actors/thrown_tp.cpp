@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
-#include "game/actors/actor_services.h"
 #include "game/actors/humanoid.h"
+#include "game/frontend/audio_control.h"
 #include "game/frontend/vibration_manager.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
@@ -62,7 +62,7 @@ void thrown_tp::check_hit() {
         if (glm::distance(pos, obj->position()) >= hit_reach) continue;
         if (!h->is_ramming()) h->do_bounce(game_object(), 0.5f, -8.0f);
         h->hurt(1.0f, game_object(), true);
-        actor_services::PlayRandomPunchHit(pos);
+        if (auto* audio = AudioControl::Instance.get()) audio->PlayRandomPunchHit(pos);
         if (gc->player_humanoid && thrower == &gc->player_humanoid->game_object())
             VibrationManager::TriggerHaptic(HapticType::Medium);
         bounce();
