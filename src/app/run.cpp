@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/window_loop.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/engine_hooks.h"
@@ -44,6 +46,9 @@ int RunGame(const LaunchOptions& o) {
     if (!o.data_dir.empty()) hw::set_data_dir(o.data_dir);
     hw::log::set_file(hw::data_dir() / "hoardwick.log");
     if (o.seed) hw::Random::Seed(*o.seed);
+    const bool windowed = !o.headless;
+    // Screenshots and headless runs are silent; the game plays through the sound device.
+    hw::Audio::use_backend(windowed && o.screenshot.empty() ? hw::AudioBackend::OpenAL : hw::AudioBackend::Null);
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     std::string scene = o.scene;
@@ -57,17 +62,10 @@ int RunGame(const LaunchOptions& o) {
         DevControl::launched_from_menu = true;
     }
     if (!hw::engine().load_scene_now(scene)) return 1;
-    int code = 0;
-    if (o.headless) {
-        code = RunHeadless(o);
-    } else {
-        hw::log::warning("No window backend yet: running headless");
-        code = RunHeadless(o);
-    }
+    int code = windowed ? RunWindowed(o) : RunHeadless(o);
     if (o.report) PrintReport();
     hw::PlayerPrefs::Instance().Save();
-    // Unload the scene while the interface's process state still lives; at exit the statics go
-    // in an order that would leave its widgets pointing into freed state.
+    // The scene goes while the services it uses still exist.
     hw::Engine::reset();
     return code;
 }

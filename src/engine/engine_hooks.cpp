@@ -1,17 +1,19 @@
 #include "engine/engine_hooks.h"
 
+#include <memory>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/render/model_template.h"
+#include "engine/render/sprite_images.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text/text_engine.h"
 #include "engine/ui/ui_input_frame.h"
 #include "engine/ui/ui_input_source.h"
 #include "engine/ui/ui_system.h"
-
-#include <memory>
 
 namespace hw {
 
@@ -23,6 +25,8 @@ void install_engine_hooks(Engine& engine) {
     Ui::install(engine);
     Ui::set_text_layout(std::make_shared<RichTextLayoutProvider>());
     install_ui_input_source();
+    install_sprite_loader();
+    register_model_reader();
     install_animation_hook(engine);
     Audio::install(engine);
 }

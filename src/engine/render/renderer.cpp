@@ -759,12 +759,12 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     d.check_errors("draw_quads");
 }
 
-Image Renderer::read_back(const RenderTarget* target) {
+Bitmap Renderer::read_back(const RenderTarget* target) {
     Impl& d = *impl_;
     if (!d.ready) return {};
     const glm::ivec2 size = d.bind_target(target);
     if (!target) glReadBuffer(GL_BACK);
-    Image image(size.x, size.y);
+    Bitmap image(size.x, size.y);
     std::vector<uint8_t> rows(image.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

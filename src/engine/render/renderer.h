@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_list.h"
 
 namespace hw {
@@ -41,7 +41,7 @@ public:
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
     // RGBA pixels of the target (row 0 at the top).
-    Image read_back(const RenderTarget* target = nullptr);
+    Bitmap read_back(const RenderTarget* target = nullptr);
 
     // Waits until the GPU has drawn everything issued so far (frame timing).
     void finish();

@@ -33,7 +33,7 @@ Texture::~Texture() {
     release_gpu_resource(id_);
 }
 
-std::shared_ptr<Texture> Texture::from_image(const Image& image) {
+std::shared_ptr<Texture> Texture::from_image(const Bitmap& image) {
     return std::make_shared<Texture>(TextureFormat::Rgba8, image.width, image.height, image.rgba);
 }
 
@@ -48,7 +48,7 @@ std::shared_ptr<Texture> Texture::from_r8(int width, int height, std::span<const
 }
 
 std::shared_ptr<Texture> Texture::load_png(const std::filesystem::path& path) {
-    if (auto image = Image::load_png(path)) return from_image(*image);
+    if (auto image = Bitmap::load_png(path)) return from_image(*image);
     return std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1,
                                      std::vector<uint8_t>{255, 255, 255, 255});
 }

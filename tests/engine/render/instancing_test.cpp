@@ -39,7 +39,7 @@ TEST_F(InstancingTest, PerObjectColoursSurviveBatching) {
     hw::RenderTarget target(96, 32);
     renderer->render(cam, scene.draws, &target);
     EXPECT_EQ(renderer->stats().draw_calls, 1);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     const glm::u8vec4 left = img.pixel(16, 16), mid = img.pixel(48, 16), right = img.pixel(80, 16);
     EXPECT_GT(left.x, 150);
     EXPECT_LT(left.y, 30);

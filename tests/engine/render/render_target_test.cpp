@@ -17,7 +17,7 @@ bool near(glm::u8vec4 a, glm::u8vec4 b, int tolerance = 2) {
     return true;
 }
 
-::testing::AssertionResult pixel_is(const hw::Image& img, int x, int y, glm::u8vec4 want,
+::testing::AssertionResult pixel_is(const hw::Bitmap& img, int x, int y, glm::u8vec4 want,
                                     int tolerance = 2) {
     const glm::u8vec4 got = img.pixel(x, y);
     if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
@@ -51,7 +51,7 @@ TEST_F(RenderTargetTest, ClearColourAndQuadsLandOnTheirPixels) {
     const hw::Quad quads[] = {hw::Quad::rect({4, 2}, {12, 10}, {0, 0}, {1, 1}, {1, 0, 0, 1}),
                               hw::Quad::rect({30, 15}, {40, 20}, {0, 0}, {1, 1}, {0, 1, 0, 0.5f})};
     renderer->draw_quads(nullptr, quads, {}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     ASSERT_EQ(img.width, 40);
     ASSERT_EQ(img.height, 20);
     EXPECT_TRUE(pixel_is(img, 0, 0, {51, 102, 153, 255}));
@@ -65,7 +65,7 @@ TEST_F(RenderTargetTest, ClearColourAndQuadsLandOnTheirPixels) {
 }
 
 TEST_F(RenderTargetTest, TexturedQuadKeepsImageOrientationAndScissorClips) {
-    hw::Image pic(2, 2);
+    hw::Bitmap pic(2, 2);
     pic.set_pixel(0, 0, {255, 0, 0, 255});
     pic.set_pixel(1, 0, {0, 255, 0, 255});
     pic.set_pixel(0, 1, {0, 0, 255, 255});
@@ -80,7 +80,7 @@ TEST_F(RenderTargetTest, TexturedQuadKeepsImageOrientationAndScissorClips) {
     hw::QuadStyle style;
     style.scissor = glm::ivec4(0, 0, 8, 6);
     renderer->draw_quads(tex.get(), std::span(&q, 1), style, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 1, 1, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 6, 1, {0, 255, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 1, 5, {0, 0, 255, 255}));
@@ -106,7 +106,7 @@ TEST_F(RenderTargetTest, AlphaAtlasAndDistanceFieldTextTint) {
     sdf.outline_color = {1, 0, 0, 1};
     sdf.outline_width = 0.2f;
     renderer->draw_quads(atlas.get(), std::span(&sdf_quad, 1), sdf, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 0, 0, {0, 0, 0, 255}));        // alpha 0
     EXPECT_TRUE(pixel_is(img, 3, 0, {255, 255, 0, 255}));    // alpha 1
     EXPECT_TRUE(pixel_is(img, 0, 3, {110, 110, 0, 255}));    // partial alpha
@@ -139,7 +139,7 @@ TEST_F(RenderTargetTest, WorldAxesFacesAndLayers) {
     const hw::DrawItem right{&cube, 0, &red, glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0)),
                              0};
     renderer->render(ortho_camera({0, 0, -5}, glm::vec3(0)), std::span(&right, 1), &target);
-    hw::Image img = renderer->read_back(&target);
+    hw::Bitmap img = renderer->read_back(&target);
     EXPECT_GT(img.pixel(28, 16).x, 80);
     EXPECT_TRUE(pixel_is(img, 3, 16, {0, 0, 0, 255}));
 
@@ -162,7 +162,7 @@ TEST_F(RenderTargetTest, ViewportAndClearModes) {
     hw::Camera none;
     none.clear = hw::ClearMode::None;
     renderer->render(none, std::span<const hw::DrawItem>{}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 2, 5, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 17, 5, {0, 0, 255, 255}));
 }
@@ -171,7 +171,7 @@ TEST_F(RenderTargetTest, WindowFramebufferReadsBackAndTargetsResize) {
     hw::Camera camera;
     camera.clear_color = {0, 1, 0, 1};
     renderer->render(camera, std::span<const hw::DrawItem>{});
-    const hw::Image screen = renderer->read_back();
+    const hw::Bitmap screen = renderer->read_back();
     ASSERT_EQ(screen.width, window->drawable_size().x);
     EXPECT_TRUE(pixel_is(screen, 5, 5, {0, 255, 0, 255}));
     window->swap();
@@ -180,7 +180,7 @@ TEST_F(RenderTargetTest, WindowFramebufferReadsBackAndTargetsResize) {
     renderer->render(camera, std::span<const hw::DrawItem>{}, &target);
     target.resize(16, 8);
     renderer->render(camera, std::span<const hw::DrawItem>{}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_EQ(img.width, 16);
     EXPECT_EQ(img.height, 8);
     EXPECT_TRUE(pixel_is(img, 15, 7, {0, 255, 0, 255}));
@@ -211,7 +211,7 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     const hw::LineItem line{pts, 0.5f, glm::vec4(1.0f), &line_mat, 0};
     const hw::ParticleItem puff{&particles, &dot, 0};
     renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1)}, &target);
-    hw::Image img = renderer->read_back(&target);
+    hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));  // z = 1 is a quarter from the top
     EXPECT_TRUE(pixel_is(img, 16, 16, {0, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 16, 24, {0, 0, 255, 255}));  // the dot's centre

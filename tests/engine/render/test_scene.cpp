@@ -28,7 +28,7 @@ void collect_nodes(const hw::ModelRecipe& recipe, const hw::RecipeNode& node,
 
 // Two eyes and a smile on transparent ground.
 std::shared_ptr<hw::Texture> make_face() {
-    hw::Image img(64, 32);
+    hw::Bitmap img(64, 32);
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 64; x++) {
             for (float cx : {18.0f, 46.0f}) {
@@ -47,7 +47,7 @@ std::shared_ptr<hw::Texture> make_face() {
 
 // A chevron pointing along +u, for the scrolling guide line.
 std::shared_ptr<hw::Texture> make_arrow() {
-    hw::Image img(32, 32, {255, 255, 255, 60});
+    hw::Bitmap img(32, 32, {255, 255, 255, 60});
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
             const float v = std::fabs(y + 0.5f - 16.0f);
