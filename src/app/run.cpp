@@ -48,7 +48,8 @@ int RunGame(const LaunchOptions& o) {
     if (o.seed) hw::Random::Seed(*o.seed);
     const bool windowed = !o.headless;
     // Screenshots and headless runs are silent; the game plays through the sound device.
-    hw::Audio::use_backend(windowed && o.screenshot.empty() ? hw::AudioBackend::OpenAL : hw::AudioBackend::Null);
+    hw::Audio::use_backend(windowed && o.screenshot.empty() ? hw::AudioBackend::OpenAL
+                                                            : hw::AudioBackend::Null);
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     std::string scene = o.scene;

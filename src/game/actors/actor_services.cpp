@@ -1,15 +1,48 @@
 #include "game/actors/actor_services.h"
 
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game/level/dev_control.h"
+#include "game/level/gui_controller.h"
+#include "game/mapgen/map_control.h"
+#include "game/visuals/color_scheme_controller.h"
+
 namespace actor_services {
-void ShowCartFull() {}
-void ShowBankedRolls(int) {}
-void ShowGoldenRolls(int) {}
+void ShowCartFull() {
+    if (GUIController* gui = GUIController::Instance) gui->ShowCartFull();
+}
 
-void UseGoldenMaterial(hw::GameObject&) {}
+void ShowBankedRolls(int collected_this_level) {
+    GUIController* gui = GUIController::Instance;
+    if (!gui || !gui->text_bought_count) return;
+    gui->text_bought_count->text = std::to_string(collected_this_level);
+    if (auto* anim = gui->text_bought_count->game_object().get_component<hw::Animation>()) {
+        anim->stop();
+        anim->play();
+    }
+}
 
-// The developer start does not exist yet: every level is opened from the menu.
+void ShowGoldenRolls(int collected_this_level_gold) {
+    GUIController* gui = GUIController::Instance;
+    if (!gui) return;
+    GUIController::SetActive(gui->gold_rolls_counter, true);
+    // The golden-roll icon follows the number once the shop's icon tags exist.
+    GUIController::SetText(gui->gold_rolls_counter_text, std::to_string(collected_this_level_gold));
+}
+
+void UseGoldenMaterial(hw::GameObject& model) {
+    mapControl* map = mapControl::Instance;
+    if (!map) return;
+    auto* colors = model.get_component<AppliedColors>();
+    if (!colors) colors = model.add_component<AppliedColors>();
+    colors->material = map->mat_golden_rolls;
+}
+
 bool LaunchedFromMenu() {
-    return true;
+    return DevControl::launched_from_menu;
 }
 
 boss_clips BossClips(const humanoid&) {

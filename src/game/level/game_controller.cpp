@@ -16,6 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/actors/ai_scr.h"
+#include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
@@ -396,8 +398,9 @@ hw::Routine GameController::count_down_time_til_open(int t_max) {
         if (Prefs().GetInt("auto_roll_collection") == 1)
             auto_collect = start_routine(AutoCollect());
         cam_lerp_speed = 7.4f;
-        for (CharacterSetup& c : character_setups)
-            if (DevControl::launched_from_menu || c.is_player) c.input_enabled = true;
+        for (hw::GameObject* o : ALL_HUMANS_)
+            if (auto* h = o->get_component<humanoid>())
+                if (DevControl::launched_from_menu || h == player_humanoid) h->input_enabled = true;
         co_return;
     }
 }
@@ -427,15 +430,21 @@ hw::Routine GameController::RandomYelling() {
     co_await hw::wait_seconds(5.0);
     for (;;) {
         co_await hw::wait_seconds(hw::Random::Range(1.25f, 1.75f));
-        if (!player_object) continue;
-        for (size_t i = 0; i < ALL_HUMANS_.size() && i < character_setups.size(); i++) {
-            const CharacterSetup& c = character_setups[i];
-            if (c.is_player) continue;
-            if (glm::distance(ALL_HUMANS_[i]->position(), player_object->position()) >= 2.5f)
+        if (!player_humanoid) continue;
+        const glm::vec3 player = player_humanoid->game_object().position();
+        for (hw::GameObject* o : ALL_HUMANS_) {
+            auto* h = o->get_component<humanoid>();
+            if (!h || h == player_humanoid) continue;
+            if (glm::distance(o->position(), player) >= 2.5f) continue;
+            using style = humanoid::mob_style_T;
+            if (h->mob_style != style::hoarder && h->mob_style != style::minion_senior &&
+                h->mob_style != style::minion_child)
                 continue;
+            // Minions yell their boss's cry once the bosses exist.
+            if (h->mob_style != style::hoarder) break;
             if (AudioControl* audio = AudioControl::Instance) {
-                if (c.gender == "male") audio->PlayRandomMaleYell(ALL_HUMANS_[i]->position());
-                if (c.gender == "female") audio->PlayRandomFemaleYell(ALL_HUMANS_[i]->position());
+                if (h->gender == "male") audio->PlayRandomMaleYell(o->position());
+                if (h->gender == "female") audio->PlayRandomFemaleYell(o->position());
             }
             break;
         }
@@ -450,28 +459,32 @@ hw::Routine GameController::AutoCollect() {
 }
 
 void GameController::AttemptCollect() {
-    // The player's character collects the nearest pack once the character behaviour exists.
+    if (player_humanoid) player_humanoid->attempt_collect();
 }
 
 // ---- Player input ----
 
 void GameController::update() {
-    if (!player_object || curr_level_status != level_status::RUNNING) return;
+    if (!player_humanoid || curr_level_status != level_status::RUNNING) return;
     const PlayerInputFrame input = player_input_.Read();
-    for (CharacterSetup& c : character_setups) {
-        if (!c.is_player) continue;
-        c.h_input = input.move.x;
-        c.v_input = input.move.y;
-    }
-    // The character's actions run once the character behaviour exists; the buttons show the
-    // press either way.
+    player_humanoid->h_input = input.move.x;
+    player_humanoid->v_input = input.move.y;
     if (input.collect) {
-        AttemptCollect();
+        player_humanoid->attempt_collect();
         if (button_collect) button_collect->VirtualPush();
     }
-    if (input.punch && button_punch) button_punch->VirtualPush();
-    if (input.ram && button_ram) button_ram->VirtualPush();
-    if (input.throw_tp && button_throw_tp) button_throw_tp->VirtualPush();
+    if (input.punch) {
+        player_humanoid->do_punch(true, true);
+        if (button_punch) button_punch->VirtualPush();
+    }
+    if (input.ram) {
+        player_humanoid->do_cart_ram();
+        if (button_ram) button_ram->VirtualPush();
+    }
+    if (input.throw_tp) {
+        player_humanoid->do_throw_tp();
+        if (button_throw_tp) button_throw_tp->VirtualPush();
+    }
 }
 
 void GameController::TryEnableKeyBindings() {
@@ -503,6 +516,8 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         return nullptr;
     }
     hw::GameObject* obj = scene()->instantiate(*humanoid_prefab);
+    auto* h = obj->get_component<humanoid>();
+    if (!h) h = obj->add_component<humanoid>();
     const float s = stagger ? 1.0f : 0.0f;
     const float ox = static_cast<float>(players_origin_x);
     const float oz = static_cast<float>(players_origin_z);
@@ -510,27 +525,27 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         case start_direction::left:
         case start_direction::right:
             obj->set_position({ox + s, 0.0f, oz + static_cast<float>(I)});
-            // A row along z faces across it: right for a left start, left for a right start.
-            obj->set_rotation(hw::euler_degrees(
-                {0.0f, start_direction_t == start_direction::left ? 90.0f : -90.0f, 0.0f}));
+            h->face_dir(start_direction_t == start_direction::left ? start_direction::right
+                                                                   : start_direction::left);
             break;
         case start_direction::forward:
         case start_direction::down:
             obj->set_position({ox + static_cast<float>(I), 0.0f, oz + s});
-            if (start_direction_t == start_direction::down)
-                obj->set_rotation(hw::euler_degrees({0.0f, 180.0f, 0.0f}));
+            if (start_direction_t == start_direction::down) h->face_dir(start_direction::down);
             break;
     }
-    CharacterSetup setup;
-    setup.movement_speed = speed;
-    setup.is_player = is_player;
-    setup.stagger = stagger;
+    h->movement_speed = speed;
     if (is_player) {
-        player_object = obj;
+        player_humanoid = h;
         obj->set_name("player");
+        h->mob_style = humanoid::mob_style_T::player;
+        // Dressed from the equipped items once the character models exist.
+    } else {
+        if (DevControl::launched_from_menu) obj->add_component<ai_scr>()->canFlyOff = true;
+        // Loadouts (looks and gender) come with the character roster.
+        h->mob_style = humanoid::mob_style_T::hoarder;
     }
     ALL_HUMANS_.push_back(obj);
-    character_setups.push_back(setup);
     if (hw::Animation* anim = AnimationOf(obj)) {
         anim->stop();
         anim->set_wrap_mode(hw::WrapMode::Once);
@@ -541,17 +556,18 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
 
 void GameController::CamOverPlayers() {
     cam_lerp_speed = 2.0f;
-    if (main_camera_parent && player_object) {
-        main_camera_parent->set_position(player_object->position() + 0.2f * cam_offset);
+    if (main_camera_parent && player_humanoid) {
+        main_camera_parent->set_position(player_humanoid->game_object().position() +
+                                         0.2f * cam_offset);
         main_camera_parent->look_at(main_camera_parent->position() - cam_offset);
     }
     cam_disabled = false;
 }
 
 void GameController::fixed_update() {
-    if (cam_disabled || !main_camera_parent || !player_object) return;
+    if (cam_disabled || !main_camera_parent || !player_humanoid) return;
     // The big boss becomes the target once it has devoured the player; bosses come later.
-    const glm::vec3 target = player_object->position() + cam_offset;
+    const glm::vec3 target = player_humanoid->game_object().position() + cam_offset;
     const float t =
         std::clamp(static_cast<float>(hw::Time::fixed_delta_time) * cam_lerp_speed, 0.0f, 1.0f);
     const glm::vec3 p = main_camera_parent->position();
@@ -561,16 +577,15 @@ void GameController::fixed_update() {
 // ---- Level end ----
 
 bool GameController::PlayerDevoured() const {
-    for (size_t i = 0; i < character_setups.size(); i++)
-        if (character_setups[i].is_player) return character_setups[i].devoured;
-    return false;
+    return player_humanoid && player_humanoid->devoured;
 }
 
 void GameController::TimeUp() {
     // A level ends once: not after the player was devoured, not a second time.
     if (PlayerDevoured() || curr_level_status == level_status::finished) return;
     OnLevelEnded();
-    for (CharacterSetup& c : character_setups) c.input_enabled = false;
+    for (hw::GameObject* o : ALL_HUMANS_)
+        if (auto* h = o->get_component<humanoid>()) h->input_enabled = false;
     PlayClipOneShot("times_up", 1.0f, 1.0f);
     PlayCanvasClip("times-up");
     if (GUIController* gui = GUIController::Instance)

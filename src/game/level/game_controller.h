@@ -71,20 +71,6 @@ public:
     VirtualButton* button_collect = nullptr;
     VirtualButton* button_ram = nullptr;
 
-    // What create_humanoid gave each character of ALL_HUMANS_ (same order), kept here until
-    // the character behaviour carries it.
-    struct CharacterSetup {
-        float movement_speed = 0;
-        bool is_player = false;
-        bool stagger = false;
-        bool input_enabled = false;
-        bool devoured = false;
-        std::string gender;
-        float h_input = 0;
-        float v_input = 0;
-    };
-    std::vector<CharacterSetup> character_setups;
-    hw::GameObject* player_object = nullptr;
     // The store poster shown on the intro splash and the level-end screen.
     std::shared_ptr<const GuiPicture> poster_picture;
 

@@ -50,6 +50,7 @@ public:
     hw::Text *text_GUI_required = nullptr, *text_GUI_hoarded = nullptr,
              *text_bought_count = nullptr, *GUI_levelnumber = nullptr;
     hw::GameObject* gold_rolls_counter = nullptr;
+    hw::Text* gold_rolls_counter_text = nullptr;
     // Clocks.
     hw::Text *time_til_open_text = nullptr, *time_remaining_text = nullptr,
              *intro_time_text = nullptr;

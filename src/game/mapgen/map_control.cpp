@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "game/actors/humanoid.h"
+#include "game/actors/tp_attributes.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -56,6 +58,9 @@ void mapControl::SpawnRolls() {
         hw::GameObject* tp = scene()->instantiate(*scenery_prefabs[index].toilet_paper,
                                                   spot.position, QuarterTurns(spot.obj_rotation));
         if (spot.is_gold) {
+            auto* attributes = tp->get_component<TpAttributes>();
+            if (!attributes) attributes = tp->add_component<TpAttributes>();
+            attributes->is_gold = true;
             if (hw::GameObject* model = tp->find("Model")) {
                 auto* colors = model->get_component<AppliedColors>();
                 if (!colors) colors = model->add_component<AppliedColors>();
@@ -187,11 +192,7 @@ void mapControl::fixed_update() {
     check_player_near_cashier_timer = 5;
     cashier_checks_run++;
     GameController* gc = GameController::Instance;
-    if (!gc || !gc->player_object) return;
-    if (store.CashierWithinReach(gc->player_object->position())) dump_on_cashier();
-}
-
-void mapControl::dump_on_cashier() {
-    // The player's character banks its cart once the character behaviour exists.
-    carts_banked++;
+    if (!gc || !gc->player_humanoid) return;
+    if (store.CashierWithinReach(gc->player_humanoid->game_object().position()))
+        gc->player_humanoid->dump_on_cashier();
 }

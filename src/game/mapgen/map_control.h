@@ -38,9 +38,8 @@ public:
     int check_player_near_cashier_timer = 0;
     // The background picture made by the last scenery build, for the background image.
     RadialGradientPixels bg_gradient_picture;
-    // Cashier checks run and carts banked so far in this level.
+    // Cashier checks run so far in this level.
     int cashier_checks_run = 0;
-    int carts_banked = 0;
     // Developer view: cells 7 to 11 and 15 show their own templates as markers.
     bool show_dev_objects = false;
 
@@ -58,6 +57,5 @@ public:
 
 private:
     void SpawnRolls();
-    void dump_on_cashier();
     std::vector<hw::GameObject*> coloured_templates_;
 };

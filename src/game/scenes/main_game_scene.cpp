@@ -17,6 +17,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
+#include "game/actors/character_template.h"
+#include "game/actors/humanoid.h"
+#include "game/actors/tp_attributes.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
@@ -160,6 +163,8 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
         Label(*gui.top_left, "text_GUI_required", kTopLeft, {0, -55}, {420, 50}, 36);
     gui.gold_rolls_counter =
         Group(*gui.top_left, "gold_rolls_counter", kTopLeft, {0, -110}, {300, 50});
+    gui.gold_rolls_counter_text =
+        Label(*gui.gold_rolls_counter, "gold_rolls_counter_text", kTopLeft, {0, 0}, {300, 50}, 40);
     gui.level_n = Group(*canvas, "level_n", kTopRight, {-30, -20}, {300, 60});
     gui.GUI_levelnumber = Label(*gui.level_n, "GUI_levelnumber", kTopRight, {0, 0}, {300, 60}, 40);
     gui.top_right = Group(*canvas, "top_right", kTopRight, {-30, -90}, {300, 100});
@@ -311,6 +316,7 @@ void BuildMainGameScene(hw::Scene& scene) {
         "keep clear",  "doorway",      "display area 1", "display area 2",
         "wall poster", "floor poster", "jumbo poster",   "start area"};
     std::shared_ptr<hw::GameObject> pack = ModelTemplate("tp pack");
+    pack->add_component<TpAttributes>();
     for (int i = 0; i < 16; i++) {
         world_scenery entry;
         entry.name = kNames[i];
@@ -327,8 +333,8 @@ void BuildMainGameScene(hw::Scene& scene) {
     HoldLevelSounds(*audio);
     audio->player_position = []() -> std::optional<glm::vec3> {
         GameController* gc = GameController::Instance;
-        if (!gc || !gc->player_object) return std::nullopt;
-        return gc->player_object->position();
+        if (!gc || !gc->player_humanoid) return std::nullopt;
+        return gc->player_humanoid->game_object().position();
     };
     audio->level_running = [] {
         GameController* gc = GameController::Instance;
@@ -352,13 +358,11 @@ void BuildMainGameScene(hw::Scene& scene) {
         b->spr_gui_button_released = gc->spr_gui_button_released;
         b->spr_gui_button_pressed = gc->spr_gui_button_pressed;
     }
-    auto character = ModelTemplate("humanoid");
-    AddAnimation(character.get(), {"neutral"}, false);
-    gc->humanoid_prefab = character;
-    gc->prefab_collect_tp = ModelTemplate("collect tp");
-    gc->prefab_collect_tp_particle_destroyed = std::make_shared<hw::GameObject>("tp burst");
-    gc->tp_drop_prefab = ModelTemplate("dropped tp");
-    gc->throw_tp_prefab = ModelTemplate("thrown tp");
+    gc->humanoid_prefab = make_character_template();
+    gc->prefab_collect_tp = make_collect_tp_prefab();
+    gc->prefab_collect_tp_particle_destroyed = make_collect_tp_particle_destroyed();
+    gc->tp_drop_prefab = make_tp_drop_prefab();
+    gc->throw_tp_prefab = make_throw_tp_prefab();
 
     const LaunchOptions& options = LaunchOptions::Current();
     if (options.autopilot) controller_object->add_component<LevelAutopilot>();

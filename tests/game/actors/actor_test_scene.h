@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -13,17 +12,9 @@
 #include "game/actors/humanoid.h"
 #include "game/actors/thrown_tp.h"
 #include "game/actors/tp_attributes.h"
+#include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
-
-// The level controller cannot be copied yet (its level random source is owned), so its
-// template copy does not compile; no test copies it, and this stop-gap goes once it can be.
-static_assert(!std::is_copy_constructible_v<GameController>,
-              "GameController can be copied now: remove this stand-in for its template copy");
-template <>
-inline std::unique_ptr<hw::Component> hw::ComponentOf<GameController>::clone() const {
-    return nullptr;
-}
 
 // A small level scene built by hand: one object with the level controller and the store grid
 // (an open 30 x 30 floor; tests put walls in), the templates the characters spawn from, and
@@ -33,7 +24,10 @@ protected:
     using style = humanoid::mob_style_T;
 
     void SetUp() override { build(); }
-    void TearDown() override { harness.reset(); }
+    void TearDown() override {
+        harness.reset();
+        DevControl::ResetStatics();
+    }
     // A fresh process state and scene, for tables of cases inside one test.
     void fresh() {
         harness.reset();
@@ -41,6 +35,8 @@ protected:
     }
 
     void build() {
+        // The characters act as in a level opened from the menu.
+        DevControl::launched_from_menu = true;
         hw::engine().register_scene("actors-test", [](hw::Scene& s) {
             hw::GameObject* level = s.create("level");
             level->add_component<GameController>();

@@ -7,6 +7,8 @@
 #include "engine/anim/animation.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/resources.h"
+#include "game/actors/ai_scr.h"
+#include "game/actors/humanoid.h"
 #include "game/level/level_progression.h"
 #include "game/visuals/color_scheme_loader.h"
 #include "level_scene_support.h"
@@ -48,6 +50,10 @@ TEST(GameControllerText, IntroClockByLanguage) {
     }
 }
 
+float Speed(const GameController& gc, int i) {
+    return gc.ALL_HUMANS_[static_cast<size_t>(i)]->get_component<humanoid>()->movement_speed;
+}
+
 // Every difficulty makes 11 characters: the player at index 2, 5, 7, 8 or 9, odd indices one
 // cell out of line, shoppers fastest first.
 TEST(GameControllerCharacters, StartRowForEachDifficulty) {
@@ -72,7 +78,7 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
             SCOPED_TRACE(static_cast<int>(c.d));
             SCOPED_TRACE(static_cast<int>(dir));
             gc.ALL_HUMANS_.clear();
-            gc.character_setups.clear();
+            gc.player_humanoid = nullptr;
             gc.store_difficulty = c.d;
             gc.players_origin_x = 4;
             gc.players_origin_z = 6;
@@ -81,9 +87,12 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
             ASSERT_EQ(gc.ALL_HUMANS_.size(), 11u);
             EXPECT_FLOAT_EQ(gc.chance_AI_wander, c.chance_wander);
             for (int i = 0; i < 11; i++) {
-                const GameController::CharacterSetup& setup = gc.character_setups[i];
-                EXPECT_EQ(setup.is_player, i == c.player_index) << i;
-                EXPECT_EQ(setup.stagger, i % 2 == 1) << i;
+                const humanoid& setup = *gc.ALL_HUMANS_[i]->get_component<humanoid>();
+                EXPECT_EQ(setup.mob_style == humanoid::mob_style_T::player, i == c.player_index)
+                    << i;
+                EXPECT_EQ(gc.ALL_HUMANS_[i]->get_component<ai_scr>() != nullptr,
+                          i != c.player_index)
+                    << i;
                 EXPECT_FALSE(setup.input_enabled);
                 const glm::vec3 p = gc.ALL_HUMANS_[i]->position();
                 const float out = i % 2 == 1 ? 1.0f : 0.0f;
@@ -93,15 +102,15 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
                 EXPECT_LT(glm::distance(p, expected), 1e-5f) << i;
                 // Speeds never rise along the row once past the player.
                 if (i > c.player_index + 1) {
-                    EXPECT_LE(setup.movement_speed, gc.character_setups[i - 1].movement_speed) << i;
+                    EXPECT_LE(setup.movement_speed, Speed(gc, i - 1)) << i;
                 }
             }
-            EXPECT_FLOAT_EQ(gc.character_setups[c.player_index].movement_speed, 0.085f);
-            EXPECT_FLOAT_EQ(gc.character_setups[0].movement_speed, 0.0935f * c.a);
+            EXPECT_FLOAT_EQ(Speed(gc, c.player_index), 0.085f);
+            EXPECT_FLOAT_EQ(Speed(gc, 0), 0.0935f * c.a);
             EXPECT_EQ(gc.ALL_HUMANS_[c.player_index]->name(), "player");
-            EXPECT_EQ(gc.player_object, gc.ALL_HUMANS_[c.player_index]);
+            EXPECT_EQ(&gc.player_humanoid->game_object(), gc.ALL_HUMANS_[c.player_index]);
             // A left start row faces right (+x); a down row faces -z; forward keeps +z.
-            const glm::vec3 facing = gc.player_object->forward();
+            const glm::vec3 facing = gc.player_humanoid->game_object().forward();
             const glm::vec3 want = dir == start_direction::left   ? glm::vec3(1, 0, 0)
                                    : dir == start_direction::down ? glm::vec3(0, 0, -1)
                                                                   : glm::vec3(0, 0, 1);
@@ -267,11 +276,7 @@ TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
     hw::ScriptedInput keys;
     GameController& gc = s.gc();
     ASSERT_TRUE(s.UntilIntro());
-    auto player = [&]() -> const GameController::CharacterSetup& {
-        for (const auto& c : gc.character_setups)
-            if (c.is_player) return c;
-        return gc.character_setups.front();
-    };
+    auto player = [&]() -> const humanoid& { return *gc.player_humanoid; };
     keys.press("D");
     s.harness->frames(2);
     EXPECT_EQ(player().h_input, 0.0f);

@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/resources.h"
+#include "game/actors/humanoid.h"
+#include "game/actors/tp_attributes.h"
 #include "game/mapgen/map_saver_loader.h"
 #include "game/mapgen/mapgen_test_support.h"
 #include "game/visuals/scenery_coloring.h"
@@ -28,16 +30,26 @@ TEST(MapControlCashierCheck, FirstStepThenEveryFifth) {
 
     ASSERT_TRUE(s.UntilIntro());
     ASSERT_FALSE(map.cashier_positions().empty());
-    EXPECT_EQ(map.carts_banked, 0);  // the start row is far from the cashiers
+    // A pack in the cart, banked on the first check that finds the player near a cashier.
+    humanoid& player = *s.gc().player_humanoid;
+    hw::GameObject* pack = map.toilet_papers_remaining.front();
+    const bool gold = pack->get_component<TpAttributes>()->is_gold;
+    player.game_object().set_position(pack->position());
+    player.attempt_collect();
+    ASSERT_EQ(player.filled_slots(), 1);
+    s.harness->physics_steps(5);
+    EXPECT_EQ(s.gc().collected_this_level, 0);  // far from the cashiers
     const glm::vec3 cashier = map.cashier_positions().front();
-    s.gc().player_object->set_position(cashier + glm::vec3(1.99f, 0, 0));
-    s.harness->physics_steps(10);
-    EXPECT_EQ(map.carts_banked, 2);
-    s.gc().player_object->set_position(cashier + glm::vec3(2.5f, 0, 2.5f));
-    const int banked = map.carts_banked;
-    s.harness->physics_steps(10);
-    EXPECT_EQ(map.carts_banked,
-              banked + (map.store.CashierWithinReach(cashier + glm::vec3(2.5f, 0, 2.5f)) ? 2 : 0));
+    player.game_object().set_position(cashier + glm::vec3(1.99f, 0, 0));
+    const int checks = map.cashier_checks_run;
+    s.harness->physics_steps(1);
+    EXPECT_EQ(s.gc().collected_this_level, map.cashier_checks_run > checks ? 24 : 0);
+    s.harness->physics_steps(4);
+    EXPECT_EQ(s.gc().collected_this_level, 24);
+    EXPECT_EQ(s.gc().collected_this_level_gold, gold ? 15 : 0);
+    EXPECT_EQ(player.filled_slots(), 0);
+    EXPECT_EQ(s.gui().text_bought_count->text, "24");
+    EXPECT_EQ(GUIController::IsActive(s.gui().gold_rolls_counter), gold);
 }
 
 TEST(MapControlScenery, ColoursNamesAndPlacement) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/level_scene_support.h"
 
@@ -40,7 +41,8 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
             running = t;
             EXPECT_EQ(gui.time_til_open_text->text, "Store opens in 0.0000 s");
             EXPECT_EQ(gui.intro_time_text->text, "6:00am");
-            for (const auto& c : gc.character_setups) EXPECT_TRUE(c.input_enabled);
+            for (hw::GameObject* o : gc.ALL_HUMANS_)
+                EXPECT_TRUE(o->get_component<humanoid>()->input_enabled);
         }
         if (begun >= 0 && running < 0 && !gui.time_til_open_text->text.empty()) {
             seen_countdown = true;
@@ -58,7 +60,8 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
         if (finished < 0 && gc.curr_level_status == level_status::finished) {
             finished = t;
             EXPECT_EQ(gui.time_remaining_text->text, "0:00");
-            for (const auto& c : gc.character_setups) EXPECT_FALSE(c.input_enabled);
+            for (hw::GameObject* o : gc.ALL_HUMANS_)
+                EXPECT_FALSE(o->get_component<humanoid>()->input_enabled);
             EXPECT_TRUE(gui.mainCanvas->get_component<hw::Animation>()->is_playing("times-up"));
         }
     }
