@@ -315,3 +315,54 @@ TEST(GameControllerSetUp, MissingMusicDelaysButDoesNotStopTheIntro) {
     EXPECT_TRUE(s.harness->logs().contains("Level music did not load"));
     EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
 }
+
+// With automatic collection on, the player picks up a pack within reach every 0.2 s once the
+// store is open, and not before.
+TEST(GameControllerInput, AutoCollectStartsWhenTheStoreOpens) {
+    LevelScene s(1, /*autopilot=*/true);
+    hw::PlayerPrefs::Instance().SetInt("auto_roll_collection", 1);
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.UntilIntro());
+    humanoid& player = *gc.player_humanoid;
+    auto park_at_pack = [&](size_t i) {
+        player.game_object().set_position(s.map().toilet_papers_remaining.at(i)->position());
+    };
+    park_at_pack(0);
+    s.harness->seconds(1.0);
+    EXPECT_EQ(player.filled_slots(), 0);
+    ASSERT_TRUE(
+        s.harness->run_until([&] { return gc.curr_level_status == level_status::RUNNING; }, 10.0));
+    EXPECT_TRUE(gc.auto_collect);
+    park_at_pack(0);
+    s.harness->seconds(0.1);
+    EXPECT_EQ(player.filled_slots(), 0);  // the first try comes 0.2 s after opening
+    s.harness->seconds(0.15);
+    EXPECT_EQ(player.filled_slots(), 1);
+    park_at_pack(0);
+    s.harness->seconds(0.25);
+    EXPECT_EQ(player.filled_slots(), 2);
+    gc.TimeUp();
+    EXPECT_FALSE(gc.auto_collect);
+}
+
+// The camera rig stays put until CamOverPlayers, then closes on the player plus its offset each
+// physics step by the step length times the follow rate.
+TEST(GameControllerCamera, FollowsThePlayerOnceOverIt) {
+    LevelScene s(1);
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.UntilIntro());
+    hw::GameObject& rig = *gc.main_camera_parent;
+    const glm::vec3 before = rig.position();
+    s.harness->physics_steps(5);
+    EXPECT_EQ(rig.position(), before);
+    gc.CamOverPlayers();
+    const glm::vec3 player = gc.player_humanoid->game_object().position();
+    EXPECT_LT(glm::distance(rig.position(), player + 0.2f * gc.cam_offset), 1e-5f);
+    EXPECT_LT(glm::distance(rig.forward(), glm::normalize(-gc.cam_offset)), 1e-4f);
+    const glm::vec3 target = player + gc.cam_offset;
+    const float gap = glm::distance(rig.position(), target);
+    s.harness->physics_steps(1);
+    EXPECT_NEAR(glm::distance(rig.position(), target), gap * (1.0f - 0.02f * 2.0f), 1e-4f);
+    s.harness->physics_steps(400);
+    EXPECT_LT(glm::distance(rig.position(), target), 1e-3f);
+}
