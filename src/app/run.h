@@ -1,0 +1,6 @@
+#pragma once
+
+struct LaunchOptions;
+
+// Runs the game as the options say; returns the process exit code.
+int RunGame(const LaunchOptions& options);

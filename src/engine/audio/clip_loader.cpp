@@ -1,0 +1,145 @@
+#include "engine/audio/clip_loader.h"
+
+#include "engine/platform/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/ogg_decoder.h"
+#include "engine/audio/song.h"
+#include "engine/audio/sound_recipe.h"
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+constexpr std::string_view kAddressPrefix = "Assets/";
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> clips;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+bool safe_part(std::string_view part) {
+    return !part.empty() && part != "." && part != ".." &&
+           part.find_first_of(std::string_view("\\:\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+void log_problems(const std::filesystem::path& file, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) log::warning("audio: " + file.string() + ": " + p);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> resolve_audio_address(std::string_view address) {
+    if (!address.starts_with(kAddressPrefix)) return std::nullopt;
+    std::string_view rest = address.substr(kAddressPrefix.size());
+    std::filesystem::path relative;
+    while (true) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (!safe_part(part)) return std::nullopt;
+        if (slash == std::string_view::npos) {
+            const size_t dot = part.rfind('.');
+            const std::string_view stem =
+                dot == 0 || dot == std::string_view::npos ? part : part.substr(0, dot);
+            relative /= std::string(stem);
+            break;
+        }
+        relative /= std::string(part);
+        rest = rest.substr(slash + 1);
+    }
+    const std::filesystem::path base = assets_root() / relative;
+    for (const char* ext : {".sfx", ".song", ".ogg"}) {
+        std::filesystem::path candidate = base;
+        candidate += ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& file,
+                                                const std::string& name) {
+    const auto bytes = read_file(file);
+    if (!bytes) {
+        log::warning("audio: cannot read " + file.string());
+        return nullptr;
+    }
+    const std::string ext = file.extension().string();
+    std::shared_ptr<const AudioClip> clip;
+    std::vector<std::string> problems;
+    if (ext == ".ogg") {
+        clip = decode_ogg(
+            std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), name);
+    } else if (ext == ".sfx") {
+        // Stereo like the music, so both reach the speakers at the level they were made at.
+        const auto mono =
+            synth::render_recipe(synth::parse_recipe(*bytes, problems), kSynthSampleRate);
+        std::vector<float> samples(2 * mono.size());
+        for (size_t i = 0; i < mono.size(); i++) samples[2 * i] = samples[2 * i + 1] = mono[i];
+        clip = std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
+    } else if (ext == ".song") {
+        const auto samples =
+            music::render_song(music::parse_song(*bytes, problems), kSynthSampleRate);
+        clip = std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
+    } else {
+        log::warning("audio: unknown sound file type " + file.string());
+        return nullptr;
+    }
+    log_problems(file, problems);
+    if (clip && clip->frames() == 0) {
+        log::warning("audio: " + file.string() + " makes no sound");
+        return nullptr;
+    }
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> LoadClip(std::string_view address) {
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.clips.find(address); it != c.clips.end()) {
+            if (auto clip = it->second.lock()) return clip;
+        }
+    }
+    const auto file = resolve_audio_address(address);
+    if (!file) {
+        log::warning("audio: no sound serves the address " + std::string(address));
+        return nullptr;
+    }
+    auto clip = load_clip_file(*file, file->stem().string());
+    if (clip) {
+        std::lock_guard lock(c.mutex);
+        c.clips[std::string(address)] = clip;
+    }
+    return clip;
+}
+
+void clear_clip_cache() {
+    std::lock_guard lock(cache().mutex);
+    cache().clips.clear();
+}
+
+}  // namespace hw

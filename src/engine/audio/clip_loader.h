@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+
+namespace hw {
+
+// Rate of every synthesised clip.
+inline constexpr int kSynthSampleRate = 44100;
+
+
+// Maps an address such as "Assets/Music/battle - Pit of Fury.mp3" to the file that serves it:
+// the same folder and name under the assets root with the extension .sfx (sound recipe),
+// .song (note patterns) or .ogg, the first that exists. Unsafe addresses (not under "Assets/",
+// "..", ".", empty parts, backslashes) and unserved ones give nullopt.
+std::optional<std::filesystem::path> resolve_audio_address(std::string_view address);
+
+// Loads, synthesises or decodes a file by its extension (.sfx, .song, .ogg); the clip is named
+// name. nullptr after a log line when the file is missing, damaged or silent-empty.
+std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& file,
+                                                const std::string& name);
+
+// The clip at an address, named after the address's file name without its extension. Clips are
+// shared while anyone holds them, so a song is rendered once however often it is asked for.
+// nullptr after a warning when nothing usable serves the address. Safe from any thread.
+std::shared_ptr<const AudioClip> LoadClip(std::string_view address);
+
+// Forgets shared clips, so that the next LoadClip reads the file again.
+void clear_clip_cache();
+
+}  // namespace hw

@@ -1,0 +1,246 @@
+#include "engine/audio/openal_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+// Device, context and the clip buffers uploaded to it. Shared by the device object and its
+// sources, so the context lives until the last of them is gone.
+class ALState {
+public:
+    ALState(ALCdevice* device, ALCcontext* context, bool loopback, int sample_rate,
+            LPALCRENDERSAMPLESSOFT render)
+        : device_(device),
+          context_(context),
+          loopback_(loopback),
+          sample_rate_(sample_rate),
+          render_(render) {}
+
+    ~ALState() {
+        make_current();
+        for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    // Several devices may exist at once (tests); OpenAL acts on the current context.
+    void make_current() const {
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+
+    // The buffer holding this clip, uploaded on first use. Buffers of clips nobody holds any
+    // more are deleted here; callers detach their own buffer first.
+    ALuint buffer_for(const std::shared_ptr<const AudioClip>& clip) {
+        make_current();
+        std::erase_if(buffers_, [](auto& item) {
+            if (!item.second.clip.expired()) return false;
+            alDeleteBuffers(1, &item.second.buffer);
+            return true;
+        });
+        if (!clip || clip->frames() == 0) return 0;
+        auto it = buffers_.find(clip.get());
+        if (it != buffers_.end()) return it->second.buffer;
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        const auto samples = clip->samples();
+        alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     samples.data(), static_cast<ALsizei>(samples.size_bytes()),
+                     clip->sample_rate());
+        if (alGetError() != AL_NO_ERROR) {
+            log::warning("audio: could not upload clip " + clip->name());
+            alDeleteBuffers(1, &buffer);
+            return 0;
+        }
+        buffers_.emplace(clip.get(), Entry{clip, buffer});
+        return buffer;
+    }
+
+    ALCdevice* device() const { return device_; }
+    bool loopback() const { return loopback_; }
+    int sample_rate() const { return sample_rate_; }
+    LPALCRENDERSAMPLESSOFT render() const { return render_; }
+
+private:
+    struct Entry {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint buffer;
+    };
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool loopback_;
+    int sample_rate_;
+    LPALCRENDERSAMPLESSOFT render_;
+    std::unordered_map<const AudioClip*, Entry> buffers_;
+};
+
+class ALSource final : public AudioSource {
+public:
+    explicit ALSource(std::shared_ptr<ALState> state) : state_(std::move(state)) {
+        state_->make_current();
+        alGenSources(1, &source_);
+        // Plain 2D playback: at the listener, stereo clips straight to the speakers.
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+        apply();
+    }
+    ~ALSource() override {
+        state_->make_current();
+        alDeleteSources(1, &source_);
+    }
+
+    void play() override {
+        if (!clip() || clip()->frames() == 0) return;
+        state_->make_current();
+        alSourcePlay(source_);
+    }
+    void stop() override {
+        state_->make_current();
+        alSourceStop(source_);
+        alSourceRewind(source_);
+    }
+    bool is_playing() const override {
+        state_->make_current();
+        ALint value = AL_STOPPED;
+        alGetSourcei(source_, AL_SOURCE_STATE, &value);
+        return value == AL_PLAYING;
+    }
+    double time() const override {
+        if (!clip()) return 0.0;
+        state_->make_current();
+        ALint offset = 0;
+        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        return static_cast<double>(offset) / clip()->sample_rate();
+    }
+
+protected:
+    void apply() override {
+        state_->make_current();
+        alSourcef(source_, AL_GAIN, mute() ? 0.0f : volume());
+        alSourcef(source_, AL_PITCH, effective_pitch());
+        alSourcei(source_, AL_LOOPING, loop() ? AL_TRUE : AL_FALSE);
+    }
+    void clip_changed() override {
+        state_->make_current();
+        alSourcei(source_, AL_BUFFER, 0);
+        const ALuint buffer = state_->buffer_for(clip());
+        alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+
+private:
+    std::shared_ptr<ALState> state_;
+    ALuint source_ = 0;
+};
+
+class ALDevice final : public AudioDevice {
+public:
+    explicit ALDevice(std::shared_ptr<ALState> state) : state_(std::move(state)) {}
+
+    AudioBackend backend() const override {
+        return state_->loopback() ? AudioBackend::Loopback : AudioBackend::OpenAL;
+    }
+    int sample_rate() const override { return state_->sample_rate(); }
+    std::unique_ptr<AudioSource> create_source() override {
+        return std::make_unique<ALSource>(state_);
+    }
+
+    void advance(double seconds) override {
+        if (!state_->loopback() || !(seconds > 0.0)) return;
+        pending_frames_ += seconds * state_->sample_rate();
+        const auto whole = static_cast<size_t>(pending_frames_);
+        pending_frames_ -= static_cast<double>(whole);
+        std::vector<float> scratch(2 * std::min<size_t>(whole, 4096));
+        for (size_t done = 0; done < whole;) {
+            const size_t n = std::min(whole - done, scratch.size() / 2);
+            render(std::span<float>(scratch.data(), 2 * n));
+            done += n;
+        }
+    }
+
+    void render(std::span<float> out) override {
+        if (!state_->loopback()) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            return;
+        }
+        state_->render()(state_->device(), out.data(), static_cast<ALCsizei>(out.size() / 2));
+    }
+
+private:
+    std::shared_ptr<ALState> state_;
+    double pending_frames_ = 0.0;
+};
+
+std::unique_ptr<AudioDevice> make_device(ALCdevice* device, const ALCint* attributes, bool loopback,
+                                         int sample_rate, LPALCRENDERSAMPLESSOFT render) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        log::warning("audio: could not create an OpenAL context");
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    ALCint frequency = sample_rate;
+    if (!loopback) alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    auto state = std::make_shared<ALState>(device, context, loopback, frequency, render);
+    state->make_current();
+    return std::make_unique<ALDevice>(std::move(state));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> make_openal_device() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        log::info("audio: no output device could be opened, sound is off");
+        return nullptr;
+    }
+    const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    log::info(std::string("audio: opened ") + (name ? name : "the default device"));
+    return make_device(device, nullptr, false, 0, nullptr);
+}
+
+std::unique_ptr<AudioDevice> make_openal_loopback_device(int sample_rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        log::warning("audio: OpenAL has no loopback device");
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open && supported && render ? open(nullptr) : nullptr;
+    if (!device || !supported(device, sample_rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        log::warning("audio: could not open an OpenAL loopback device");
+        if (device) alcCloseDevice(device);
+        return nullptr;
+    }
+    // Plain stereo float mixing: no HRTF and no limiter, so renders are exact and repeatable.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sample_rate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    return make_device(device, attributes, true, sample_rate, render);
+}
+
+}  // namespace hw

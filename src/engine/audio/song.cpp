@@ -1,0 +1,237 @@
+#include "engine/audio/song.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/audio/sound_recipe.h"
+
+namespace hw::music {
+namespace {
+
+constexpr double kMaxSongSeconds = 300.0;
+constexpr std::string_view kKeywords[] = {"tempo",  "steps", "peak",    "seed",
+                                          "order",  "layer", "pattern", "instrument",
+                                          "volume", "pan",   "base"};
+
+bool is_keyword(std::string_view word) {
+    return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
+}
+
+int find_by_name(const auto& items, std::string_view name) {
+    for (size_t i = 0; i < items.size(); i++) {
+        if (items[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// One pattern line: instrument name then step tokens.
+bool parse_voice(Pattern& pattern, int instrument, const std::vector<std::string_view>& tokens,
+                 std::string& error) {
+    std::vector<size_t> sounding;  // notes of this line that a '-' extends
+    int step = 0;
+    for (std::string_view token : tokens) {
+        if (token == "|") continue;
+        if (token == "-") {
+            for (size_t i : sounding) pattern.notes[i].steps++;
+        } else if (token == ".") {
+            sounding.clear();
+        } else if (token == "x" || token == "X" || token == "o") {
+            sounding = {pattern.notes.size()};
+            const float velocity = token == "X" ? 1.0f : token == "x" ? 0.8f : 0.45f;
+            pattern.notes.push_back(Note{instrument, 0.0, step, 1, velocity});
+        } else {
+            sounding.clear();
+            while (!token.empty()) {
+                const size_t plus = token.find('+');
+                double hz = 0.0;
+                if (!synth::parse_frequency(token.substr(0, plus), hz) ||
+                    std::isdigit(static_cast<unsigned char>(token[0]))) {
+                    error = "not a note or step token: " + std::string(token.substr(0, plus));
+                    return false;
+                }
+                sounding.push_back(pattern.notes.size());
+                pattern.notes.push_back(Note{instrument, hz, step, 1, 0.8f});
+                token =
+                    plus == std::string_view::npos ? std::string_view() : token.substr(plus + 1);
+            }
+        }
+        step++;
+    }
+    pattern.steps = std::max(pattern.steps, step);
+    return true;
+}
+
+bool parse_order(Song& song, const std::vector<std::string_view>& args, std::string& error) {
+    for (std::string_view item : args) {
+        int times = 1;
+        const size_t star = item.find('*');
+        if (star != std::string_view::npos) {
+            double n = 0.0;
+            if (!synth::parse_number(item.substr(star + 1), n) || n < 1 || n > 64) {
+                error = "bad repeat count in " + std::string(item);
+                return false;
+            }
+            times = static_cast<int>(n);
+            item = item.substr(0, star);
+        }
+        const int index = find_by_name(song.patterns, item);
+        if (index < 0) {
+            error = "unknown pattern " + std::string(item);
+            return false;
+        }
+        for (int i = 0; i < times; i++) song.order.push_back(index);
+    }
+    return true;
+}
+
+enum class Block { Top, Instrument, Pattern };
+
+}  // namespace
+
+Song parse_song(std::string_view text, std::vector<std::string>& errors) {
+    Song song;
+    Block block = Block::Top;
+    int line_number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        line_number++;
+        const auto words = synth::split_words(line);
+        if (words.empty()) continue;
+        const std::string_view key = words[0];
+        const std::vector<std::string_view> args(words.begin() + 1, words.end());
+        std::string error;
+        double v = 0.0;
+        const bool one_number = args.size() == 1 && synth::parse_number(args[0], v);
+
+        if (key == "tempo" || key == "steps" || key == "peak" || key == "seed") {
+            block = Block::Top;
+            if (!one_number) {
+                error = std::string(key) + " needs one number";
+            } else if (key == "tempo") {
+                song.tempo = std::clamp(v, 20.0, 400.0);
+            } else if (key == "steps") {
+                song.steps_per_beat = static_cast<int>(std::clamp(v, 1.0, 16.0));
+            } else if (key == "peak") {
+                song.peak_db = std::clamp(v, -60.0, 0.0);
+                song.has_peak = true;
+            } else {
+                song.seed = static_cast<uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+            }
+        } else if (key == "order") {
+            block = Block::Top;
+            parse_order(song, args, error);
+        } else if (key == "instrument" || key == "pattern") {
+            const bool is_instrument = key == "instrument";
+            if (args.size() != 1 || is_keyword(args[0])) {
+                error = std::string(key) + " needs one name that is not a keyword";
+            } else if (is_instrument ? find_by_name(song.instruments, args[0]) >= 0
+                                     : find_by_name(song.patterns, args[0]) >= 0) {
+                error = "duplicate name " + std::string(args[0]);
+            } else if (is_instrument) {
+                song.instruments.push_back(Instrument{std::string(args[0]), {}, 1.0, 0.0, 440.0});
+                block = Block::Instrument;
+            } else {
+                song.patterns.push_back(Pattern{std::string(args[0]), 0, {}});
+                block = Block::Pattern;
+            }
+            if (!error.empty()) block = Block::Top;
+        } else if (block == Block::Instrument) {
+            Instrument& inst = song.instruments.back();
+            if (key == "layer") {
+                synth::Layer layer;
+                if (args.size() == 1 && synth::parse_wave(args[0], layer.wave)) {
+                    layer.freq = inst.base_hz;
+                    inst.layers.push_back(layer);
+                } else {
+                    error = "layer needs one wave: sine square saw triangle noise";
+                }
+            } else if (key == "volume" && one_number) {
+                inst.volume = std::clamp(v, 0.0, 4.0);
+            } else if (key == "pan" && one_number) {
+                inst.pan = std::clamp(v, -1.0, 1.0);
+            } else if (key == "base" && args.size() == 1 && inst.layers.empty() &&
+                       synth::parse_frequency(args[0], inst.base_hz)) {
+            } else if (key == "volume" || key == "pan" || key == "base") {
+                error = "bad " + std::string(key) + " (base comes before the layers)";
+            } else if (inst.layers.empty()) {
+                error = "setting before the instrument's first layer: " + std::string(key);
+            } else {
+                synth::apply_layer_setting(inst.layers.back(), key, args, error);
+            }
+        } else if (block == Block::Pattern) {
+            const int instrument = find_by_name(song.instruments, key);
+            if (instrument < 0) {
+                error = "unknown instrument " + std::string(key);
+            } else {
+                parse_voice(song.patterns.back(), instrument, args, error);
+            }
+        } else {
+            error = "unexpected " + std::string(key);
+        }
+        if (!error.empty()) errors.push_back("line " + std::to_string(line_number) + ": " + error);
+    }
+    // Keep the song within a sane length whatever the text asks for.
+    const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
+    double total = 0.0;
+    for (size_t i = 0; i < song.order.size(); i++) {
+        total += song.patterns[song.order[i]].steps * step_seconds;
+        if (total > kMaxSongSeconds) {
+            errors.push_back("song longer than 300 s, cut");
+            song.order.resize(i);
+            break;
+        }
+    }
+    return song;
+}
+
+double song_length(const Song& song) {
+    long steps = 0;
+    for (int p : song.order) steps += song.patterns[p].steps;
+    return steps * 60.0 / song.tempo / song.steps_per_beat;
+}
+
+std::vector<float> render_song(const Song& song, int sample_rate) {
+    const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
+    std::map<std::tuple<int, double, int>, std::vector<float>> cache;
+    std::vector<float> out(2 * static_cast<size_t>(song_length(song) * sample_rate), 0.0f);
+    long step_offset = 0;
+    for (int p : song.order) {
+        const Pattern& pattern = song.patterns[p];
+        for (const Note& note : pattern.notes) {
+            const Instrument& inst = song.instruments[note.instrument];
+            auto key = std::make_tuple(note.instrument, note.hz, note.steps);
+            auto it = cache.find(key);
+            if (it == cache.end()) {
+                const double scale = note.hz > 0.0 ? note.hz / inst.base_hz : 1.0;
+                const auto seed = song.seed * 7919u + static_cast<uint32_t>(cache.size());
+                it = cache
+                         .emplace(key, synth::render_layers(inst.layers, scale,
+                                                            note.steps * step_seconds, sample_rate,
+                                                            seed))
+                         .first;
+            }
+            const std::vector<float>& sound = it->second;
+            const auto start = static_cast<size_t>(
+                std::llround((step_offset + note.step) * step_seconds * sample_rate));
+            if (out.size() < 2 * (start + sound.size())) out.resize(2 * (start + sound.size()));
+            const double level = note.velocity * inst.volume;
+            const auto left = static_cast<float>(level * std::min(1.0, 1.0 - inst.pan));
+            const auto right = static_cast<float>(level * std::min(1.0, 1.0 + inst.pan));
+            float* o = out.data() + 2 * start;
+            for (size_t i = 0; i < sound.size(); i++) {
+                o[2 * i] += sound[i] * left;
+                o[2 * i + 1] += sound[i] * right;
+            }
+        }
+        step_offset += pattern.steps;
+    }
+    if (song.has_peak) synth::normalize_peak(out, song.peak_db);
+    return out;
+}
+
+}  // namespace hw::music

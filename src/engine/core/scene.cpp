@@ -1,0 +1,211 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace hw {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { clear(); }
+
+GameObject* Scene::create(std::string name, GameObject* parent) {
+    if (parent) return parent->add_child(std::move(name));
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    obj->scene_ = this;
+    GameObject* raw = obj.get();
+    roots_.push_back(std::move(obj));
+    return raw;
+}
+
+GameObject* Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+        raw->refresh_active(parent->active_in_hierarchy_);
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    raw->mark_dirty();
+    raw->enter_scene(this);
+    std::vector<GameObject*> stack{raw};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->active_in_hierarchy_) continue;
+        awaken(*o);
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    return raw;
+}
+
+GameObject* Scene::instantiate(const GameObject& prototype, GameObject* parent) {
+    return adopt(prototype.clone(), parent);
+}
+
+GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& position,
+                               const glm::quat& rotation, GameObject* parent) {
+    auto copy = prototype.clone();
+    GameObject* raw = copy.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->set_position(position);
+        raw->set_rotation(rotation);
+        raw->parent_ = nullptr;
+    } else {
+        raw->set_local_position(position);
+        raw->set_local_rotation(rotation);
+    }
+    return adopt(std::move(copy), parent);
+}
+
+void Scene::register_component(Component* c) { components_.push_back(c); }
+
+void Scene::awaken(GameObject& object) {
+    // Awake may add components; index loop keeps that safe.
+    for (size_t i = 0; i < object.components_.size(); i++) {
+        Component* c = object.components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->enable_notified_ && object.active_in_hierarchy_ && !c->destroyed_) {
+            c->enable_notified_ = true;
+            c->on_enable();
+        }
+    }
+}
+
+std::unique_ptr<GameObject> Scene::take(GameObject* object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
+    if (it == roots_.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->destroyed_ || r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* g = r->find(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::find_anywhere(std::string_view name) const {
+    for (auto& r : roots_) {
+        if (r->destroyed_) continue;
+        if (r->name_ == name) return r.get();
+        if (GameObject* g = r->find_descendant(name)) return g;
+    }
+    return nullptr;
+}
+
+void Scene::destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    object->mark_destroyed();
+    pending_objects_.push_back(object);
+}
+
+void Scene::destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->destroyed_ = true;
+    pending_components_.push_back(component);
+}
+
+template <class Step>
+void Scene::step(Step fn) {
+    // Components added during the step wait for the next one.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; i++) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->enabled_ || !c->game_object_->active_in_hierarchy_ || !c->awoken_)
+            continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+            if (c->destroyed_ || !c->enabled_ || !c->game_object_->active_in_hierarchy_) continue;
+        }
+        fn(c);
+    }
+}
+
+void Scene::fixed_update() { step([](Component* c) { c->fixed_update(); }); }
+void Scene::update() { step([](Component* c) { c->update(); }); }
+void Scene::late_update() { step([](Component* c) { c->late_update(); }); }
+
+namespace {
+void notify_destroy(GameObject& o, std::vector<Component*>& gone) {
+    for (auto& c : o.components()) gone.push_back(c.get());
+    for (auto& ch : o.children()) notify_destroy(*ch, gone);
+}
+}  // namespace
+
+void Scene::flush_destroyed() {
+    // on_destroy may destroy more; keep going until nothing is pending.
+    while (!pending_objects_.empty() || !pending_components_.empty()) {
+        auto objects = std::move(pending_objects_);
+        auto comps = std::move(pending_components_);
+        pending_objects_.clear();
+        pending_components_.clear();
+        std::vector<Component*> gone(comps.begin(), comps.end());
+        for (GameObject* o : objects) notify_destroy(*o, gone);
+        std::vector<Component*> seen;
+        gone.erase(std::remove_if(gone.begin(), gone.end(),
+                                  [&](Component* c) {
+                                      if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                                          return true;
+                                      seen.push_back(c);
+                                      return false;
+                                  }),
+                   gone.end());
+        auto& routines = Engine::get().routines();
+        for (Component* c : gone) {
+            routines.stop_owner(c);
+            if (c->enable_notified_) {
+                c->enable_notified_ = false;
+                c->on_disable();
+            }
+            if (c->awoken_) c->on_destroy();
+        }
+        std::sort(gone.begin(), gone.end());
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [&](Component* c) {
+                                             return std::binary_search(gone.begin(), gone.end(), c);
+                                         }),
+                          components_.end());
+        for (Component* c : comps) {
+            auto& list = c->game_object_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        // Remove outermost objects first; an object whose ancestor also goes is freed with it.
+        for (GameObject* o : objects) {
+            bool ancestor_gone = false;
+            for (GameObject* other : objects)
+                if (other != o && o->is_descendant_of(other)) ancestor_gone = true;
+            if (ancestor_gone) continue;
+            if (o->parent_) {
+                o->parent_->detach_child(o);
+            } else {
+                take(o);
+            }
+        }
+    }
+}
+
+void Scene::clear() {
+    for (auto& r : roots_) destroy(r.get());
+    flush_destroyed();
+    roots_.clear();
+    components_.clear();
+}
+
+}  // namespace hw

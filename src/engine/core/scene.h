@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace hw {
+
+// The live objects of one loaded scene and the per-step calls into their components, in
+// creation order. Destruction is deferred to the end of the frame.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // Spawns a copy of the template (an object outside any scene, or one of this scene).
+    GameObject* instantiate(const GameObject& prototype, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject& prototype, const glm::vec3& position,
+                            const glm::quat& rotation, GameObject* parent = nullptr);
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+    // Takes an object that was built outside the scene (a template turned live).
+    GameObject* adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // A root by name, or a path "root/child/grandchild".
+    GameObject* find(std::string_view path) const;
+    // Any object by name, depth-first from the roots.
+    GameObject* find_anywhere(std::string_view name) const;
+
+    template <class T>
+    T* find_component() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_components() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) out.push_back(t);
+        return out;
+    }
+    size_t component_count() const { return components_.size(); }
+
+    // The loop's calls.
+    void fixed_update();
+    void update();
+    void late_update();
+    void flush_destroyed();
+    // Destroys everything (scene unload).
+    void clear();
+
+private:
+    friend class GameObject;
+    void register_component(Component* c);
+    void awaken(GameObject& object);
+    template <class Step>
+    void step(Step fn);
+    std::unique_ptr<GameObject> take(GameObject* object);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> pending_objects_;
+    std::vector<Component*> pending_components_;
+    bool has_removed_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,73 @@
+#include "engine/headless/harness.h"
+
+#include "engine/engine_hooks.h"
+#include <stdlib.h>
+
+#include "engine/anim/clip_library.h"
+#include "engine/input/input.h"
+#include "engine/platform/asset_loader.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/random.h"
+#include "engine/platform/settings.h"
+
+namespace hw {
+
+namespace {
+
+void reset_process_state() {
+    Engine::reset();
+    AssetLoader::reset();
+    PlayerPrefs::ResetInstance();
+    Settings::Reset();
+    Random::Seed(1);
+    Input::instance().reset();
+    ClipLibrary::reset();
+}
+
+std::filesystem::path make_temp_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hoardwick-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path();
+    return pattern;
+}
+
+}  // namespace
+
+Harness::Harness(std::filesystem::path data_dir, double frame_time)
+    : frame_time_(frame_time), data_dir_(std::move(data_dir)) {
+    if (data_dir_.empty()) {
+        data_dir_ = make_temp_dir();
+        owns_data_dir_ = true;
+    }
+    reset_process_state();
+    set_data_dir(data_dir_);
+    install_engine_hooks(engine());
+    engine().use_virtual_clock(true);
+}
+
+Harness::~Harness() {
+    reset_process_state();
+    set_data_dir({});
+    if (owns_data_dir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(data_dir_, ec);
+    }
+}
+
+bool Harness::load(const std::string& scene_name) { return engine().load_scene_now(scene_name); }
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; i++) engine().step_frame(frame_time_);
+}
+
+void Harness::seconds(double s) {
+    double end = engine().time() + s - 1e-9;
+    while (engine().time() < end) engine().step_frame(frame_time_);
+}
+
+void Harness::physics_steps(int n) {
+    uint64_t end = engine().physics_step_count() + static_cast<uint64_t>(n);
+    while (engine().physics_step_count() < end) engine().step_frame(frame_time_);
+}
+
+}  // namespace hw

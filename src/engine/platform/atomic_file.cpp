@@ -1,0 +1,99 @@
+#include "engine/platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+std::atomic<bool> g_rename_fails{false};
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The rename itself lives in the directory entry, so the directory is flushed too.
+void sync_directory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void fail(const std::filesystem::path& path, const char* step, int err) {
+    log::warning("Could not save " + path.string() + ": " + step + " failed (" +
+                 std::strerror(err) + ")");
+}
+
+}  // namespace
+
+std::filesystem::path atomic_temp_path(const std::filesystem::path& path) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    return tmp;
+}
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path tmp = atomic_temp_path(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail(path, "creating the temporary file", errno);
+        return false;
+    }
+    bool written = write_all(fd, contents);
+    int err = errno;
+    if (written && ::fsync(fd) != 0) {
+        written = false;
+        err = errno;
+    }
+    ::close(fd);
+    if (!written) {
+        fail(path, "writing the temporary file", err);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (g_rename_fails.load()) {
+        fail(path, "renaming the temporary file", EIO);
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        fail(path, "renaming the temporary file", errno);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    sync_directory(path.parent_path());
+    return true;
+}
+
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+void set_atomic_rename_fails_for_tests(bool fails) {
+    g_rename_fails.store(fails);
+}
+
+}  // namespace hw

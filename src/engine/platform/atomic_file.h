@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hw {
+
+// Writes `contents` to `path` so that a crash or power loss at any moment leaves either the old
+// file or the new one: the text goes to `path` + ".tmp", is flushed to disk, and is renamed over
+// `path`. On failure the old file is untouched and the reason is logged.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents);
+
+// The whole file as bytes, or nothing when it cannot be opened.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
+// The temporary file that write_file_atomically renames into place.
+std::filesystem::path atomic_temp_path(const std::filesystem::path& path);
+
+// Tests make the rename step fail to stand for a crash between writing and renaming.
+void set_atomic_rename_fails_for_tests(bool fails);
+
+}  // namespace hw

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/prefs_file.h"
+
+namespace hw {
+
+// The persistent key-value store of ints, floats and strings. Changes live in memory until Save();
+// a save replaces the file atomically and keeps the previous good file as `file` + ".bak". A
+// damaged file found on load is renamed to `file` + ".damaged-N" and the store starts from the
+// backup when that is sound, else empty; what was lost is logged. Main thread only.
+class PlayerPrefs {
+public:
+    explicit PlayerPrefs(std::filesystem::path file);
+
+    // The process-wide store, loaded on first use from data_dir() / "prefs.txt".
+    static PlayerPrefs& Instance();
+    // Forgets the process-wide store without saving; the next Instance() loads it afresh.
+    static void ResetInstance();
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // A missing key, or one holding another type, gives the fallback.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes the store to disk; false (with a warning logged) when the file could not be replaced.
+    bool Save();
+
+    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path backup_file() const;
+    const PrefMap& entries() const { return prefs_; }
+
+private:
+    void Load();
+    void SetAsideDamaged(const std::filesystem::path& path, const std::string& reason);
+
+    std::filesystem::path file_;
+    PrefMap prefs_;
+};
+
+}  // namespace hw

@@ -1,0 +1,7 @@
+#include "game/level/pc_detector.h"
+
+#include "game/frontend/launch_options.h"
+
+bool PcDetector::IsPlayingOnPC() {
+    return !LaunchOptions::Current().touch;
+}

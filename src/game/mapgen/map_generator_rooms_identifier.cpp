@@ -1,0 +1,47 @@
+#include "game/mapgen/map_generator_rooms_identifier.h"
+
+#include <utility>
+
+#include "game/mapgen/store_map.h"
+
+void MapGeneratorRoomsIdentifier::DetectRooms(const MapGrid& map, std::vector<RoomData>& rooms,
+                                              RoomStyleGrid& room_styles, LevelRandom& rand) {
+    const int w = map.width();
+    const int h = map.height();
+    Grid2D<uint8_t> visited(w, h, 0);
+    RoomStyleGrid styles(w, h, 0);
+    std::vector<RoomData> found;
+
+    std::vector<glm::ivec2> queue;
+    for (int z = 0; z < h; z++) {
+        for (int x = 0; x < w; x++) {
+            if (visited.at(x, z) || !IsEmpty(map.at(x, z))) continue;
+            RoomData room;
+            visited.at(x, z) = 1;
+            room.RoomCells.push_back({x, z});
+            queue.assign(1, {x, z});
+            for (size_t head = 0; head < queue.size(); head++) {
+                glm::ivec2 c = queue[head];
+                const glm::ivec2 next[4] = {
+                    {c.x, c.y + 1}, {c.x, c.y - 1}, {c.x + 1, c.y}, {c.x - 1, c.y}};
+                for (glm::ivec2 n : next) {
+                    if (!map.inside(n.x, n.y) || visited.at(n.x, n.y) || !IsEmpty(map.at(n.x, n.y)))
+                        continue;
+                    visited.at(n.x, n.y) = 1;
+                    queue.push_back(n);
+                    room.RoomCells.push_back(n);
+                }
+            }
+            found.push_back(std::move(room));
+        }
+    }
+
+    StoreMap::ShuffleList(found, rand);
+    const size_t half = found.size() / 2;
+    for (size_t i = 0; i < found.size(); i++) {
+        found[i].RoomStyle = i < half ? 1 : 2;
+        for (glm::ivec2 c : found[i].RoomCells) styles.at(c.x, c.y) = found[i].RoomStyle;
+    }
+    rooms = std::move(found);
+    room_styles = std::move(styles);
+}

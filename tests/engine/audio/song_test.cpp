@@ -1,0 +1,115 @@
+#include "engine/audio/song.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_levels.h"
+
+namespace hw::music {
+namespace {
+
+constexpr int kRate = 44100;
+
+const char* kSong = R"(
+tempo 120          # a step is 0.125 s
+steps 4
+instrument beep
+  pan -1
+  layer square
+    adsr 0 0 1 0
+instrument tick
+  volume 0.5
+  pan 1
+  layer noise
+    length 0.01
+    adsr 0 0 1 0
+pattern a
+  beep A4 - . . | C5+E5 . . .
+  tick x . X o
+pattern b
+  beep . . . .
+order a b*2 a
+)";
+
+Song parse_ok(std::string_view text) {
+    std::vector<std::string> errors;
+    Song s = parse_song(text, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    return s;
+}
+
+TEST(SongParser, ReadsInstrumentsPatternsAndOrder) {
+    const Song s = parse_ok(kSong);
+    ASSERT_EQ(s.instruments.size(), 2u);
+    EXPECT_EQ(s.instruments[1].volume, 0.5);
+    ASSERT_EQ(s.patterns.size(), 2u);
+    EXPECT_EQ(s.patterns[0].steps, 8);
+    EXPECT_EQ(s.patterns[1].steps, 4);
+    EXPECT_EQ(s.order, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_DOUBLE_EQ(song_length(s), 24 * 0.125);
+    // A4 held two steps, the chord of two notes, four hits (the last line's tokens).
+    const auto& notes = s.patterns[0].notes;
+    ASSERT_EQ(notes.size(), 6u);
+    EXPECT_EQ(notes[0].steps, 2);
+    EXPECT_NEAR(notes[1].hz, 523.25, 0.01);
+    EXPECT_EQ(notes[1].step, 4);
+    EXPECT_EQ(notes[2].step, 4);
+    EXPECT_EQ(notes[3].hz, 0.0);
+    EXPECT_FLOAT_EQ(notes[4].velocity, 1.0f);
+    EXPECT_FLOAT_EQ(notes[5].velocity, 0.45f);
+}
+
+TEST(SongParser, BadLinesAreReportedAndTheRestKept) {
+    std::vector<std::string> errors;
+    const Song s = parse_song(
+        "tempo fast\n"        // 1
+        "instrument order\n"  // 2: keyword as name
+        "instrument lead\n"   // 3
+        "  gain 1\n"          // 4: before a layer
+        "  layer sine\n"      // 5
+        "pattern p\n"         // 6
+        "  drums x x\n"       // 7: unknown instrument
+        "  lead A4 Q9 .\n"    // 8: bad token
+        "  lead A4 - .\n"     // 9
+        "order p missing\n"   // 10
+        "tempo 1e12\n",       // 11: clamped
+        errors);
+    EXPECT_EQ(errors.size(), 6u);
+    EXPECT_EQ(s.patterns.at(0).steps, 3);
+    EXPECT_EQ(s.order, std::vector<int>{0});
+    EXPECT_EQ(s.tempo, 400.0);
+}
+
+TEST(SongParser, OverlongSongsAreCut) {
+    std::vector<std::string> errors;
+    const Song s = parse_song(
+        "tempo 20\nsteps 1\ninstrument i\n layer sine\npattern p\n"
+        " i A4 . . . . . . . . . . . . . . . . . . .\n"
+        "order p*64 p*64\n",
+        errors);
+    EXPECT_LE(song_length(s), 300.0);
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST(SongRender, NotesLandOnTheirStepsAndPans) {
+    const auto out = render_song(parse_ok(kSong), kRate);
+    ASSERT_GE(out.size(), 2u * kRate * 3);
+    auto at = [&](double t, int channel) {
+        return std::fabs(out[2 * size_t(t * kRate) + channel]);
+    };
+    // The beep sounds on the left only, for its two steps, then rests.
+    EXPECT_GT(at(0.1, 0) + at(0.1005, 0), 0.0f);
+    EXPECT_EQ(at(0.1, 1), 0.0f);
+    EXPECT_EQ(at(0.3, 0), 0.0f);
+    // The accented tick of step 2 is on the right only, after the beep has ended.
+    EXPECT_GT(at(0.251, 1), 0.0f);
+    EXPECT_EQ(at(0.251, 0), 0.0f);
+    // Pattern b is silent: from 1.0 s to 2.0 s.
+    EXPECT_LT(measure_levels(std::span(out).subspan(2 * kRate * 1, 2 * kRate)).peak_db, -150.0);
+    // The song ends with pattern a again.
+    EXPECT_GT(at(2.1, 0) + at(2.1005, 0), 0.0f);
+}
+
+}  // namespace
+}  // namespace hw::music

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+using namespace hw;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Probe : ComponentOf<Probe> {
+    std::string tag;
+    explicit Probe(std::string t = "") : tag(std::move(t)) {}
+    void awake() override { g_calls.push_back(tag + ":awake"); }
+    void on_enable() override { g_calls.push_back(tag + ":enable"); }
+    void on_disable() override { g_calls.push_back(tag + ":disable"); }
+    void start() override { g_calls.push_back(tag + ":start"); }
+    void fixed_update() override { g_calls.push_back(tag + ":fixed"); }
+    void update() override { g_calls.push_back(tag + ":update"); }
+    void late_update() override { g_calls.push_back(tag + ":late"); }
+    void on_destroy() override { g_calls.push_back(tag + ":destroy"); }
+};
+
+struct Counter : ComponentOf<Counter> {
+    int fixed = 0, frames = 0;
+    std::vector<int> values{1, 2, 3};
+    void fixed_update() override { fixed++; }
+    void update() override { frames++; }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        g_calls.clear();
+    }
+    Scene& scene() { return engine().scene(); }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, LifecycleOrderInOneFrame) {
+    GameObject* a = scene().create("a");
+    a->add_component<Probe>("a");
+    engine().step_frame(0.02);
+    std::vector<std::string> expected{"a:awake", "a:enable", "a:start", "a:fixed", "a:update", "a:late"};
+    EXPECT_EQ(g_calls, expected);
+    g_calls.clear();
+    scene().destroy(a);
+    EXPECT_EQ(scene().find("a"), nullptr) << "a destroyed object is no longer found";
+    engine().step_frame(0.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:disable", "a:destroy"}));
+    EXPECT_TRUE(scene().roots().empty());
+}
+
+TEST_F(CoreTest, InactiveObjectsGetNoStepsAndLateActivationStartsFirst) {
+    GameObject* parent = scene().create("parent");
+    GameObject* child = scene().create("child", parent);
+    parent->set_active(false);
+    child->add_component<Probe>("c");
+    engine().step_frame(0.02);
+    EXPECT_TRUE(g_calls.empty()) << "an inactive object's component does not even awake";
+    parent->set_active(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:awake", "c:enable"}));
+    engine().step_frame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:fixed",
+                                                 "c:update", "c:late"}));
+    g_calls.clear();
+    child->set_active(false);
+    engine().step_frame(0.02);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"c:disable"});
+}
+
+TEST_F(CoreTest, StepsRunInCreationOrder) {
+    for (std::string t : {"x", "y", "z"}) scene().create(t)->add_component<Probe>(t);
+    engine().step_frame(0.0);
+    g_calls.clear();
+    engine().step_frame(0.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x:update", "y:update", "z:update", "x:late",
+                                                 "y:late", "z:late"}));
+}
+
+TEST_F(CoreTest, DestroyIsDeferredAndTakesChildren) {
+    GameObject* root = scene().create("root");
+    GameObject* kid = scene().create("kid", root);
+    kid->add_component<Probe>("kid");
+    engine().step_frame(0.0);
+    g_calls.clear();
+    scene().destroy(root);
+    EXPECT_TRUE(kid->destroyed());
+    EXPECT_EQ(scene().find_anywhere("kid"), nullptr);
+    engine().step_frame(0.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"kid:disable", "kid:destroy"}));
+    EXPECT_EQ(scene().component_count(), 0u);
+}
+
+TEST_F(CoreTest, FindByNameAndPath) {
+    GameObject* human = scene().create("human");
+    GameObject* body = scene().create("body", human);
+    GameObject* model = scene().create("newmodel", body);
+    EXPECT_EQ(human->find("body/newmodel"), model);
+    EXPECT_EQ(scene().find("human/body/newmodel"), model);
+    EXPECT_EQ(human->find_descendant("newmodel"), model);
+    EXPECT_EQ(human->find("newmodel"), nullptr);
+    EXPECT_EQ(human->find("body/missing"), nullptr);
+}
+
+TEST_F(CoreTest, TemplateCopiesAreDeepAndIndependent) {
+    GameObject prototype("pack");
+    prototype.add_component<Counter>();
+    GameObject* roll = prototype.add_child("roll");
+    roll->set_local_position({1, 2, 3});
+    roll->add_component<Probe>("roll");
+    EXPECT_TRUE(g_calls.empty()) << "templates do not awake";
+
+    GameObject* a = scene().instantiate(prototype);
+    GameObject* b = scene().instantiate(prototype, {5, 0, 5}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"roll:awake", "roll:enable", "roll:awake", "roll:enable"}));
+    a->get_component<Counter>()->values.push_back(4);
+    a->find("roll")->set_local_position({9, 9, 9});
+    EXPECT_EQ(b->get_component<Counter>()->values.size(), 3u);
+    EXPECT_EQ(prototype.get_component<Counter>()->values.size(), 3u);
+    EXPECT_EQ(prototype.find("roll")->local_position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(b->find("roll")->position(), glm::vec3(6, 2, 8));
+    EXPECT_NE(a->find("roll"), b->find("roll"));
+    engine().step_frame(0.02);
+    EXPECT_EQ(a->get_component<Counter>()->fixed, 1);
+    EXPECT_EQ(prototype.get_component<Counter>()->fixed, 0);
+}
+
+TEST_F(CoreTest, WorldTransformsFollowParents) {
+    GameObject* p = scene().create("p");
+    GameObject* c = scene().create("c", p);
+    c->set_local_position({0, 0, 1});
+    p->set_local_position({10, 0, 0});
+    p->set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    glm::vec3 w = c->position();
+    // A quarter turn about +y turns +z into +x.
+    EXPECT_NEAR(w.x, 11, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    c->set_parent(nullptr);
+    EXPECT_NEAR(c->position().x, 11, 1e-5);
+    EXPECT_NEAR(c->local_position().x, 11, 1e-5);
+    c->look_at({11, 0, 5});
+    EXPECT_NEAR(c->forward().z, 1, 1e-5);
+    c->look_at({20, 0, 0});
+    EXPECT_NEAR(c->forward().x, 1, 1e-5);
+    EXPECT_NEAR(c->right().z, -1, 1e-5);
+}
+
+TEST_F(CoreTest, OneSecondIsFiftyPhysicsStepsAtAnyFrameRate) {
+    for (int fps : {1, 3, 7, 30, 50, 59, 60, 61, 120, 144, 1000}) {
+        Engine::reset();
+        auto* c = engine().scene().create("c")->add_component<Counter>();
+        for (int i = 0; i < fps; i++) engine().step_frame(1.0 / fps);
+        EXPECT_EQ(c->fixed, 50) << fps << " frames per second";
+        EXPECT_EQ(c->frames, fps);
+        EXPECT_NEAR(engine().time(), 1.0, 1e-9);
+    }
+}
+
+TEST_F(CoreTest, SceneRegistryReplacesSceneAtEndOfFrame) {
+    std::vector<std::string> loaded;
+    engine().register_scene("one", [](Scene& s) { s.create("first")->add_component<Probe>("one"); });
+    engine().register_scene("two", [](Scene& s) { s.create("second"); });
+    engine().on_scene_loaded.push_back([&](const std::string& n) { loaded.push_back(n); });
+    ASSERT_TRUE(engine().load_scene_now("one"));
+    engine().step_frame(0.0);
+    g_calls.clear();
+    engine().load_scene("two");
+    EXPECT_EQ(engine().scene().name(), "one") << "the switch waits for the end of the frame";
+    engine().step_frame(0.0);
+    EXPECT_EQ(engine().scene().name(), "two");
+    EXPECT_NE(engine().scene().find("second"), nullptr);
+    EXPECT_EQ(engine().scene().find("first"), nullptr);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"one:update", "one:late", "one:disable", "one:destroy"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"one", "two"}));
+    hw::log::Capture cap;
+    engine().load_scene("nowhere");
+    EXPECT_TRUE(cap.contains(hw::log::Level::Error, "nowhere"));
+}

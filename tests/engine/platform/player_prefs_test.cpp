@@ -1,0 +1,244 @@
+#include "engine/platform/player_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/temp_dir.h"
+
+namespace hw {
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        set_atomic_rename_fails_for_tests(false);
+        PlayerPrefs::ResetInstance();
+        set_data_dir({});
+    }
+    std::filesystem::path file() const { return dir / "prefs.txt"; }
+    bool exists(const char* suffix) const {
+        return std::filesystem::exists(dir.path() / (std::string("prefs.txt") + suffix));
+    }
+
+    TempDir dir;
+};
+
+TEST_F(PlayerPrefsTest, EveryTypeRoundTripsThroughTheFile) {
+    using namespace std::string_literals;
+    const std::string tricky_with_nul =
+        "Zoë 🧻 Đặng\nsecond line\r\n\ttab \\n not an escape\0nul"s;
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetInt("curr_level", 30);
+        prefs.SetInt("min", std::numeric_limits<int>::min());
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetFloat("tiny", -1e-45f);
+        prefs.SetString("name", tricky_with_nul);
+        prefs.SetString("empty", "");
+        prefs.SetString("  spaced key\n=", " padded ");
+        prefs.SetString("clé ✓", "end 0 0000000000000000");
+        ASSERT_TRUE(prefs.Save());
+    }
+    PlayerPrefs prefs(file());
+    EXPECT_EQ(prefs.GetInt("curr_level"), 30);
+    EXPECT_EQ(prefs.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(prefs.GetFloat("tiny"), -1e-45f);
+    EXPECT_EQ(prefs.GetString("name"), tricky_with_nul);
+    EXPECT_TRUE(prefs.HasKey("empty"));
+    EXPECT_EQ(prefs.GetString("  spaced key\n="), " padded ");
+    EXPECT_EQ(prefs.GetString("clé ✓"), "end 0 0000000000000000");
+    EXPECT_EQ(prefs.entries().size(), 8u);
+}
+
+TEST_F(PlayerPrefsTest, TypesKeysAndDeletion) {
+    PlayerPrefs prefs(file());
+    EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+    EXPECT_EQ(prefs.GetString("missing", "x"), "x");
+    prefs.SetString("lang", "fr");
+    // Another type under the key reads as missing; a set of another type replaces it.
+    EXPECT_EQ(prefs.GetInt("lang", -1), -1);
+    EXPECT_EQ(prefs.GetFloat("lang", 2.5f), 2.5f);
+    prefs.SetInt("lang", 3);
+    EXPECT_EQ(prefs.GetInt("lang"), 3);
+    EXPECT_EQ(prefs.GetString("lang", "none"), "none");
+
+    prefs.SetInt("a", 1);
+    prefs.DeleteKey("lang");
+    prefs.DeleteKey("never there");
+    EXPECT_FALSE(prefs.HasKey("lang"));
+    EXPECT_TRUE(prefs.HasKey("a"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(PlayerPrefs(file()).HasKey("a"));
+
+    prefs.DeleteAll();
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(PlayerPrefs(file()).entries().empty());
+}
+
+TEST_F(PlayerPrefsTest, OnlyAnExplicitSaveWrites) {
+    PlayerPrefs prefs(file());
+    prefs.SetInt("curr_level", 2);
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetInt("curr_level", 3);
+    EXPECT_EQ(PlayerPrefs(file()).GetInt("curr_level"), 2);
+}
+
+TEST_F(PlayerPrefsTest, ASaveCutBeforeTheRenameLeavesTheOldStore) {
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetInt("curr_level", 4);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("curr_level", 5);
+        set_atomic_rename_fails_for_tests(true);
+        log::Capture capture;
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "Could not save"));
+        set_atomic_rename_fails_for_tests(false);
+    }
+    ASSERT_TRUE(exists(".tmp"));
+    log::Capture capture;
+    PlayerPrefs prefs(file());
+    EXPECT_EQ(prefs.GetInt("curr_level"), 4);
+    EXPECT_FALSE(exists(".tmp"));
+    EXPECT_FALSE(capture.contains(log::Level::Warning, "damaged"));
+}
+
+TEST_F(PlayerPrefsTest, AStrayHalfWrittenTempFileIsIgnored) {
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetString("name", "Ann");
+        ASSERT_TRUE(prefs.Save());
+    }
+    TempDir::write(dir / "prefs.txt.tmp", "hoardwick-prefs 1\ns name Bo");
+    PlayerPrefs prefs(file());
+    EXPECT_EQ(prefs.GetString("name"), "Ann");
+    prefs.SetString("name", "Cy");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(PlayerPrefs(file()).GetString("name"), "Cy");
+}
+
+// Three saves: the backup holds the second, the file the third.
+void save_three_generations(const std::filesystem::path& file) {
+    PlayerPrefs prefs(file);
+    for (int level = 1; level <= 3; ++level) {
+        prefs.SetInt("curr_level", level);
+        if (level == 3) prefs.SetString("name", "Dee");
+        ASSERT_TRUE(prefs.Save());
+    }
+}
+
+TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
+    const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> damages = {
+        {"cut short", [](std::string t) { return t.substr(0, t.size() / 2); }},
+        {"a flipped digit",
+         [](std::string t) {
+             t[t.find("curr_level 3") + 11] = '9';
+             return t;
+         }},
+        {"emptied", [](std::string) { return std::string(); }},
+        {"binary noise", [](std::string) { return std::string("\x00\xff\x10garbage", 10); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        TempDir fresh;
+        const std::filesystem::path f = fresh / "prefs.txt";
+        save_three_generations(f);
+        TempDir::write(f, damage(TempDir::read(f)));
+
+        log::Capture capture;
+        PlayerPrefs prefs(f);
+        EXPECT_EQ(prefs.GetInt("curr_level"), 2);
+        EXPECT_FALSE(prefs.HasKey("name"));
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "is damaged"));
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "restored from the backup"));
+        EXPECT_TRUE(std::filesystem::exists(fresh / "prefs.txt.damaged-1"));
+        EXPECT_FALSE(std::filesystem::exists(f));
+
+        // The next save is sound and the damaged copy stays for inspection.
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(PlayerPrefs(f).GetInt("curr_level"), 2);
+        EXPECT_TRUE(std::filesystem::exists(fresh / "prefs.txt.damaged-1"));
+    }
+}
+
+TEST_F(PlayerPrefsTest, TheReportNamesTheKeysThatWereLost) {
+    save_three_generations(file());
+    std::string text = TempDir::read(file());
+    text[text.find("Dee")] = 'B';  // the checksum no longer matches; every line still reads
+    TempDir::write(file(), text);
+    log::Capture capture;
+    PlayerPrefs prefs(file());
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "Dropped 2 preference(s)"));
+    EXPECT_TRUE(capture.contains("\"curr_level\""));
+    EXPECT_TRUE(capture.contains("\"name\""));
+    EXPECT_FALSE(capture.contains("Bee"));  // values are not written to the log
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileWithoutBackupStartsEmpty) {
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetInt("curr_level", 9);
+        ASSERT_TRUE(prefs.Save());
+    }
+    ASSERT_FALSE(exists(".bak"));
+    for (int n = 1; n <= 2; ++n) {
+        std::string text = TempDir::read(file());
+        TempDir::write(file(), text.substr(0, text.size() - 3));
+        log::Capture capture;
+        PlayerPrefs prefs(file());
+        EXPECT_TRUE(prefs.entries().empty());
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "start empty"));
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "\"curr_level\""));
+        EXPECT_TRUE(exists((".damaged-" + std::to_string(n)).c_str()));
+        // The second round damages a fresh file whose backup is the empty store.
+        prefs.SetInt("curr_level", 9);
+        ASSERT_TRUE(prefs.Save());
+        std::filesystem::remove(dir / "prefs.txt.bak");
+    }
+}
+
+TEST_F(PlayerPrefsTest, ADamagedBackupIsSetAsideToo) {
+    save_three_generations(file());
+    TempDir::write(file(), "junk");
+    TempDir::write(dir / "prefs.txt.bak", "more junk");
+    log::Capture capture;
+    PlayerPrefs prefs(file());
+    EXPECT_TRUE(prefs.entries().empty());
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "backup is damaged too"));
+    EXPECT_TRUE(exists(".bak.damaged-1"));
+}
+
+TEST_F(PlayerPrefsTest, AMissingFileFallsBackToItsBackup) {
+    save_three_generations(file());
+    std::filesystem::remove(file());
+    log::Capture capture;
+    EXPECT_EQ(PlayerPrefs(file()).GetInt("curr_level"), 2);
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "is missing"));
+}
+
+TEST_F(PlayerPrefsTest, AFirstRunIsQuiet) {
+    log::Capture capture;
+    PlayerPrefs prefs(dir / "sub" / "prefs.txt");
+    EXPECT_TRUE(prefs.entries().empty());
+    EXPECT_TRUE(capture.lines().empty());
+    prefs.SetInt("x", 1);
+    EXPECT_TRUE(prefs.Save());  // creates the folder
+}
+
+TEST_F(PlayerPrefsTest, TheProcessWideStoreLivesInTheDataDirectory) {
+    set_data_dir(dir.path());
+    PlayerPrefs::Instance().SetInt("curr_level", 6);
+    EXPECT_EQ(PlayerPrefs::Instance().file(), file());
+    ASSERT_TRUE(PlayerPrefs::Instance().Save());
+    PlayerPrefs::Instance().SetInt("curr_level", 7);
+    PlayerPrefs::ResetInstance();  // unsaved changes go
+    EXPECT_EQ(PlayerPrefs::Instance().GetInt("curr_level"), 6);
+}
+
+}  // namespace
+}  // namespace hw
