@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "engine/platform/resources.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -23,7 +23,6 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/platform/resources.h"
 
 namespace {
 
@@ -52,9 +51,11 @@ struct Model {
     void collect(const hw::RecipeNode& node, const glm::mat4& parent, const std::string& path) {
         const glm::mat4 m = parent * hw::local_matrix(node.position, node.rotation, node.scale);
         if (!node.shapes.empty()) {
-            parts.push_back({std::make_shared<hw::Mesh>(hw::build_node_mesh(recipe, node)), m, path});
+            parts.push_back(
+                {std::make_shared<hw::Mesh>(hw::build_node_mesh(recipe, node)), m, path});
         }
-        for (const hw::RecipeNode& c : node.children) collect(c, m, path.empty() ? c.name : path + "/" + c.name);
+        for (const hw::RecipeNode& c : node.children)
+            collect(c, m, path.empty() ? c.name : path + "/" + c.name);
     }
 
     // Model-space matrix of a node, identity when missing.
@@ -62,7 +63,7 @@ struct Model {
         glm::mat4 m(1.0f);
         const hw::RecipeNode* node = &recipe.root;
         size_t start = 0;
-        while (start <= path.size() && !path.empty()) {
+        while (start < path.size()) {
             const size_t end = std::min(path.find('/', start), path.size());
             const hw::RecipeNode* next = node->find(path.substr(start, end - start));
             if (!next) return m;
@@ -115,7 +116,8 @@ std::shared_ptr<hw::Texture> make_poster_texture() {
             if (r < 18) img.set_pixel(x, y, {255, 255, 255, 255});
             if (r < 6) img.set_pixel(x, y, {150, 110, 80, 255});
             if (y > 78 && y < 86 && x > 8 && x < 56) img.set_pixel(x, y, {60, 130, 220, 255});
-            if (y > 6 && y < 16 && x > 10 && x < 54 && (x / 6) % 2 == 0) img.set_pixel(x, y, {255, 255, 255, 255});
+            if (y > 6 && y < 16 && x > 10 && x < 54 && (x / 6) % 2 == 0)
+                img.set_pixel(x, y, {255, 255, 255, 255});
         }
     return hw::Texture::from_image(img);
 }
@@ -135,7 +137,8 @@ public:
     std::vector<hw::DrawItem> draws;
 
     static glm::mat4 cell(glm::vec3 at, int quarter_turns) {
-        return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(90.0f * quarter_turns), glm::vec3(0, 1, 0));
+        return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(90.0f * quarter_turns),
+                           glm::vec3(0, 1, 0));
     }
 
     // A model drawn with one material per sub-mesh; `person` (optional) for nodes under "human".
@@ -152,12 +155,15 @@ public:
         }
     }
 
-    hw::Material* material(std::string_view shader, std::initializer_list<std::pair<const char*, glm::vec4>> colors = {}) {
+    hw::Material* material(std::string_view shader,
+                           std::initializer_list<std::pair<const char*, glm::vec4>> colors = {}) {
         materials_.push_back(std::make_unique<hw::Material>(shader));
         for (const auto& [k, v] : colors) materials_.back()->set_color(k, v);
         return materials_.back().get();
     }
-    hw::Material* flat(glm::vec4 c) { return material(hw::shaders::kColorDetailMap, {{"_Col1", c}}); }
+    hw::Material* flat(glm::vec4 c) {
+        return material(hw::shaders::kColorDetailMap, {{"_Col1", c}});
+    }
 
     void floor(glm::vec3 at, int turns) {
         hw::Material* f = material(hw::shaders::kLitTexture, {{"_Color", scheme_.floor}});
@@ -165,7 +171,9 @@ public:
         hw::Material* g = material(hw::shaders::kLitTexture, {{"_Color", scheme_.grout}});
         add("floor_tile", cell(at, turns), {f, g});
     }
-    void wall(glm::vec3 at) { add("wall", cell(at, 0), {flat(scheme_.wall), flat(scheme_.baseboard)}); }
+    void wall(glm::vec3 at) {
+        add("wall", cell(at, 0), {flat(scheme_.wall), flat(scheme_.baseboard)});
+    }
     void shelf(const std::string& name, glm::vec3 at, int turns, int style, int pack) {
         const glm::vec4 main = style == 1 ? scheme_.main1 : scheme_.main2;
         const glm::vec4 accent = style == 1 ? scheme_.accent1 : scheme_.accent2;
@@ -176,21 +184,24 @@ public:
         if (pack) roll_pack(cell(at, turns) * lib_.get(name).node_matrix("roll spot"), pack == 2);
     }
     void wall_unit(glm::vec3 at, int turns) {
-        add("wall_unit", cell(at, turns), {flat(scheme_.wall), flat(scheme_.baseboard), flat(scheme_.wall)});
+        add("wall_unit", cell(at, turns),
+            {flat(scheme_.wall), flat(scheme_.baseboard), flat(scheme_.wall)});
     }
     void cashier(glm::vec3 at, int turns, int style) {
         const glm::vec4 main = style == 1 ? scheme_.main1 : scheme_.main2;
         const glm::vec4 accent = style == 1 ? scheme_.accent1 : scheme_.accent2;
-        hw::Material* person = material(hw::shaders::kColorDetailMap, {{"_Col1", scheme_.background},
-                                                                       {"_Col2", main},
-                                                                       {"_Col3", scheme_.background * 0.6f}});
-        add("cashier", cell(at, turns), {flat(scheme_.wall), flat(accent), flat(main), flat(scheme_.baseboard)}, person);
+        hw::Material* person = material(
+            hw::shaders::kColorDetailMap,
+            {{"_Col1", scheme_.background}, {"_Col2", main}, {"_Col3", scheme_.background * 0.6f}});
+        add("cashier", cell(at, turns),
+            {flat(scheme_.wall), flat(accent), flat(main), flat(scheme_.baseboard)}, person);
     }
     void roll_pack(const glm::mat4& world, bool gold) {
-        hw::Material* m = material(gold ? hw::shaders::kColorDetailMapGold : hw::shaders::kColorDetailMap);
+        hw::Material* m =
+            material(gold ? hw::shaders::kColorDetailMapGold : hw::shaders::kColorDetailMap);
         if (gold) {
             for (const char* k : {"_Gold1", "_Gold3"}) m->set_float(k, 1);
-            m->set_color("_Gradient0", rgb(0x8C5A0E));
+            m->set_color("_Gradient0", rgb(0xB07A18));
             m->set_color("_Gradient1", rgb(0xF2C230));
             m->set_color("_Gradient2", rgb(0xFFF6C8));
         }
@@ -201,28 +212,36 @@ public:
         p->set_texture("_MainTex", poster_tex_);
         add(name, cell(at, turns), {p, flat(glm::vec4(1))});
     }
-    void plain(const std::string& name, glm::vec3 at, int turns) { add(name, cell(at, turns), {flat(glm::vec4(1))}); }
-    void marker(const std::string& name, glm::vec3 at) { add(name, cell(at, 0), {material(hw::shaders::kUnlitTransparent)}); }
+    void plain(const std::string& name, glm::vec3 at, int turns) {
+        add(name, cell(at, turns), {flat(glm::vec4(1))});
+    }
+    void marker(const std::string& name, glm::vec3 at) {
+        add(name, cell(at, 0), {material(hw::shaders::kUnlitTransparent)});
+    }
 
     // A figure with its cart; `packs` of them in the cart slots (the last one golden when asked).
     void character(glm::vec3 at, float yaw, int look, int packs, bool gold = false) {
         static const unsigned shirts[] = {0xE8434F, 0x3C7DE0, 0x44B35A, 0xF29A2E, 0x9A5BD6};
         static const unsigned legs[] = {0x2F3B59, 0x5A4632, 0x2F3B59, 0x3A3A44, 0x5B6E8C};
-        hw::Material* fig = material(hw::shaders::kColorDetailMap, {{"_Col1", rgb(shirts[look % 5])},
-                                                                    {"_Col2", rgb(legs[look % 5])},
-                                                                    {"_Col3", rgb(look % 3 == 1 ? 0xB9835A : 0xF5CBA7)},
-                                                                    {"_Col4", rgb(0x30323A)}});
-        hw::Material* cart = material(hw::shaders::kColorDetailMap,
-                                      {{"_Col1", rgb(0xC9D3E0)}, {"_Col2", rgb(shirts[(look + 2) % 5])}});
+        hw::Material* fig = material(hw::shaders::kColorDetailMap,
+                                     {{"_Col1", rgb(shirts[look % 5])},
+                                      {"_Col2", rgb(legs[look % 5])},
+                                      {"_Col3", rgb(look % 3 == 1 ? 0xB9835A : 0xF5CBA7)},
+                                      {"_Col4", rgb(0x30323A)}});
+        hw::Material* cart =
+            material(hw::shaders::kColorDetailMap,
+                     {{"_Col1", rgb(0xC9D3E0)}, {"_Col2", rgb(shirts[(look + 2) % 5])}});
         const glm::mat4 root =
             glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0, 1, 0));
         add("character", root, {fig, cart});
         const Model& m = lib_.get("character");
         const glm::mat4 eyes = root * m.node_matrix("human/head/eyes");
         hw::Material* eye = material(hw::shaders::kColorDetailMap);
-        for (float x : {-0.1f, 0.1f}) draws.push_back({eye_mesh_.get(), 0, eye, glm::translate(eyes, {x, 0, 0}), 0});
+        for (float x : {-0.1f, 0.1f})
+            draws.push_back({eye_mesh_.get(), 0, eye, glm::translate(eyes, {x, 0, 0}), 0});
         for (int i = 0; i < packs; i++)
-            roll_pack(root * m.node_matrix("cart/model/tp location " + std::to_string(i)), gold && i == packs - 1);
+            roll_pack(root * m.node_matrix("cart/model/tp location " + std::to_string(i)),
+                      gold && i == packs - 1);
     }
 
 private:
@@ -260,29 +279,24 @@ void blit(hw::Image& dst, const hw::Image& src, int ox, int oy) {
         for (int x = 0; x < src.width; x++) dst.set_pixel(ox + x, oy + y, src.pixel(x, y));
 }
 
-// Everything the level needs, with how each is shown on its own.
-enum class Kind { Scenery, Prop, Figure };
-struct Entry {
-    const char* name;
-    Kind kind;
-};
-const Entry kEntries[] = {
-    {"floor_tile", Kind::Scenery},       {"wall", Kind::Scenery},
-    {"shelf_two_tone", Kind::Scenery},   {"shelf_one_tone", Kind::Scenery},
-    {"wall_unit", Kind::Scenery},        {"cashier", Kind::Scenery},
-    {"wall_poster", Kind::Scenery},      {"floor_poster", Kind::Scenery},
-    {"jumbo_poster", Kind::Scenery},     {"dev_cashier_part", Kind::Scenery},
-    {"dev_keep_clear", Kind::Scenery},   {"dev_doorway", Kind::Scenery},
-    {"dev_display_area_1", Kind::Scenery}, {"dev_display_area_2", Kind::Scenery},
-    {"dev_start_area", Kind::Scenery},   {"frozen", Kind::Scenery},
-    {"low display", Kind::Scenery},      {"pallet", Kind::Scenery},
-    {"roll_pack", Kind::Prop},           {"roll_single", Kind::Prop},
-    {"character", Kind::Figure},
+// Everything the level needs.
+const char* const kModels[] = {
+    "floor_tile",         "wall",
+    "shelf_two_tone",     "shelf_one_tone",
+    "wall_unit",          "cashier",
+    "wall_poster",        "floor_poster",
+    "jumbo_poster",       "dev_cashier_part",
+    "dev_keep_clear",     "dev_doorway",
+    "dev_display_area_1", "dev_display_area_2",
+    "dev_start_area",     "frozen",
+    "low display",        "pallet",
+    "roll_pack",          "roll_single",
+    "character",
 };
 
-void add_single(Scene& s, const std::string& name, Kind kind, int turns) {
+void add_single(Scene& s, const std::string& name, int turns) {
     const glm::vec3 o(0);
-    if (kind == Kind::Figure) {
+    if (name == "character") {
         s.character(o, turns == 1 ? 180.0f : 90.0f, 0, 3, true);
         return;
     }
@@ -291,15 +305,25 @@ void add_single(Scene& s, const std::string& name, Kind kind, int turns) {
             for (int x = -1; x <= 1; x++) s.floor({x, 0, z}, 0);
         return;
     }
-    if (name == "wall") s.wall(o);
-    else if (name.rfind("shelf", 0) == 0) s.shelf(name, o, turns, 1, 1);
-    else if (name == "wall_unit") s.wall_unit(o, turns);
-    else if (name == "cashier") s.cashier(o, turns, 1);
-    else if (name.find("poster") != std::string::npos) s.poster(name, o, turns);
-    else if (name.rfind("dev_", 0) == 0) s.marker(name, o);
-    else if (name == "roll_pack") s.roll_pack(Scene::cell(o, turns), false), s.roll_pack(Scene::cell({0.6f, 0, 0}, turns), true);
-    else if (name == "roll_single") s.plain(name, {0, 0.12f, 0}, turns);
-    else s.plain(name, o, turns);
+    if (name == "wall")
+        s.wall(o);
+    else if (name.rfind("shelf", 0) == 0)
+        s.shelf(name, o, turns, 1, 1);
+    else if (name == "wall_unit")
+        s.wall_unit(o, turns);
+    else if (name == "cashier")
+        s.cashier(o, turns, 1);
+    else if (name.find("poster") != std::string::npos)
+        s.poster(name, o, turns);
+    else if (name.rfind("dev_", 0) == 0)
+        s.marker(name, o);
+    else if (name == "roll_pack")
+        s.roll_pack(Scene::cell(o, turns), false),
+            s.roll_pack(Scene::cell({0.6f, 0, 0}, turns), true);
+    else if (name == "roll_single")
+        s.plain(name, {0, 0.12f, 0}, turns);
+    else
+        s.plain(name, o, turns);
 }
 
 // A small store corner: walls with a produce wall and a poster, two aisles of shelves with
@@ -330,8 +354,8 @@ void build_store(Scene& s) {
     s.character({6.0f, 0, 8.6f}, 200, 2, 0);
     s.character({12.6f, 0, 4.5f}, 180, 3, 2);
     s.character({2.0f, 0, 1.2f}, 250, 4, 2);
-    const char* markers[] = {"dev_cashier_part", "dev_keep_clear", "dev_doorway", "dev_display_area_1",
-                             "dev_display_area_2", "dev_start_area"};
+    const char* markers[] = {"dev_cashier_part",   "dev_keep_clear",     "dev_doorway",
+                             "dev_display_area_1", "dev_display_area_2", "dev_start_area"};
     for (int i = 0; i < 6; i++) s.marker(markers[i], {6.0f + i, 0, 0});
 }
 
@@ -361,11 +385,11 @@ int main(int argc, char** argv) {
         const Scheme scheme;
         constexpr int kPanel = 320;
         hw::RenderTarget panel(kPanel, kPanel);
-        for (const Entry& e : kEntries) {
+        for (const char* name : kModels) {
             hw::Image sheet(kPanel * 3, kPanel);
             for (int view = 0; view < 3; view++) {
                 Scene s(lib, scheme);
-                add_single(s, e.name, e.kind, view == 0 ? 1 : 0);
+                add_single(s, name, view == 0 ? 1 : 0);
                 glm::vec3 lo(1e9f), hi(-1e9f);
                 for (const hw::DrawItem& d : s.draws)
                     for (const glm::vec3& p : d.mesh->data().positions) {
@@ -375,12 +399,13 @@ int main(int argc, char** argv) {
                     }
                 const glm::vec3 centre = (lo + hi) * 0.5f;
                 const float radius = std::max(0.6f, glm::length(hi - lo) * 0.5f);
-                const hw::Camera cam = view == 2 ? top_camera(centre, radius * 1.1f) : game_camera(centre, radius);
+                const hw::Camera cam =
+                    view == 2 ? top_camera(centre, radius * 1.1f) : game_camera(centre, radius);
                 renderer.begin_frame();
                 renderer.render(cam, s.draws, &panel);
                 blit(sheet, renderer.read_back(&panel), view * kPanel, 0);
             }
-            std::string file = e.name;
+            std::string file = name;
             std::replace(file.begin(), file.end(), ' ', '_');
             sheet.save_png(out / (file + ".png"));
         }
@@ -399,7 +424,8 @@ int main(int argc, char** argv) {
         renderer.begin_frame();
         renderer.render(top, store.draws, &big);
         renderer.read_back(&big).save_png(out / "store_top.png");
-        std::printf("wrote %zu model sheets and 2 store views to %s\n", std::size(kEntries), out.string().c_str());
+        std::printf("wrote %zu model sheets and 2 store views to %s\n", std::size(kModels),
+                    out.string().c_str());
     }
     return 0;
 }

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/model_mesh.h"
@@ -32,7 +31,12 @@ const std::vector<ModelCase>& cases() {
         {"shelf_two_tone", {"frame", "accent"}, {"Model"}, {"roll spot"}, kCellMin, kCellMax},
         {"shelf_one_tone", {"body"}, {"Model"}, {"roll spot"}, kCellMin, kCellMax},
         {"wall_unit", {"body", "trim", "panel"}, {"Model"}, {}, kCellMin, kCellMax},
-        {"cashier", {"counter", "accent", "trim", "base"}, {"Model", "human/body/newmodel"}, {}, kCellMin, {1.5f, 1.5f}},
+        {"cashier",
+         {"counter", "accent", "trim", "base"},
+         {"Model", "human/body/newmodel"},
+         {},
+         kCellMin,
+         {1.5f, 1.5f}},
         {"wall_poster", {"poster", "frame"}, {"Model"}, {}, kCellMin, kCellMax},
         {"floor_poster", {"poster", "frame"}, {"Model"}, {}, {-1.5f, -2.5f}, {2.5f, 1.5f}},
         {"jumbo_poster", {"poster", "frame"}, {"Model"}, {}, {-1.5f, -3.5f}, {3.5f, 1.5f}},
@@ -50,9 +54,11 @@ const std::vector<ModelCase>& cases() {
         {"character",
          {"figure", "cart"},
          {"human/body/newmodel", "human/head", "human/hand1", "human/hand2", "cart/model"},
-         {"human/body", "human/head/hair", "human/head/eyes", "human/head/mouth", "human/emote", "cart",
-          "cart/model/tp location 0", "cart/model/tp location 1", "cart/model/tp location 2", "punch_detector"},
-         {-0.5f, -0.5f}, {0.5f, 1.5f}},
+         {"human/body", "human/head/hair", "human/head/eyes", "human/head/mouth", "human/emote",
+          "cart", "cart/model/tp location 0", "cart/model/tp location 1",
+          "cart/model/tp location 2", "punch_detector"},
+         {-0.5f, -0.5f},
+         {0.5f, 1.5f}},
     };
     return c;
 }
@@ -124,7 +130,8 @@ TEST(LevelModels, EveryRecipeParsesWithItsSubMeshesAttachPointsAndFootprint) {
         EXPECT_GE(b.min.z, c.min_xz.y - 0.021f);
         EXPECT_LE(b.max.x, c.max_xz.x + 0.021f);
         EXPECT_LE(b.max.z, c.max_xz.y + 0.021f);
-        EXPECT_GE(b.min.y, c.name == std::string("roll_single") ? -0.2f : -0.1f) << "nothing sinks into the floor";
+        EXPECT_GE(b.min.y, c.name == std::string("roll_single") ? -0.2f : -0.1f)
+            << "nothing sinks into the floor";
     }
 }
 
@@ -141,7 +148,8 @@ TEST(LevelModels, ColouredNodesHoldAllTheirSubMeshes) {
         for (const hw::SubMesh& s : mesh.sub_meshes) EXPECT_GT(s.index_count, 0u);
     }
     const hw::ModelRecipe cashier = hw::load_model_recipe(model_path("cashier"));
-    const hw::MeshData person = hw::build_node_mesh(cashier, *cashier.root.find("human/body/newmodel"));
+    const hw::MeshData person =
+        hw::build_node_mesh(cashier, *cashier.root.find("human/body/newmodel"));
     EXPECT_GT(person.sub_meshes.at(0).index_count, 0u);
 }
 
@@ -189,7 +197,8 @@ TEST(LevelModels, PacksFitOnShelvesAndInTheCart) {
     EXPECT_FALSE(overlap(slots[0], slots[2]));
     EXPECT_FALSE(overlap(slots[1], slots[2]));
     Bounds cart;
-    cart.add(hw::build_node_mesh(figure, *figure.root.find("cart/model")), *node_matrix(figure, "cart/model"));
+    cart.add(hw::build_node_mesh(figure, *figure.root.find("cart/model")),
+             *node_matrix(figure, "cart/model"));
     for (const Bounds& s : slots) {
         EXPECT_GE(s.min.x, cart.min.x);
         EXPECT_LE(s.max.x, cart.max.x);
