@@ -4,10 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl_window.h"
 #include "engine/render/material.h"
@@ -49,27 +48,32 @@ struct StoreFrame {
         hw::MeshBuilder bb;
         bb.rounded_box({1, 1, 1}, 0.06f);
         box = std::make_shared<hw::Mesh>(bb.build());
-        const hw::ModelRecipe figure =
-            hw::load_model_recipe(std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test/shopper.model");
+        const hw::ModelRecipe figure = hw::load_model_recipe(
+            std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test/shopper.model");
         add_parts(figure, figure.root, glm::mat4(1.0f));
 
         for (int z = 0; z < 30; z++)
             for (int x = 0; x < 30; x++)
-                draws.push_back({tile.get(), 0, &material((x + z) % 2 ? glm::vec4(0.6f, 0.8f, 1, 1) : glm::vec4(1)),
-                                 glm::translate(glm::mat4(1.0f), glm::vec3(x, -0.05f, z)), 0});
+                draws.push_back(
+                    {tile.get(), 0,
+                     &material((x + z) % 2 ? glm::vec4(0.6f, 0.8f, 1, 1) : glm::vec4(1)),
+                     glm::translate(glm::mat4(1.0f), glm::vec3(x, -0.05f, z)), 0});
         for (int i = 0; i < 600; i++) {
             const glm::vec3 at(i % 30, 0.4f, 4 + i / 30);
-            draws.push_back({box.get(), 0, &material({0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}),
+            draws.push_back({box.get(), 0,
+                             &material({0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}),
                              glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(0.8f)), 0});
         }
         materials.push_back(std::make_unique<hw::Material>(hw::shaders::kUnlitTransparent));
         const hw::Material* face = materials.back().get();
         for (int f = 0; f < 11; f++) {
             hw::Material& body = material({0.2f + 0.07f * f, 0.4f, 0.8f, 1});
-            const glm::mat4 root = glm::translate(glm::mat4(1.0f), glm::vec3(1.5f + 2.5f * f, 0, 1));
+            const glm::mat4 root =
+                glm::translate(glm::mat4(1.0f), glm::vec3(1.5f + 2.5f * f, 0, 1));
             for (size_t p = 0; p < figure_parts.size(); p++)
                 for (int s = 0; s < figure_parts[p]->sub_mesh_count(); s++)
-                    draws.push_back({figure_parts[p].get(), s, s == 0 ? &body : face, root * part_matrices[p], 0});
+                    draws.push_back({figure_parts[p].get(), s, s == 0 ? &body : face,
+                                     root * part_matrices[p], 0});
         }
         camera.position = {14.5f, 22.0f, -12.0f};
         camera.look_at({14.5f, 0, 13.0f});
@@ -98,9 +102,12 @@ void BM_RenderStoreFrame(benchmark::State& state) {
         renderer.render(frame.camera, frame.draws);
         renderer.finish();
         window->swap();
-        total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
-    state.counters["ms_per_frame"] = total_ms / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["ms_per_frame"] =
+        total_ms / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["draw_calls"] = renderer.stats().draw_calls;
     state.counters["objects"] = static_cast<double>(frame.draws.size());
 }

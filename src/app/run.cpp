@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include "app/window_loop.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/engine_hooks.h"
@@ -27,17 +29,16 @@ int RunGame(const LaunchOptions& o) {
     if (!o.data_dir.empty()) hw::set_data_dir(o.data_dir);
     hw::log::set_file(hw::data_dir() / "hoardwick.log");
     if (o.seed) hw::Random::Seed(*o.seed);
+    const bool windowed = !o.headless;
+    // Screenshots and headless runs are silent; the game plays through the sound device.
+    hw::Audio::use_backend(windowed && o.screenshot.empty() ? hw::AudioBackend::OpenAL : hw::AudioBackend::Null);
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     std::string scene = o.scene.empty() ? StartupSceneName() : o.scene;
     if (!hw::engine().load_scene_now(scene)) return 1;
-    int code = 0;
-    if (o.headless) {
-        code = RunHeadless(o);
-    } else {
-        hw::log::warning("No window backend yet: running headless");
-        code = RunHeadless(o);
-    }
+    int code = windowed ? RunWindowed(o) : RunHeadless(o);
     hw::PlayerPrefs::Instance().Save();
+    // The scene goes while the services it uses still exist.
+    hw::Engine::reset();
     return code;
 }

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 namespace hw::log {
 namespace {
 
 struct State {
+    // Worker threads (sound rendering, web requests) log too.
+    std::recursive_mutex mutex;
     std::vector<Capture*> captures;
     std::unique_ptr<std::ofstream> file;
     bool quiet = false;
@@ -31,6 +34,7 @@ const char* prefix(Level level) {
 
 void write(Level level, std::string_view text) {
     State& s = state();
+    std::lock_guard lock(s.mutex);
     if (!s.quiet) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
@@ -43,6 +47,7 @@ void write(Level level, std::string_view text) {
 
 void set_file(const std::filesystem::path& path) {
     State& s = state();
+    std::lock_guard lock(s.mutex);
     s.file.reset();
     if (path.empty()) return;
     s.file = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -54,9 +59,13 @@ void set_file(const std::filesystem::path& path) {
 
 void set_quiet(bool quiet) { state().quiet = quiet; }
 
-Capture::Capture() { state().captures.push_back(this); }
+Capture::Capture() {
+    std::lock_guard lock(state().mutex);
+    state().captures.push_back(this);
+}
 
 Capture::~Capture() {
+    std::lock_guard lock(state().mutex);
     auto& v = state().captures;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

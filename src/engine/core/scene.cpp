@@ -186,12 +186,16 @@ void Scene::flush_destroyed() {
                                       [&](auto& p) { return p.get() == c; }),
                        list.end());
         }
-        // Remove outermost objects first; an object whose ancestor also goes is freed with it.
+        // Free only the outermost objects; their descendants go with them.
+        std::vector<GameObject*> outermost;
+        std::sort(objects.begin(), objects.end());
         for (GameObject* o : objects) {
             bool ancestor_gone = false;
-            for (GameObject* other : objects)
-                if (other != o && o->is_descendant_of(other)) ancestor_gone = true;
-            if (ancestor_gone) continue;
+            for (GameObject* p = o->parent_; p && !ancestor_gone; p = p->parent_)
+                ancestor_gone = std::binary_search(objects.begin(), objects.end(), p);
+            if (!ancestor_gone) outermost.push_back(o);
+        }
+        for (GameObject* o : outermost) {
             if (o->parent_) {
                 o->parent_->detach_child(o);
             } else {

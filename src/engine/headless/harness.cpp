@@ -1,11 +1,14 @@
 #include "engine/headless/harness.h"
 
-#include "engine/engine_hooks.h"
 #include <stdlib.h>
 
 #include "engine/anim/clip_library.h"
+#include "engine/audio/audio.h"
+#include "engine/engine_hooks.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
@@ -23,6 +26,8 @@ void reset_process_state() {
     Random::Seed(1);
     Input::instance().reset();
     ClipLibrary::reset();
+    // After the engine, whose scene may still stop its sounds on the way out.
+    Audio::reset();
 }
 
 std::filesystem::path make_temp_dir() {
@@ -41,9 +46,14 @@ Harness::Harness(std::filesystem::path data_dir, double frame_time)
     }
     reset_process_state();
     set_data_dir(data_dir_);
+    Audio::use_backend(AudioBackend::Null);
     install_engine_hooks(engine());
+    // Tests push interface frames themselves unless they ask for live input.
+    Ui::events().set_source({});
     engine().use_virtual_clock(true);
 }
+
+void Harness::live_input() { install_ui_input_source(); }
 
 Harness::~Harness() {
     reset_process_state();

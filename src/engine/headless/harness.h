@@ -38,6 +38,10 @@ public:
         return true;
     }
 
+    // The interface takes its pointers and keys from hw::Input (ScriptedInput) instead of only
+    // from frames pushed to its event system.
+    void live_input();
+
     const log::Capture& logs() const { return logs_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }
 

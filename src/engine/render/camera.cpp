@@ -1,7 +1,6 @@
 #include "engine/render/camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace hw {
@@ -11,13 +10,16 @@ void Camera::look_at(glm::vec3 target, glm::vec3 up) {
     if (glm::length(f) <= 1e-5f) return;
     f = glm::normalize(f);
     glm::vec3 r = glm::cross(up, f);
-    if (glm::length(r) <= 1e-5f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up or down
+    if (glm::length(r) <= 1e-5f)
+        r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up or down
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     rotation = glm::quat_cast(glm::mat3(r, u, f));
 }
 
-glm::vec3 Camera::forward() const { return rotation * glm::vec3(0, 0, 1); }
+glm::vec3 Camera::forward() const {
+    return rotation * glm::vec3(0, 0, 1);
+}
 
 glm::mat4 Camera::view_matrix() const {
     // GL eye space looks down -z; our cameras look down +z, hence the mirror.

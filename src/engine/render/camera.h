@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -23,7 +22,8 @@ struct Camera {
     uint32_t culling_mask = 0xFFFFFFFFu;  // bit n draws layer n
     ClearMode clear = ClearMode::Color;
     glm::vec4 clear_color{0.2f, 0.3f, 0.45f, 1.0f};
-    glm::vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the target, from top-left
+    glm::vec4 viewport{0, 0, 1,
+                       1};  // x, y, width, height as fractions of the target, from top-left
 
     void look_at(glm::vec3 target, glm::vec3 up = {0, 1, 0});
     glm::vec3 forward() const;

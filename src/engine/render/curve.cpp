@@ -24,8 +24,12 @@ T sample(const std::vector<std::pair<float, T>>& keys, float t, T none) {
 
 }  // namespace
 
-float Curve::evaluate(float t) const { return sample(keys, t, 1.0f); }
+float Curve::evaluate(float t) const {
+    return sample(keys, t, 1.0f);
+}
 
-glm::vec4 Gradient::evaluate(float t) const { return sample(keys, t, glm::vec4(1.0f)); }
+glm::vec4 Gradient::evaluate(float t) const {
+    return sample(keys, t, glm::vec4(1.0f));
+}
 
 }  // namespace hw

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace hw {
 

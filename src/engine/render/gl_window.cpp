@@ -36,8 +36,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<GlWindow> w(new GlWindow());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return failed("Could not create a window", error);
@@ -47,8 +47,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
     w->fullscreen_ = options.fullscreen;
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->set_vsync(options.vsync);
-    log::info("OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
-              w->renderer_name());
+    log::info("OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+              " on " + w->renderer_name());
     return w;
 }
 
@@ -72,9 +72,13 @@ glm::ivec2 GlWindow::drawable_size() const {
     return s;
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void GlWindow::make_current() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GlWindow::make_current() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
 void GlWindow::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

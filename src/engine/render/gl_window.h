@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 struct SDL_Window;
 
@@ -22,8 +21,10 @@ struct GlWindowOptions {
 // driver through EGL, with Xvfb and on desktops).
 class GlWindow {
 public:
-    // Nothing (and a logged error, also copied to *error) when no window or context can be made.
-    static std::unique_ptr<GlWindow> create(const GlWindowOptions& options = {}, std::string* error = nullptr);
+    // Makes the new context current. Nothing (and a logged error, also copied to *error) when
+    // no window or context can be made.
+    static std::unique_ptr<GlWindow> create(const GlWindowOptions& options = {},
+                                            std::string* error = nullptr);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

@@ -7,13 +7,14 @@
 namespace hw {
 namespace {
 
+// Never destroyed: meshes held by process-wide caches are released during static destruction.
 std::mutex& released_mutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<uint64_t>& released() {
-    static std::vector<uint64_t> ids;
-    return ids;
+    static auto* ids = new std::vector<uint64_t>;
+    return *ids;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ std::optional<uint32_t> layer_index(std::string_view name) {
         uint32_t index;
     };
     static constexpr Named kLayers[] = {
-        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"ItemScreenshot", 8},
+        {"Default", 0}, {"TransparentFX", 1},  {"Ignore Raycast", 2}, {"Water", 4},
+        {"UI", 5},      {"ItemScreenshot", 8},
     };
     for (const Named& l : kLayers)
         if (l.name == name) return l.index;

@@ -1,7 +1,6 @@
 #include "engine/render/line_strip.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace hw {
@@ -29,7 +28,8 @@ void build_line_strip(std::span<const glm::vec3> input, float width, glm::vec3 e
     glm::vec3 last_side(1, 0, 0);
     for (size_t i = 0; i < pts.size(); i++) {
         const glm::vec3 in = i > 0 ? safe_normalize(pts[i] - pts[i - 1]) : glm::vec3(0.0f);
-        const glm::vec3 outd = i + 1 < pts.size() ? safe_normalize(pts[i + 1] - pts[i]) : glm::vec3(0.0f);
+        const glm::vec3 outd =
+            i + 1 < pts.size() ? safe_normalize(pts[i + 1] - pts[i]) : glm::vec3(0.0f);
         glm::vec3 tangent = safe_normalize(in + outd);
         if (tangent == glm::vec3(0.0f)) tangent = outd != glm::vec3(0.0f) ? outd : in;
         glm::vec3 side = safe_normalize(glm::cross(tangent, eye - pts[i]));
@@ -41,7 +41,8 @@ void build_line_strip(std::span<const glm::vec3> input, float width, glm::vec3 e
     }
     for (size_t i = 0; i + 1 < pts.size(); i++) {
         const BillboardVertex a{left[i], {u[i], 0.0f}, color}, b{right[i], {u[i], 1.0f}, color};
-        const BillboardVertex c{left[i + 1], {u[i + 1], 0.0f}, color}, d{right[i + 1], {u[i + 1], 1.0f}, color};
+        const BillboardVertex c{left[i + 1], {u[i + 1], 0.0f}, color},
+            d{right[i + 1], {u[i + 1], 1.0f}, color};
         out.insert(out.end(), {a, b, d, a, d, c});
     }
 }

@@ -9,7 +9,8 @@ namespace {
 
 const ShaderInfo* resolve(std::string_view name) {
     if (const ShaderInfo* s = find_shader(name)) return s;
-    log::warning("Unknown shader '" + std::string(name) + "'; using " + std::string(shaders::kColorDetailMap));
+    log::warning("Unknown shader '" + std::string(name) + "'; using " +
+                 std::string(shaders::kColorDetailMap));
     return find_shader(shaders::kColorDetailMap);
 }
 
@@ -40,7 +41,9 @@ int Material::index_of(std::string_view name, PropertyType type) const {
     return i >= 0 && shader_->properties[static_cast<size_t>(i)].type == type ? i : -1;
 }
 
-bool Material::has_property(std::string_view name) const { return shader_->property_index(name) >= 0; }
+bool Material::has_property(std::string_view name) const {
+    return shader_->property_index(name) >= 0;
+}
 
 bool Material::set_color(std::string_view name, glm::vec4 value) {
     const int i = index_of(name, PropertyType::Color);

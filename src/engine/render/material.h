@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/render/shader_catalog.h"
 

@@ -1,5 +1,9 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/render/gpu_resource.h"
 
@@ -12,8 +16,19 @@ Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(next_gpu_resource_id()) 
     }
     if (data_.sub_meshes.empty() && !data_.indices.empty())
         data_.sub_meshes.push_back({0, static_cast<uint32_t>(data_.indices.size())});
+    if (data_.positions.empty()) return;
+    glm::vec3 lo = data_.positions[0], hi = lo;
+    for (const glm::vec3& p : data_.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    centre_ = (lo + hi) * 0.5f;
+    for (const glm::vec3& p : data_.positions)
+        radius_ = std::max(radius_, glm::length(p - centre_));
 }
 
-Mesh::~Mesh() { release_gpu_resource(id_); }
+Mesh::~Mesh() {
+    release_gpu_resource(id_);
+}
 
 }  // namespace hw

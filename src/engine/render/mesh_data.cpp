@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <numbers>
 
 namespace hw {
 namespace {
@@ -31,7 +30,8 @@ bool MeshData::valid() const {
     return true;
 }
 
-MeshBuilder::MeshBuilder(int sub_mesh_count) : parts_(static_cast<size_t>(std::max(1, sub_mesh_count))) {}
+MeshBuilder::MeshBuilder(int sub_mesh_count)
+    : parts_(static_cast<size_t>(std::max(1, sub_mesh_count))) {}
 
 void MeshBuilder::set_sub_mesh(int index) {
     current_ = std::clamp(index, 0, static_cast<int>(parts_.size()) - 1);
@@ -44,24 +44,37 @@ void MeshBuilder::set_transform(const glm::mat4& transform) {
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 ua, glm::vec2 ub,
                            glm::vec2 uc) {
-    glm::vec3 pa = glm::vec3(transform_ * glm::vec4(a, 1));
-    glm::vec3 pb = glm::vec3(transform_ * glm::vec4(b, 1));
-    glm::vec3 pc = glm::vec3(transform_ * glm::vec4(c, 1));
+    face({a, b, c}, {ua, ub, uc});
+}
+
+void MeshBuilder::face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs) {
+    for (glm::vec3& q : points) q = glm::vec3(transform_ * glm::vec4(q, 1));
     if (mirrored_) {
-        std::swap(pb, pc);
-        std::swap(ub, uc);
+        std::reverse(points.begin(), points.end());
+        std::reverse(uvs.begin(), uvs.end());
     }
-    glm::vec3 n = glm::cross(pb - pa, pc - pa);
+    // Newell's normal: exact for planar polygons, zero for degenerate ones (NaN fails too).
+    glm::vec3 n(0.0f);
+    for (size_t i = 0; i < points.size(); i++)
+        n += glm::cross(points[i], points[(i + 1) % points.size()]);
     const float len = glm::length(n);
-    if (!(len > 1e-12f)) return;  // degenerate (also catches NaN)
+    if (!(len > 1e-12f)) return;
     n /= len;
     Part& p = parts_[static_cast<size_t>(current_)];
-    for (auto [pos, uv] : {std::pair{pa, ua}, std::pair{pb, ub}, std::pair{pc, uc}}) {
-        p.positions.push_back(pos);
+    const auto base = static_cast<uint32_t>(p.positions.size());
+    // Corners are shared within the face (same normal), so the face costs one vertex each.
+    for (size_t i = 0; i < points.size(); i++) {
+        p.positions.push_back(points[i]);
         p.normals.push_back(n);
-        p.uvs.push_back(uv);
+        p.uvs.push_back(uvs[i]);
         p.colors.push_back(color_);
         p.slots.push_back(slot_);
+    }
+    for (uint32_t i = 1; i + 1 < points.size(); i++) {
+        const float area =
+            glm::length(glm::cross(points[i] - points[0], points[i + 1] - points[0]));
+        if (!(area > 1e-12f)) continue;
+        p.indices.insert(p.indices.end(), {base, base + i, base + i + 1});
     }
 }
 
@@ -76,7 +89,7 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& points, const std::vecto
     const glm::vec3 n = outward / olen;
     const glm::vec3 u = any_perpendicular(n);
     const glm::vec3 v = glm::cross(n, u);
-    // Order the corners counter-clockwise around the outward direction, then fan.
+    // Order the corners counter-clockwise around the outward direction.
     std::vector<size_t> order(points.size());
     std::vector<float> angle(points.size());
     for (size_t i = 0; i < points.size(); i++) {
@@ -85,13 +98,18 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& points, const std::vecto
         order[i] = i;
     }
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return angle[a] < angle[b]; });
-    for (size_t i = 1; i + 1 < order.size(); i++) {
-        triangle(points[order[0]], points[order[i]], points[order[i + 1]], uvs[order[0]],
-                 uvs[order[i]], uvs[order[i + 1]]);
+    std::vector<glm::vec3> ordered;
+    std::vector<glm::vec2> ordered_uvs;
+    for (size_t i : order) {
+        ordered.push_back(points[i]);
+        ordered_uvs.push_back(uvs[i]);
     }
+    face(std::move(ordered), std::move(ordered_uvs));
 }
 
-void MeshBuilder::box(glm::vec3 size) { rounded_box(size, 0.0f); }
+void MeshBuilder::box(glm::vec3 size) {
+    rounded_box(size, 0.0f);
+}
 
 void MeshBuilder::rounded_box(glm::vec3 size, float bevel) {
     const glm::vec3 h = glm::abs(size) * 0.5f;
@@ -173,8 +191,10 @@ void MeshBuilder::revolve(const std::vector<ProfilePoint>& profile, int segments
             // Outward in the (r, y) plane is the profile direction turned clockwise.
             const float dr = q.r - p.r, dy = q.y - p.y;
             const glm::vec3 out(dy * std::cos(am), -dr, dy * std::sin(am));
-            const float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
-            const float v0 = 1.0f - static_cast<float>(i) / spans, v1 = 1.0f - static_cast<float>(i + 1) / spans;
+            const float u0 = static_cast<float>(s) / segments,
+                        u1 = static_cast<float>(s + 1) / segments;
+            const float v0 = 1.0f - static_cast<float>(i) / spans,
+                        v1 = 1.0f - static_cast<float>(i + 1) / spans;
             std::vector<glm::vec3> pts;
             std::vector<glm::vec2> uvs;
             pts.push_back(at(p, a0));
@@ -213,7 +233,8 @@ void MeshBuilder::sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; i++) {
         const float t = -kPi / 2 + kPi * i / rings;
-        profile.push_back({i == 0 || i == rings ? 0.0f : radius * std::cos(t), radius * std::sin(t)});
+        profile.push_back(
+            {i == 0 || i == rings ? 0.0f : radius * std::cos(t), radius * std::sin(t)});
     }
     revolve(profile, segments, false);
 }
@@ -232,7 +253,8 @@ void MeshBuilder::capsule(float radius, float height, int segments, int rings) {
     }
     for (int i = 0; i <= rings; i++) {  // top cap
         const float t = (kPi / 2) * i / rings;
-        profile.push_back({i == rings ? 0.0f : radius * std::cos(t), straight + radius * std::sin(t)});
+        profile.push_back(
+            {i == rings ? 0.0f : radius * std::cos(t), straight + radius * std::sin(t)});
     }
     revolve(profile, segments, false);
 }
@@ -268,8 +290,8 @@ MeshData MeshBuilder::build() const {
         m.uvs.insert(m.uvs.end(), p.uvs.begin(), p.uvs.end());
         m.colors.insert(m.colors.end(), p.colors.begin(), p.colors.end());
         m.slots.insert(m.slots.end(), p.slots.begin(), p.slots.end());
-        for (uint32_t i = 0; i < p.positions.size(); i++) m.indices.push_back(base + i);
-        sub.index_count = static_cast<uint32_t>(p.positions.size());
+        for (uint32_t i : p.indices) m.indices.push_back(base + i);
+        sub.index_count = static_cast<uint32_t>(p.indices.size());
         m.sub_meshes.push_back(sub);
     }
     return m;

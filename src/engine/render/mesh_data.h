@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace hw {
 
@@ -33,8 +32,8 @@ struct MeshData {
     bool valid() const;
 };
 
-// Builds flat-shaded (faceted) meshes: every triangle has its own three vertices and the face
-// normal, which gives the low-poly look. Triangles go to the current sub-mesh.
+// Builds flat-shaded (faceted) meshes: every face has its own corners carrying the face
+// normal, which gives the low-poly look. Faces go to the current sub-mesh.
 class MeshBuilder {
 public:
     explicit MeshBuilder(int sub_mesh_count = 1);
@@ -69,12 +68,15 @@ private:
     };
     // Revolves a profile (bottom to top, or a closed loop counter-clockwise in (r, y)) about y.
     void revolve(const std::vector<ProfilePoint>& profile, int segments, bool closed);
+    // A planar convex polygon, corners counter-clockwise seen from its front, in local space.
+    void face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs);
 
     struct Part {
         std::vector<glm::vec3> positions, normals;
         std::vector<glm::vec2> uvs;
         std::vector<glm::vec4> colors;
         std::vector<uint8_t> slots;
+        std::vector<uint32_t> indices;
     };
     std::vector<Part> parts_;
     int current_ = 0;

@@ -12,14 +12,30 @@ void add_shape(MeshBuilder& b, const RecipeShape& s, const glm::mat4& parent) {
     b.set_color(s.color);
     b.set_slot(static_cast<uint8_t>(s.slot));
     switch (s.kind) {
-        case ShapeKind::Box: b.box(s.size); break;
-        case ShapeKind::RoundedBox: b.rounded_box(s.size, s.bevel); break;
-        case ShapeKind::Sphere: b.sphere(s.radius, s.segments, s.rings); break;
-        case ShapeKind::Cylinder: b.cylinder(s.radius, s.height, s.segments); break;
-        case ShapeKind::Capsule: b.capsule(s.radius, s.height, s.segments, s.rings); break;
-        case ShapeKind::Cone: b.cone(s.radius, s.height, s.segments); break;
-        case ShapeKind::Quad: b.quad({s.size.x, s.size.y}); break;
-        case ShapeKind::Torus: b.torus(s.radius, s.tube, s.segments, s.rings); break;
+        case ShapeKind::Box:
+            b.box(s.size);
+            break;
+        case ShapeKind::RoundedBox:
+            b.rounded_box(s.size, s.bevel);
+            break;
+        case ShapeKind::Sphere:
+            b.sphere(s.radius, s.segments, s.rings);
+            break;
+        case ShapeKind::Cylinder:
+            b.cylinder(s.radius, s.height, s.segments);
+            break;
+        case ShapeKind::Capsule:
+            b.capsule(s.radius, s.height, s.segments, s.rings);
+            break;
+        case ShapeKind::Cone:
+            b.cone(s.radius, s.height, s.segments);
+            break;
+        case ShapeKind::Quad:
+            b.quad({s.size.x, s.size.y});
+            break;
+        case ShapeKind::Torus:
+            b.torus(s.radius, s.tube, s.segments, s.rings);
+            break;
     }
 }
 

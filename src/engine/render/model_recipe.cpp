@@ -35,7 +35,8 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
         const char c = line[i];
         if (c == ' ' || c == '\t' || c == '\r') {
             i++;
-        } else if (c == '#' && (i + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i + 1])))) {
+        } else if (c == '#' && (i + 1 >= line.size() ||
+                                !std::isxdigit(static_cast<unsigned char>(line[i + 1])))) {
             break;
         } else if (c == '"') {
             const size_t end = line.find('"', i + 1);
@@ -174,7 +175,10 @@ bool valid_name(const std::string& name, std::string& error) {
 
 class Parser {
 public:
-    Parser(std::string_view name) { recipe_.name = name; recipe_.root.name = name; }
+    Parser(std::string_view name) {
+        recipe_.name = name;
+        recipe_.root.name = name;
+    }
 
     ModelRecipe run(std::string_view text) {
         stack_.push_back(&recipe_.root);
@@ -183,11 +187,13 @@ public:
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
             line_no_++;
-            line(text.substr(start, end - start));
+            current_ = text.substr(start, end - start);
+            line(current_);
             start = end + 1;
         }
         if (stack_.size() > 1)
-            log::warning(where() + std::to_string(stack_.size() - 1) + " unclosed node(s) closed at the end");
+            log::warning(where() + std::to_string(stack_.size() - 1) +
+                         " unclosed node(s) closed at the end");
         return std::move(recipe_);
     }
 
@@ -195,10 +201,35 @@ private:
     std::string where() const {
         return "Model recipe '" + recipe_.name + "' line " + std::to_string(line_no_) + ": ";
     }
-    void fail(const std::string& error) { log::warning(where() + error + "; line skipped"); }
+    void fail(const std::string& error) {
+        failures_++;
+        log::warning(where() + error +
+                     (opens_block(current_) ? "; node and its block skipped" : "; line skipped"));
+    }
+
+    // A rejected node that opened a block: its whole block is skipped, so that its closing
+    // brace still matches.
+    static bool opens_block(std::string_view text) {
+        const size_t end = text.find_last_not_of(" \t\r");
+        const size_t start = text.find_first_not_of(" \t");
+        return end != std::string_view::npos && text[end] == '{' && text.substr(start, 4) == "node";
+    }
 
     void line(std::string_view text) {
+        const size_t failures_before = failures_;
+        line_statement(text);
+        if (failures_ > failures_before && opens_block(text)) stack_.push_back(nullptr);
+    }
+
+    void line_statement(std::string_view text) {
         std::string error;
+        if (!stack_.back()) {  // inside a rejected node
+            if (tokenize(text, words_, error) && words_.size() == 1 && words_[0] == "}")
+                stack_.pop_back();
+            else if (opens_block(text))
+                stack_.push_back(nullptr);
+            return;
+        }
         if (!tokenize(text, words_, error)) return fail(error);
         if (words_.empty()) return;
         const std::string& head = words_[0];
@@ -233,11 +264,13 @@ private:
                 break;
             }
             bool handled = false;
-            if (!read_transform_attribute(key, r, node.position, node.rotation, node.scale, handled, error))
+            if (!read_transform_attribute(key, r, node.position, node.rotation, node.scale, handled,
+                                          error))
                 return fail(error);
             if (!handled) return fail("unknown node attribute '" + key + "'");
         }
-        if (opens && static_cast<int>(stack_.size()) > kMaxDepth) return fail("nodes nested too deeply");
+        if (opens && static_cast<int>(stack_.size()) > kMaxDepth)
+            return fail("nodes nested too deeply");
         seen_content_ = true;
         RecipeNode* parent = stack_.back();
         parent->children.push_back(std::move(node));
@@ -258,7 +291,8 @@ private:
         while (!r.done()) {
             const std::string key = r.next();
             bool handled = false;
-            bool ok = read_transform_attribute(key, r, shape.position, shape.rotation, shape.scale, handled, error);
+            bool ok = read_transform_attribute(key, r, shape.position, shape.rotation, shape.scale,
+                                               handled, error);
             if (handled) {
                 if (!ok) return fail(error);
                 continue;
@@ -326,7 +360,9 @@ private:
     ModelRecipe recipe_;
     std::vector<RecipeNode*> stack_;
     std::vector<std::string> words_;
+    std::string_view current_;
     int line_no_ = 0;
+    size_t failures_ = 0;
     bool seen_content_ = false;
 };
 
@@ -347,12 +383,6 @@ const RecipeNode* RecipeNode::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return node;
-}
-
-glm::quat euler_degrees(glm::vec3 d) {
-    const glm::vec3 r = glm::radians(d);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 ModelRecipe parse_model_recipe(std::string_view text, std::string_view name) {

@@ -1,12 +1,13 @@
 #pragma once
 #include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/core/transform.h"
+#include <string>
+#include <string_view>
+#include <vector>
 
 // Model recipe text, one statement per line ('#' followed by a non-hex character starts a
 // comment; names with spaces are quoted):
@@ -65,8 +66,6 @@ struct ModelRecipe {
     RecipeNode root;                             // named after the recipe
 };
 
-// Rotation from Euler angles in degrees, applied z first, then x, then y.
-glm::quat euler_degrees(glm::vec3 degrees);
 
 // Never fails: malformed lines are logged (with the recipe name and line number) and skipped;
 // unclosed nodes are closed at the end.

@@ -1,12 +1,12 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 namespace hw {
 
-ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)), rng_(settings_.seed) {}
+ParticleSystem::ParticleSystem(ParticleSettings settings)
+    : settings_(std::move(settings)), rng_(settings_.seed) {}
 
 float ParticleSystem::random01() {
     // Own mapping rather than std distributions, whose results differ between libraries.

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <random>
 #include <span>
 #include <vector>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/curve.h"
 
@@ -21,7 +20,7 @@ struct ParticleSettings {
     float velocity_randomness = 0.0f;  // radius of a random vector added to the start velocity
     float spawn_radius = 0.0f;         // particles start in a ball of this radius
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    Curve size_over_life;       // multiplies start_size
+    Curve size_over_life;  // multiplies start_size
     Gradient color_over_life;
     uint32_t seed = 1;
 };

@@ -1,13 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <span>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <span>
 
 namespace hw {
 
@@ -63,8 +62,8 @@ struct Quad {
     glm::vec2 uv_max{1.0f};  // at the bottom-right corner
     glm::vec4 color{1.0f};
 
-    static Quad rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min = {0, 0}, glm::vec2 uv_max = {1, 1},
-                     glm::vec4 color = glm::vec4(1.0f)) {
+    static Quad rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min = {0, 0},
+                     glm::vec2 uv_max = {1, 1}, glm::vec4 color = glm::vec4(1.0f)) {
         return {{min, {max.x, min.y}, max, {min.x, max.y}}, uv_min, uv_max, color};
     }
 };
@@ -78,7 +77,7 @@ enum class QuadSampling {
 struct QuadStyle {
     QuadSampling sampling = QuadSampling::Rgba;
     glm::vec4 outline_color{0, 0, 0, 1};
-    float outline_width = 0.0f;  // in distance units (0 to 0.5) inside the field
+    float outline_width = 0.0f;         // in distance units (0 to 0.5) inside the field
     std::optional<glm::ivec4> scissor;  // x, y, width, height in pixels from top-left
 };
 

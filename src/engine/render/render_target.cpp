@@ -10,9 +10,12 @@ namespace hw {
 constexpr int kMaxSide = 8192;
 
 RenderTarget::RenderTarget(int width, int height)
-    : size_(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide)), id_(next_gpu_resource_id()) {}
+    : size_(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide)),
+      id_(next_gpu_resource_id()) {}
 
-RenderTarget::~RenderTarget() { release_gpu_resource(id_); }
+RenderTarget::~RenderTarget() {
+    release_gpu_resource(id_);
+}
 
 void RenderTarget::resize(int width, int height) {
     const glm::ivec2 s(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide));

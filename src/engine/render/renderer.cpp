@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_resource.h"
@@ -115,7 +114,9 @@ GLuint link_program(const ShaderSource& src, bool gles, std::string& log_text) {
     return p;
 }
 
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 uint64_t mix_hash(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -191,7 +192,8 @@ struct Renderer::Impl {
         p.id = src ? link_program(*src, false, text) : 0;
         if (!p.id) {
             p.failed = true;
-            log::error("Shader program '" + name + "' failed: " + (src ? text : std::string("no source")));
+            log::error("Shader program '" + name +
+                       "' failed: " + (src ? text : std::string("no source")));
             return nullptr;
         }
         return &p;
@@ -239,26 +241,32 @@ struct Renderer::Impl {
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)),
+                     verts.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
         for (GLuint a = 0; a < kInstanceAttributes; a++) {
             glEnableVertexAttribArray(kFirstInstanceAttribute + a);
             glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-                     d.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
         return meshes.emplace(mesh.id(), g).first->second;
     }
@@ -271,8 +279,8 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool r8 = t->format() == TextureFormat::R8;
-        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, r8 ? GL_RED : GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+                     r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         const GLint filter = t->filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -300,16 +308,19 @@ struct Renderer::Impl {
             glGenTextures(1, &g.color);
             glGenRenderbuffers(1, &g.depth);
             glBindTexture(GL_TEXTURE_2D, g.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.x, s.y);
             glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      g.depth);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-                log::error("Render target " + std::to_string(s.x) + "x" + std::to_string(s.y) + " is incomplete");
+                log::error("Render target " + std::to_string(s.x) + "x" + std::to_string(s.y) +
+                           " is incomplete");
             g.version = target->version();
         }
         glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -351,16 +362,19 @@ struct Renderer::Impl {
             if (props[i].instance_slot >= 0) continue;
             const GLint loc = p.uniform(props[i].name);
             if (loc < 0) continue;
-            if (props[i].type == PropertyType::Color) glUniform4fv(loc, 1, glm::value_ptr(m.values()[i]));
+            if (props[i].type == PropertyType::Color)
+                glUniform4fv(loc, 1, glm::value_ptr(m.values()[i]));
             if (props[i].type == PropertyType::Float) glUniform1f(loc, m.values()[i].x);
         }
         bind_textures(p, m);
     }
 
-    void set_frame_uniforms(Program& p, const glm::mat4& view_proj, glm::vec3 eye, const DirectionalLight& light) {
+    void set_frame_uniforms(Program& p, const glm::mat4& view_proj, glm::vec3 eye,
+                            const DirectionalLight& light) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-        const glm::vec3 dir = glm::length(light.direction) > 1e-5f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+        const glm::vec3 dir = glm::length(light.direction) > 1e-5f ? glm::normalize(light.direction)
+                                                                   : glm::vec3(0, -1, 0);
         glUniform3fv(p.uniform("u_light_dir"), 1, glm::value_ptr(dir));
         glUniform3fv(p.uniform("u_light_color"), 1, glm::value_ptr(light.color));
         glUniform3fv(p.uniform("u_ambient_sky"), 1, glm::value_ptr(light.ambient_sky));
@@ -378,7 +392,8 @@ struct Renderer::Impl {
             const int s = props[i].instance_slot;
             if (s < 0) continue;
             if (props[i].type == PropertyType::Color && s < 5) inst.colors[s] = m.values()[i];
-            if (props[i].type == PropertyType::Float && s < 8) inst.floats[s / 4][s % 4] = m.values()[i].x;
+            if (props[i].type == PropertyType::Float && s < 8)
+                inst.floats[s / 4][s % 4] = m.values()[i].x;
         }
     }
 
@@ -392,9 +407,11 @@ struct Renderer::Impl {
 
     void upload_dynamic() {
         glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)), nullptr,
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)), nullptr,
                      GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
                         vertices.data());
     }
 };
@@ -416,13 +433,17 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     glBindBuffer(GL_ARRAY_BUFFER, d.dynamic_vbo);
     const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
     glBindVertexArray(0);
-    d.white = std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    d.white = std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1,
+                                        std::vector<uint8_t>{255, 255, 255, 255});
     // Soft round dot for particles without a texture of their own.
     constexpr int kDot = 32;
     std::vector<uint8_t> dot(kDot * kDot * 4, 255);
@@ -458,7 +479,9 @@ void Renderer::begin_frame() {
     if (impl_->ready) impl_->collect_garbage();
 }
 
-void Renderer::set_screen_size(glm::ivec2 s) { impl_->screen_size = glm::max(s, glm::ivec2(1)); }
+void Renderer::set_screen_size(glm::ivec2 s) {
+    impl_->screen_size = glm::max(s, glm::ivec2(1));
+}
 
 void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, RenderTarget* target) {
     render(camera, RenderList{draws, {}, {}}, target);
@@ -481,25 +504,49 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera.clear == ClearMode::Color) {
-        glClearColor(camera.clear_color.x, camera.clear_color.y, camera.clear_color.z, camera.clear_color.w);
+        glClearColor(camera.clear_color.x, camera.clear_color.y, camera.clear_color.z,
+                     camera.clear_color.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    const glm::mat4 view_proj = camera.projection_matrix(static_cast<float>(vw) / static_cast<float>(vh)) *
-                                camera.view_matrix();
+    const glm::mat4 view_proj =
+        camera.projection_matrix(static_cast<float>(vw) / static_cast<float>(vh)) *
+        camera.view_matrix();
     const glm::vec3 eye = camera.position;
     const glm::vec3 fwd = camera.forward();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    // View frustum planes (inside: dot(plane, (p, 1)) >= 0), from the rows of the matrix.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(view_proj);
+    for (int i = 0; i < 3; i++) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    auto visible = [&](const DrawItem& item) {
+        const glm::mat3 m(item.world);
+        const float scale =
+            std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+        const glm::vec4 c = item.world * glm::vec4(item.mesh->bounds_centre(), 1.0f);
+        const float r = item.mesh->bounds_radius() * scale;
+        for (const glm::vec4& p : planes) {
+            const float len = glm::length(glm::vec3(p));
+            if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
+        }
+        return true;
+    };
+
     // Gather the visible draws with their batch keys.
     d.entries.clear();
     for (const DrawItem& item : list.draws) {
         if (!item.mesh || !item.material || !camera.sees_layer(item.layer)) continue;
+        if (!visible(item)) continue;
         if (item.sub_mesh < 0 || item.sub_mesh >= item.mesh->sub_mesh_count()) continue;
-        if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0) continue;
+        if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0)
+            continue;
         uint64_t key = batch_hash(*item.material);
         key = mix_hash(key, item.mesh->id());
         key = mix_hash(key, static_cast<uint64_t>(item.sub_mesh));
@@ -508,7 +555,9 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         const float depth = glm::dot(glm::vec3(item.world[3]) - eye, fwd);
         d.entries.push_back({&item, key, depth, mirrored});
     }
-    auto transparent = [](const Entry& e) { return e.item->material->shader().blend == BlendMode::Alpha; };
+    auto transparent = [](const Entry& e) {
+        return e.item->material->shader().blend == BlendMode::Alpha;
+    };
     const auto split = std::stable_partition(d.entries.begin(), d.entries.end(),
                                              [&](const Entry& e) { return !transparent(e); });
     // Opaque: grouped by program then key, so equal draws become one instanced call.
@@ -519,7 +568,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         return a.key < b.key;
     });
     // Transparent: back to front; neighbours with the same key still share a call.
-    std::stable_sort(split, d.entries.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+    std::stable_sort(split, d.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
 
     struct Batch {
         size_t first_entry, count;
@@ -529,8 +579,9 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         const Entry& e = d.entries[i];
         if (!batches.empty()) {
             const Entry& head = d.entries[batches.back().first_entry];
-            if (head.key == e.key && head.item->mesh == e.item->mesh && head.item->sub_mesh == e.item->sub_mesh &&
-                head.mirrored == e.mirrored && same_batch_properties(*head.item->material, *e.item->material) &&
+            if (head.key == e.key && head.item->mesh == e.item->mesh &&
+                head.item->sub_mesh == e.item->sub_mesh && head.mirrored == e.mirrored &&
+                same_batch_properties(*head.item->material, *e.item->material) &&
                 transparent(head) == transparent(e)) {
                 batches.back().count++;
                 continue;
@@ -540,11 +591,13 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     }
 
     d.instances.resize(d.entries.size());
-    for (size_t i = 0; i < d.entries.size(); i++) Impl::fill_instance(d.instances[i], *d.entries[i].item);
+    for (size_t i = 0; i < d.entries.size(); i++)
+        Impl::fill_instance(d.instances[i], *d.entries[i].item);
     glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
                     d.instances.data());
 
     const Program* current = nullptr;
@@ -562,7 +615,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         const bool alpha = shader.blend == BlendMode::Alpha;
         if (alpha) {
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
@@ -581,13 +635,16 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
         const size_t base = b.first_entry * sizeof(Instance);
         for (GLuint a = 0; a < kInstanceAttributes; a++) {
-            glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
+                                  sizeof(Instance),
                                   reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
         }
-        const SubMesh& sm = head.item->mesh->data().sub_meshes[static_cast<size_t>(head.item->sub_mesh)];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.index_count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(sm.first_index) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.count));
+        const SubMesh& sm =
+            head.item->mesh->data().sub_meshes[static_cast<size_t>(head.item->sub_mesh)];
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(sm.index_count), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(sm.first_index) * sizeof(uint32_t)),
+            static_cast<GLsizei>(b.count));
         stats_.draw_calls++;
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += static_cast<int>(sm.index_count / 3 * b.count);
@@ -599,7 +656,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    const glm::vec3 line_eye = camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
+    const glm::vec3 line_eye =
+        camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
     for (const LineItem& line : list.lines) {
         if (!line.material || !camera.sees_layer(line.layer)) continue;
         if (!d.expect_program(*line.material, "line")) continue;
@@ -626,8 +684,10 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
             const glm::vec4 c = item.system->color_of(pt);
             const glm::vec3 rx = right * h, uy = up * h;
             // uv v = 0 at the top of the square, as for every texture.
-            const BillboardVertex tl{pt.position - rx + uy, {0, 0}, c}, tr{pt.position + rx + uy, {1, 0}, c};
-            const BillboardVertex br{pt.position + rx - uy, {1, 1}, c}, bl{pt.position - rx - uy, {0, 1}, c};
+            const BillboardVertex tl{pt.position - rx + uy, {0, 0}, c},
+                tr{pt.position + rx + uy, {1, 0}, c};
+            const BillboardVertex br{pt.position + rx - uy, {1, 1}, c},
+                bl{pt.position - rx - uy, {0, 1}, c};
             d.vertices.insert(d.vertices.end(), {tl, tr, br, tl, br, bl});
         }
         if (d.vertices.empty()) continue;
@@ -647,8 +707,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     d.check_errors("render");
 }
 
-void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads, const QuadStyle& style,
-                          RenderTarget* target) {
+void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
+                          const QuadStyle& style, RenderTarget* target) {
     Impl& d = *impl_;
     if (!d.ready || quads.empty()) return;
     d.collect_garbage();
@@ -678,9 +738,12 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads, c
         d.vertices.insert(d.vertices.end(), {v0, v1, v2, v0, v2, v3});
     }
     glUseProgram(p->id);
-    const glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
+    const glm::mat4 proj =
+        glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
     glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-    const int mode = style.sampling == QuadSampling::Rgba ? 0 : style.sampling == QuadSampling::Alpha ? 1 : 2;
+    const int mode = style.sampling == QuadSampling::Rgba    ? 0
+                     : style.sampling == QuadSampling::Alpha ? 1
+                                                             : 2;
     glUniform1i(p->uniform("u_mode"), texture ? mode : 0);
     glUniform4fv(p->uniform("u_outline_color"), 1, glm::value_ptr(style.outline_color));
     glUniform1f(p->uniform("u_outline_width"), std::clamp(style.outline_width, 0.0f, 0.5f));
@@ -696,19 +759,19 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads, c
     d.check_errors("draw_quads");
 }
 
-Image Renderer::read_back(const RenderTarget* target) {
+Bitmap Renderer::read_back(const RenderTarget* target) {
     Impl& d = *impl_;
     if (!d.ready) return {};
     const glm::ivec2 size = d.bind_target(target);
     if (!target) glReadBuffer(GL_BACK);
-    Image image(size.x, size.y);
+    Bitmap image(size.x, size.y);
     std::vector<uint8_t> rows(image.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t stride = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y; y++)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(size.y - 1 - y) * stride],
-                    stride);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(size.y - 1 - y) * stride], stride);
     d.check_errors("read_back");
     return image;
 }
@@ -723,7 +786,8 @@ std::vector<std::string> Renderer::check_gles_shaders(bool* supported) {
     if (!*supported) return failures;
     std::vector<std::string> names{"quad"};
     for (const ShaderInfo& s : all_shaders())
-        if (std::find(names.begin(), names.end(), s.program) == names.end()) names.push_back(s.program);
+        if (std::find(names.begin(), names.end(), s.program) == names.end())
+            names.push_back(s.program);
     for (const std::string& name : names) {
         std::string text;
         const GLuint p = link_program(*shader_source(name), true, text);

@@ -1,13 +1,12 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/render/camera.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_list.h"
 
 namespace hw {
@@ -33,15 +32,16 @@ public:
     // Clears as the camera says, then draws opaque meshes (instanced), transparent meshes
     // (back to front), lines and particles of the camera's layers.
     void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr);
-    void render(const Camera& camera, std::span<const DrawItem> draws, RenderTarget* target = nullptr);
+    void render(const Camera& camera, std::span<const DrawItem> draws,
+                RenderTarget* target = nullptr);
 
     // 2D quads in target pixels on top of what is there (no depth), one draw call.
     // A null texture draws plain coloured quads.
-    void draw_quads(const Texture* texture, std::span<const Quad> quads, const QuadStyle& style = {},
-                    RenderTarget* target = nullptr);
+    void draw_quads(const Texture* texture, std::span<const Quad> quads,
+                    const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
     // RGBA pixels of the target (row 0 at the top).
-    Image read_back(const RenderTarget* target = nullptr);
+    Bitmap read_back(const RenderTarget* target = nullptr);
 
     // Waits until the GPU has drawn everything issued so far (frame timing).
     void finish();

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace hw {
 
@@ -41,6 +40,7 @@ struct ShaderInfo {
 //   by their colours).
 // - UnlitTransparent (decals such as eyes and mouths): "_MainTex" times "_Color" times "_Col1",
 //   alpha blended, not lit; the ColorsGold variant shows the finish where "_Gold1" is 1.
+// - LayeredColor (the tornado boss): lit; slots 1..3 take "_Layer0Color".."_Layer2Color".
 // - LitTexture (scenery): lit "_MainTex" times "_Color".
 // - Line: "_MainTex" tiles along the line, shifted by "_OffsetX", times "_Color".
 // - Particle: "_MainTex" (a soft dot when unset) times the particle colour times "_Color".
@@ -50,6 +50,7 @@ inline constexpr std::string_view kColorDetailMapGold = "Custom/ColorDetailMapGo
 inline constexpr std::string_view kUnlitTransparent = "Custom/UnlitTransparent";
 inline constexpr std::string_view kUnlitTransparentColorsGold = "Custom/UnlitTransparentColorsGold";
 inline constexpr std::string_view kLitTexture = "Custom/LitTexture";
+inline constexpr std::string_view kLayeredColor = "Custom/LayeredColor";
 inline constexpr std::string_view kLine = "Custom/Line";
 inline constexpr std::string_view kParticle = "Custom/Particle";
 }  // namespace shaders

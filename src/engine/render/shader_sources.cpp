@@ -216,15 +216,20 @@ std::string mesh_program(const char* main, bool finish) {
 }  // namespace
 
 std::string shader_header(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                : "#version 330 core\n";
 }
 
 std::optional<ShaderSource> shader_source(std::string_view program) {
-    if (program == "color_detail") return ShaderSource{kMeshVertex, mesh_program(kColorDetailMain, false)};
-    if (program == "color_detail_gold") return ShaderSource{kMeshVertex, mesh_program(kColorDetailMain, true)};
+    if (program == "color_detail")
+        return ShaderSource{kMeshVertex, mesh_program(kColorDetailMain, false)};
+    if (program == "color_detail_gold")
+        return ShaderSource{kMeshVertex, mesh_program(kColorDetailMain, true)};
     if (program == "unlit_decal") return ShaderSource{kMeshVertex, mesh_program(kDecalMain, false)};
-    if (program == "unlit_decal_gold") return ShaderSource{kMeshVertex, mesh_program(kDecalMain, true)};
-    if (program == "lit_texture") return ShaderSource{kMeshVertex, mesh_program(kLitTextureMain, false)};
+    if (program == "unlit_decal_gold")
+        return ShaderSource{kMeshVertex, mesh_program(kDecalMain, true)};
+    if (program == "lit_texture")
+        return ShaderSource{kMeshVertex, mesh_program(kLitTextureMain, false)};
     if (program == "line") return ShaderSource{kBillboardVertex, kLineFragment};
     if (program == "particle") return ShaderSource{kBillboardVertex, kParticleFragment};
     if (program == "quad") return ShaderSource{kBillboardVertex, kQuadFragment};

@@ -9,12 +9,17 @@
 namespace hw {
 namespace {
 
-size_t channels(TextureFormat f) { return f == TextureFormat::Rgba8 ? 4 : 1; }
+size_t channels(TextureFormat f) {
+    return f == TextureFormat::Rgba8 ? 4 : 1;
+}
 
 }  // namespace
 
 Texture::Texture(TextureFormat format, int width, int height, std::vector<uint8_t> pixels)
-    : format_(format), width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(pixels)),
+    : format_(format),
+      width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(std::move(pixels)),
       id_(next_gpu_resource_id()) {
     const size_t need = static_cast<size_t>(width_) * height_ * channels(format_);
     if (pixels_.size() != need || width <= 0 || height <= 0) {
@@ -24,9 +29,11 @@ Texture::Texture(TextureFormat format, int width, int height, std::vector<uint8_
     }
 }
 
-Texture::~Texture() { release_gpu_resource(id_); }
+Texture::~Texture() {
+    release_gpu_resource(id_);
+}
 
-std::shared_ptr<Texture> Texture::from_image(const Image& image) {
+std::shared_ptr<Texture> Texture::from_image(const Bitmap& image) {
     return std::make_shared<Texture>(TextureFormat::Rgba8, image.width, image.height, image.rgba);
 }
 
@@ -41,8 +48,9 @@ std::shared_ptr<Texture> Texture::from_r8(int width, int height, std::span<const
 }
 
 std::shared_ptr<Texture> Texture::load_png(const std::filesystem::path& path) {
-    if (auto image = Image::load_png(path)) return from_image(*image);
-    return std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    if (auto image = Bitmap::load_png(path)) return from_image(*image);
+    return std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1,
+                                     std::vector<uint8_t>{255, 255, 255, 255});
 }
 
 void Texture::update(int x, int y, int w, int h, std::span<const uint8_t> pixels) {

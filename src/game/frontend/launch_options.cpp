@@ -63,6 +63,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             }
             if (a == "--seconds") o.seconds = s;
             else o.after_seconds = s;
+        } else if (a == "--window-size") {
+            const std::string* v = value(a);
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parse_number(v->substr(0, x), w) || !parse_number(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--window-size needs WIDTHxHEIGHT in pixels, such as 1280x720";
+                return std::nullopt;
+            }
+            o.window_width = w;
+            o.window_height = h;
         } else if (a == "--level") {
             const std::string* v = value(a);
             int n = 0;
@@ -110,6 +122,7 @@ std::string LaunchOptions::Usage() {
            "  --touch               behave as on a touch device\n"
            "  --screenshot FILE     write a PNG of the frame at --after-seconds S and exit\n"
            "  --after-seconds S     game time of the screenshot (default 3)\n"
+           "  --window-size WxH     window size in pixels (default 1280x720)\n"
            "  --version             print the version\n"
            "  --help                print this help\n";
 }

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::string data_dir;
     std::string screenshot;
     double after_seconds = 3.0;
+    int window_width = 1280;
+    int window_height = 720;
     std::optional<int> level;
     std::optional<unsigned long long> seed;
     // `hoardwick map LEVEL`: print the store of a level as a map text file.

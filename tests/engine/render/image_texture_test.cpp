@@ -3,15 +3,15 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
 
-TEST(Image, PngRoundTripAndDamagedFiles) {
-    hw::Image img(3, 2, {10, 20, 30, 255});
+TEST(Bitmap, PngRoundTripAndDamagedFiles) {
+    hw::Bitmap img(3, 2, {10, 20, 30, 255});
     img.set_pixel(2, 1, {200, 100, 50, 128});
     const auto path = std::filesystem::temp_directory_path() / "hw_image_test.png";
     ASSERT_TRUE(img.save_png(path));
-    const auto back = hw::Image::load_png(path);
+    const auto back = hw::Bitmap::load_png(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->rgba, img.rgba);
@@ -19,8 +19,8 @@ TEST(Image, PngRoundTripAndDamagedFiles) {
 
     hw::log::Capture capture;
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
-    EXPECT_FALSE(hw::Image::decode_png(junk));
-    EXPECT_FALSE(hw::Image::load_png("/nonexistent/x.png"));
+    EXPECT_FALSE(hw::Bitmap::decode_png(junk));
+    EXPECT_FALSE(hw::Bitmap::load_png("/nonexistent/x.png"));
     EXPECT_TRUE(capture.contains(hw::log::Level::Error, "Could not open image"));
     auto fallback = hw::Texture::load_png("/nonexistent/x.png");
     EXPECT_EQ(fallback->width(), 1);

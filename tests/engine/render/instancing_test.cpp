@@ -27,7 +27,8 @@ TEST_F(InstancingTest, PerObjectColoursSurviveBatching) {
         hw::Material& m = scene.material(hw::shaders::kColorDetailMap);
         m.set_color("_Col1", colours[i]);
         if (i == 2) m.set_float("_HitRed", 1.0f);
-        scene.draws.push_back({scene.tile.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(i, 0, 0)), 0});
+        scene.draws.push_back(
+            {scene.tile.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(i, 0, 0)), 0});
     }
     hw::Camera cam;
     cam.projection = hw::Projection::Orthographic;
@@ -38,7 +39,7 @@ TEST_F(InstancingTest, PerObjectColoursSurviveBatching) {
     hw::RenderTarget target(96, 32);
     renderer->render(cam, scene.draws, &target);
     EXPECT_EQ(renderer->stats().draw_calls, 1);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     const glm::u8vec4 left = img.pixel(16, 16), mid = img.pixel(48, 16), right = img.pixel(80, 16);
     EXPECT_GT(left.x, 150);
     EXPECT_LT(left.y, 30);
@@ -63,5 +64,23 @@ TEST_F(InstancingTest, DifferentBatchPropertiesSplitCalls) {
     cam.position = {0, 0, -5};
     renderer->render(cam, scene.draws);
     EXPECT_EQ(renderer->stats().draw_calls, 2);
+    EXPECT_EQ(renderer->stats().instances, 3);
+}
+
+TEST_F(InstancingTest, DrawsOutsideTheViewAreCulled) {
+    TestScene scene;
+    hw::Material m(hw::shaders::kColorDetailMap);
+    for (float x : {0.0f, 0.0f, 50.0f, -50.0f})
+        scene.draws.push_back(
+            {scene.box.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0)), 0});
+    // Behind the camera, and a huge scaled box whose centre is outside but whose body is seen.
+    scene.draws.push_back(
+        {scene.box.get(), 0, &m, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -20)), 0});
+    scene.draws.push_back(
+        {scene.box.get(), 0, &m,
+         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(30, 0, 5)), glm::vec3(50)), 0});
+    hw::Camera cam;
+    cam.position = {0, 0, -5};
+    renderer->render(cam, scene.draws);
     EXPECT_EQ(renderer->stats().instances, 3);
 }

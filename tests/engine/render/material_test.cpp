@@ -51,7 +51,9 @@ TEST(Material, UnknownShaderFallsBackWithALogLine) {
 TEST(Material, CatalogInstanceSlotsFitTheInstanceBlock) {
     for (const hw::ShaderInfo& s : hw::all_shaders()) {
         for (const hw::ShaderProperty& p : s.properties) {
-            const int limit = p.type == hw::PropertyType::Color ? 5 : p.type == hw::PropertyType::Float ? 8 : 0;
+            const int limit = p.type == hw::PropertyType::Color   ? 5
+                              : p.type == hw::PropertyType::Float ? 8
+                                                                  : 0;
             EXPECT_LT(p.instance_slot, limit) << s.name << " " << p.name;
             EXPECT_GE(p.instance_slot, -1) << s.name << " " << p.name;
         }

@@ -111,9 +111,26 @@ TEST(ModelRecipe, MalformedLinesAreLoggedAndSkipped) {
     }
 }
 
+TEST(ModelRecipe, RejectedNodeSkipsItsBlockAndKeepsBracesMatched) {
+    hw::log::Capture capture;
+    const hw::ModelRecipe r = hw::parse_model_recipe(
+        "node \"a\" {\n  node \"bad\" wobble 1 {\n    box\n    node \"inner\" {\n    }\n  }\n  "
+        "sphere\n}\ncone\n",
+        "r");
+    EXPECT_TRUE(capture.contains("node and its block skipped"));
+    const hw::RecipeNode* a = r.root.find("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->children.empty());
+    ASSERT_EQ(a->shapes.size(), 1u);
+    EXPECT_EQ(a->shapes[0].kind, hw::ShapeKind::Sphere);
+    ASSERT_EQ(r.root.shapes.size(), 1u);
+    EXPECT_EQ(r.root.shapes[0].kind, hw::ShapeKind::Cone);
+}
+
 TEST(ModelRecipe, UnclosedAndDeepNestingEndSafely) {
     hw::log::Capture capture;
-    const hw::ModelRecipe open = hw::parse_model_recipe("node \"a\" {\nnode \"b\" {\nbox\n", "open");
+    const hw::ModelRecipe open =
+        hw::parse_model_recipe("node \"a\" {\nnode \"b\" {\nbox\n", "open");
     EXPECT_TRUE(capture.contains("2 unclosed node(s)"));
     ASSERT_NE(open.root.find("a/b"), nullptr);
     EXPECT_EQ(open.root.find("a/b")->shapes.size(), 1u);
@@ -138,7 +155,8 @@ TEST(ModelRecipe, MissingFileGivesPlaceholderBox) {
 TEST(ModelRecipe, TestAssetsParseCleanly) {
     for (const char* name : {"shopper.model", "shelf.model"}) {
         hw::log::Capture capture;
-        const hw::ModelRecipe r = hw::load_model_recipe(std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test" / name);
+        const hw::ModelRecipe r =
+            hw::load_model_recipe(std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test" / name);
         EXPECT_TRUE(capture.lines().empty()) << name << ": " << capture.lines().front().text;
         EXPECT_FALSE(hw::build_model_mesh(r).empty()) << name;
     }

@@ -11,7 +11,8 @@ TEST(Curve, InterpolatesAndClamps) {
     struct Case {
         float t, value;
     };
-    for (Case k : {Case{-1, 2}, Case{0, 2}, Case{0.25f, 3}, Case{0.5f, 4}, Case{0.75f, 2}, Case{2, 0}})
+    for (Case k :
+         {Case{-1, 2}, Case{0, 2}, Case{0.25f, 3}, Case{0.5f, 4}, Case{0.75f, 2}, Case{2, 0}})
         EXPECT_FLOAT_EQ(c.evaluate(k.t), k.value) << k.t;
     EXPECT_FLOAT_EQ(hw::Curve{}.evaluate(0.3f), 1.0f);
     hw::Gradient g{{{0.0f, {1, 0, 0, 1}}, {1.0f, {0, 0, 1, 0}}}};
@@ -56,7 +57,8 @@ TEST(ParticleSystem, EmissionRateAndDeterminism) {
     }
     EXPECT_NEAR(static_cast<double>(a.particles().size()), 50.0, 1.0);
     ASSERT_EQ(a.particles().size(), b.particles().size());
-    for (size_t i = 0; i < a.particles().size(); i++) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
+    for (size_t i = 0; i < a.particles().size(); i++)
+        EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
     a.set_emitting(false);
     const size_t n = a.particles().size();
     a.step(0.5f);
@@ -71,7 +73,8 @@ TEST(LineStrip, FacesTheEyeWithWidthAndTiledU) {
     hw::build_line_strip(pts, 0.5f, {1, 1000, 1}, {1, 1, 1, 1}, v);
     ASSERT_EQ(v.size(), 12u);  // the repeated point is dropped: two segments
     for (size_t i = 0; i < v.size(); i += 6) {
-        const glm::vec3 n = glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+        const glm::vec3 n =
+            glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
         EXPECT_GT(std::abs(glm::normalize(n).y), 0.99f);  // seen from high above: flat on the floor
     }
     EXPECT_NEAR(glm::length(v[0].position - v[1].position), 0.5f, 1e-5f);

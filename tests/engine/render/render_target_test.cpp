@@ -1,10 +1,11 @@
+#include "engine/render/render_target.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "gl_fixture.h"
 
@@ -16,12 +17,14 @@ bool near(glm::u8vec4 a, glm::u8vec4 b, int tolerance = 2) {
     return true;
 }
 
-::testing::AssertionResult pixel_is(const hw::Image& img, int x, int y, glm::u8vec4 want, int tolerance = 2) {
+::testing::AssertionResult pixel_is(const hw::Bitmap& img, int x, int y, glm::u8vec4 want,
+                                    int tolerance = 2) {
     const glm::u8vec4 got = img.pixel(x, y);
     if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got.x) << " " << int(got.y)
-                                         << " " << int(got.z) << " " << int(got.w) << ", expected " << int(want.x)
-                                         << " " << int(want.y) << " " << int(want.z) << " " << int(want.w);
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << int(got.x) << " " << int(got.y) << " "
+           << int(got.z) << " " << int(got.w) << ", expected " << int(want.x) << " " << int(want.y)
+           << " " << int(want.z) << " " << int(want.w);
 }
 
 hw::Camera ortho_camera(glm::vec3 position, glm::vec3 target) {
@@ -29,8 +32,9 @@ hw::Camera ortho_camera(glm::vec3 position, glm::vec3 target) {
     c.projection = hw::Projection::Orthographic;
     c.ortho_half_height = 2.0f;
     c.position = position;
-    c.look_at(target, std::abs(target.y - position.y) > 0.9f * glm::length(target - position) ? glm::vec3(0, 0, 1)
-                                                                                                : glm::vec3(0, 1, 0));
+    c.look_at(target, std::abs(target.y - position.y) > 0.9f * glm::length(target - position)
+                          ? glm::vec3(0, 0, 1)
+                          : glm::vec3(0, 1, 0));
     c.clear_color = {0, 0, 0, 1};
     return c;
 }
@@ -47,20 +51,21 @@ TEST_F(RenderTargetTest, ClearColourAndQuadsLandOnTheirPixels) {
     const hw::Quad quads[] = {hw::Quad::rect({4, 2}, {12, 10}, {0, 0}, {1, 1}, {1, 0, 0, 1}),
                               hw::Quad::rect({30, 15}, {40, 20}, {0, 0}, {1, 1}, {0, 1, 0, 0.5f})};
     renderer->draw_quads(nullptr, quads, {}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     ASSERT_EQ(img.width, 40);
     ASSERT_EQ(img.height, 20);
     EXPECT_TRUE(pixel_is(img, 0, 0, {51, 102, 153, 255}));
-    EXPECT_TRUE(pixel_is(img, 4, 2, {255, 0, 0, 255}));   // top-left pixel of the quad: y runs down
+    EXPECT_TRUE(pixel_is(img, 4, 2, {255, 0, 0, 255}));  // top-left pixel of the quad: y runs down
     EXPECT_TRUE(pixel_is(img, 11, 9, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 12, 9, {51, 102, 153, 255}));
     EXPECT_TRUE(pixel_is(img, 11, 10, {51, 102, 153, 255}));
-    EXPECT_TRUE(pixel_is(img, 35, 17, {26, 179, 77, 255}));  // half-transparent green over the clear colour
+    EXPECT_TRUE(
+        pixel_is(img, 35, 17, {26, 179, 77, 255}));  // half-transparent green over the clear colour
     EXPECT_EQ(renderer->stats().draw_calls, 1);
 }
 
 TEST_F(RenderTargetTest, TexturedQuadKeepsImageOrientationAndScissorClips) {
-    hw::Image pic(2, 2);
+    hw::Bitmap pic(2, 2);
     pic.set_pixel(0, 0, {255, 0, 0, 255});
     pic.set_pixel(1, 0, {0, 255, 0, 255});
     pic.set_pixel(0, 1, {0, 0, 255, 255});
@@ -75,7 +80,7 @@ TEST_F(RenderTargetTest, TexturedQuadKeepsImageOrientationAndScissorClips) {
     hw::QuadStyle style;
     style.scissor = glm::ivec4(0, 0, 8, 6);
     renderer->draw_quads(tex.get(), std::span(&q, 1), style, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 1, 1, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 6, 1, {0, 255, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 1, 5, {0, 0, 255, 255}));
@@ -101,13 +106,13 @@ TEST_F(RenderTargetTest, AlphaAtlasAndDistanceFieldTextTint) {
     sdf.outline_color = {1, 0, 0, 1};
     sdf.outline_width = 0.2f;
     renderer->draw_quads(atlas.get(), std::span(&sdf_quad, 1), sdf, &target);
-    const hw::Image img = renderer->read_back(&target);
-    EXPECT_TRUE(pixel_is(img, 0, 0, {0, 0, 0, 255}));      // alpha 0
-    EXPECT_TRUE(pixel_is(img, 3, 0, {255, 255, 0, 255}));  // alpha 1
-    EXPECT_TRUE(pixel_is(img, 0, 3, {110, 110, 0, 255}));  // partial alpha
-    EXPECT_TRUE(pixel_is(img, 4, 0, {0, 0, 0, 255}));      // outside the glyph and the outline
+    const hw::Bitmap img = renderer->read_back(&target);
+    EXPECT_TRUE(pixel_is(img, 0, 0, {0, 0, 0, 255}));        // alpha 0
+    EXPECT_TRUE(pixel_is(img, 3, 0, {255, 255, 0, 255}));    // alpha 1
+    EXPECT_TRUE(pixel_is(img, 0, 3, {110, 110, 0, 255}));    // partial alpha
+    EXPECT_TRUE(pixel_is(img, 4, 0, {0, 0, 0, 255}));        // outside the glyph and the outline
     EXPECT_TRUE(pixel_is(img, 7, 0, {255, 255, 255, 255}));  // inside: fill colour
-    EXPECT_TRUE(pixel_is(img, 4, 3, {255, 0, 0, 255}));  // just outside the edge: outline
+    EXPECT_TRUE(pixel_is(img, 4, 3, {255, 0, 0, 255}));      // just outside the edge: outline
 }
 
 TEST_F(RenderTargetTest, WorldAxesFacesAndLayers) {
@@ -119,19 +124,22 @@ TEST_F(RenderTargetTest, WorldAxesFacesAndLayers) {
     hw::Material red(hw::shaders::kColorDetailMap);
     red.set_color("_Col1", {1, 0, 0, 1});
     hw::RenderTarget target(32, 32);
-    for (glm::vec3 eye : {glm::vec3(0, 0, -5), glm::vec3(0, 0, 5), glm::vec3(5, 0, 0), glm::vec3(-5, 0, 0),
-                          glm::vec3(0, 5, 0), glm::vec3(0, -5, 0)}) {
+    for (glm::vec3 eye : {glm::vec3(0, 0, -5), glm::vec3(0, 0, 5), glm::vec3(5, 0, 0),
+                          glm::vec3(-5, 0, 0), glm::vec3(0, 5, 0), glm::vec3(0, -5, 0)}) {
         for (float mirror : {1.0f, -1.0f}) {
-            const hw::DrawItem item{&cube, 0, &red, glm::scale(glm::mat4(1.0f), glm::vec3(mirror, 1, 1)), 0};
+            const hw::DrawItem item{&cube, 0, &red,
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(mirror, 1, 1)), 0};
             renderer->render(ortho_camera(eye, glm::vec3(0)), std::span(&item, 1), &target);
             const glm::u8vec4 c = renderer->read_back(&target).pixel(16, 16);
-            EXPECT_GT(c.x, 80) << "eye " << eye.x << "," << eye.y << "," << eye.z << " mirror " << mirror;
+            EXPECT_GT(c.x, 80) << "eye " << eye.x << "," << eye.y << "," << eye.z << " mirror "
+                               << mirror;
             EXPECT_LT(c.y, 40);
         }
     }
-    const hw::DrawItem right{&cube, 0, &red, glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0)), 0};
+    const hw::DrawItem right{&cube, 0, &red, glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0)),
+                             0};
     renderer->render(ortho_camera({0, 0, -5}, glm::vec3(0)), std::span(&right, 1), &target);
-    hw::Image img = renderer->read_back(&target);
+    hw::Bitmap img = renderer->read_back(&target);
     EXPECT_GT(img.pixel(28, 16).x, 80);
     EXPECT_TRUE(pixel_is(img, 3, 16, {0, 0, 0, 255}));
 
@@ -154,7 +162,7 @@ TEST_F(RenderTargetTest, ViewportAndClearModes) {
     hw::Camera none;
     none.clear = hw::ClearMode::None;
     renderer->render(none, std::span<const hw::DrawItem>{}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 2, 5, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 17, 5, {0, 0, 255, 255}));
 }
@@ -163,7 +171,7 @@ TEST_F(RenderTargetTest, WindowFramebufferReadsBackAndTargetsResize) {
     hw::Camera camera;
     camera.clear_color = {0, 1, 0, 1};
     renderer->render(camera, std::span<const hw::DrawItem>{});
-    const hw::Image screen = renderer->read_back();
+    const hw::Bitmap screen = renderer->read_back();
     ASSERT_EQ(screen.width, window->drawable_size().x);
     EXPECT_TRUE(pixel_is(screen, 5, 5, {0, 255, 0, 255}));
     window->swap();
@@ -172,7 +180,7 @@ TEST_F(RenderTargetTest, WindowFramebufferReadsBackAndTargetsResize) {
     renderer->render(camera, std::span<const hw::DrawItem>{}, &target);
     target.resize(16, 8);
     renderer->render(camera, std::span<const hw::DrawItem>{}, &target);
-    const hw::Image img = renderer->read_back(&target);
+    const hw::Bitmap img = renderer->read_back(&target);
     EXPECT_EQ(img.width, 16);
     EXPECT_EQ(img.height, 8);
     EXPECT_TRUE(pixel_is(img, 15, 7, {0, 255, 0, 255}));
@@ -203,8 +211,8 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     const hw::LineItem line{pts, 0.5f, glm::vec4(1.0f), &line_mat, 0};
     const hw::ParticleItem puff{&particles, &dot, 0};
     renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1)}, &target);
-    hw::Image img = renderer->read_back(&target);
-    EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));   // z = 1 is a quarter from the top
+    hw::Bitmap img = renderer->read_back(&target);
+    EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));  // z = 1 is a quarter from the top
     EXPECT_TRUE(pixel_is(img, 16, 16, {0, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(img, 16, 24, {0, 0, 255, 255}));  // the dot's centre
     EXPECT_TRUE(pixel_is(img, 20, 24, {0, 0, 0, 255}));    // the dot's rim is transparent
@@ -214,7 +222,8 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     hw::Material wrong(hw::shaders::kColorDetailMap);
     const hw::LineItem bad{pts, 0.5f, glm::vec4(1.0f), &wrong, 0};
     renderer->begin_frame();
-    for (int i = 0; i < 2; i++) renderer->render(cam, hw::RenderList{{}, std::span(&bad, 1), {}}, &target);
+    for (int i = 0; i < 2; i++)
+        renderer->render(cam, hw::RenderList{{}, std::span(&bad, 1), {}}, &target);
     EXPECT_EQ(capture.count("cannot draw a line"), 1u);
     EXPECT_EQ(renderer->stats().draw_calls, 0);
 }

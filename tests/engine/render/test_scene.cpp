@@ -1,22 +1,26 @@
 #include "test_scene.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/model_mesh.h"
 
 namespace {
 
-std::filesystem::path model_path(const char* name) { return std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test" / name; }
+std::filesystem::path model_path(const char* name) {
+    return std::filesystem::path(HW_SOURCE_ASSETS) / "Models/Test" / name;
+}
 
-std::shared_ptr<hw::Mesh> single_mesh(const hw::MeshBuilder& b) { return std::make_shared<hw::Mesh>(b.build()); }
+std::shared_ptr<hw::Mesh> single_mesh(const hw::MeshBuilder& b) {
+    return std::make_shared<hw::Mesh>(b.build());
+}
 
-void collect_nodes(const hw::ModelRecipe& recipe, const hw::RecipeNode& node, const glm::mat4& parent,
-                   TestScene& scene) {
+void collect_nodes(const hw::ModelRecipe& recipe, const hw::RecipeNode& node,
+                   const glm::mat4& parent, TestScene& scene) {
     const glm::mat4 m = parent * hw::local_matrix(node.position, node.rotation, node.scale);
     if (!node.shapes.empty()) {
-        scene.figure_meshes.push_back(std::make_shared<hw::Mesh>(hw::build_node_mesh(recipe, node)));
+        scene.figure_meshes.push_back(
+            std::make_shared<hw::Mesh>(hw::build_node_mesh(recipe, node)));
         scene.figure_node_matrices.push_back(m);
     }
     for (const hw::RecipeNode& c : node.children) collect_nodes(recipe, c, m, scene);
@@ -24,7 +28,7 @@ void collect_nodes(const hw::ModelRecipe& recipe, const hw::RecipeNode& node, co
 
 // Two eyes and a smile on transparent ground.
 std::shared_ptr<hw::Texture> make_face() {
-    hw::Image img(64, 32);
+    hw::Bitmap img(64, 32);
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 64; x++) {
             for (float cx : {18.0f, 46.0f}) {
@@ -33,15 +37,17 @@ std::shared_ptr<hw::Texture> make_face() {
                 if (r < 1.0f) img.set_pixel(x, y, {255, 255, 255, 255});
                 if (r < 0.3f) img.set_pixel(x, y, {20, 20, 30, 255});
             }
-            const float mx = (x + 0.5f - 32.0f) / 10.0f, my = y + 0.5f - 24.0f - 3.0f * (1 - mx * mx);
-            if (std::fabs(mx) < 1.0f && std::fabs(my) < 1.5f) img.set_pixel(x, y, {120, 30, 40, 255});
+            const float mx = (x + 0.5f - 32.0f) / 10.0f,
+                        my = y + 0.5f - 24.0f - 3.0f * (1 - mx * mx);
+            if (std::fabs(mx) < 1.0f && std::fabs(my) < 1.5f)
+                img.set_pixel(x, y, {120, 30, 40, 255});
         }
     return hw::Texture::from_image(img);
 }
 
 // A chevron pointing along +u, for the scrolling guide line.
 std::shared_ptr<hw::Texture> make_arrow() {
-    hw::Image img(32, 32, {255, 255, 255, 60});
+    hw::Bitmap img(32, 32, {255, 255, 255, 60});
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
             const float v = std::fabs(y + 0.5f - 16.0f);
@@ -76,7 +82,8 @@ hw::Material& TestScene::material(std::string_view shader) {
 void TestScene::add_tile(int x, int z) {
     hw::Material& m = material(hw::shaders::kColorDetailMap);
     const bool dark = (x + z) % 2 != 0;
-    m.set_color("_Col1", dark ? glm::vec4(0.55f, 0.75f, 0.95f, 1) : glm::vec4(0.95f, 0.95f, 0.9f, 1));
+    m.set_color("_Col1",
+                dark ? glm::vec4(0.55f, 0.75f, 0.95f, 1) : glm::vec4(0.95f, 0.95f, 0.9f, 1));
     const glm::mat4 w = glm::translate(glm::mat4(1.0f), glm::vec3(x, -0.05f, z));
     draws.push_back({tile.get(), 0, &m, w, 0});
 }
@@ -84,7 +91,8 @@ void TestScene::add_tile(int x, int z) {
 void TestScene::add_box(glm::vec3 at, glm::vec3 size, glm::vec4 color) {
     hw::Material& m = material(hw::shaders::kColorDetailMap);
     m.set_color("_Col1", color);
-    const glm::mat4 w = glm::scale(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, size.y / 2, 0)), size);
+    const glm::mat4 w =
+        glm::scale(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, size.y / 2, 0)), size);
     draws.push_back({box.get(), 0, &m, w, 0});
 }
 
@@ -93,14 +101,19 @@ void TestScene::add_shelf(glm::vec3 at, float yaw) {
     m.set_color("_Col1", {0.85f, 0.4f, 0.25f, 1});
     m.set_color("_Col2", {0.3f, 0.75f, 0.35f, 1});
     m.set_color("_Col3", {0.95f, 0.8f, 0.2f, 1});
-    const glm::mat4 w = glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0, 1, 0));
+    const glm::mat4 w =
+        glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0, 1, 0));
     draws.push_back({shelf.get(), 0, &m, w, 0});
 }
 
 void TestScene::add_figure(glm::vec3 at, float yaw, int variant) {
-    static const glm::vec4 shirts[] = {{0.9f, 0.25f, 0.3f, 1}, {0.25f, 0.5f, 0.95f, 1}, {0.3f, 0.8f, 0.4f, 1},
-                                       {0.95f, 0.6f, 0.15f, 1}, {0.6f, 0.35f, 0.85f, 1}};
-    hw::Material& body = material(variant == 1 ? hw::shaders::kColorDetailMapGold : hw::shaders::kColorDetailMap);
+    static const glm::vec4 shirts[] = {{0.9f, 0.25f, 0.3f, 1},
+                                       {0.25f, 0.5f, 0.95f, 1},
+                                       {0.3f, 0.8f, 0.4f, 1},
+                                       {0.95f, 0.6f, 0.15f, 1},
+                                       {0.6f, 0.35f, 0.85f, 1}};
+    hw::Material& body =
+        material(variant == 1 ? hw::shaders::kColorDetailMapGold : hw::shaders::kColorDetailMap);
     body.set_color("_Col1", shirts[variant % 5]);
     body.set_color("_Col2", {0.95f, 0.95f, 0.95f, 1});
     body.set_color("_Col3", {1.0f, 0.8f, 0.65f, 1});
@@ -116,7 +129,8 @@ void TestScene::add_figure(glm::vec3 at, float yaw, int variant) {
     if (variant == 2) body.set_float("_HitRed", 1);
     hw::Material& decal = material(hw::shaders::kUnlitTransparent);
     decal.set_texture("_MainTex", face);
-    const glm::mat4 root = glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0, 1, 0));
+    const glm::mat4 root =
+        glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0, 1, 0));
     for (size_t i = 0; i < figure_meshes.size(); i++) {
         const hw::Mesh& mesh = *figure_meshes[i];
         for (int s = 0; s < mesh.sub_mesh_count(); s++) {
@@ -178,7 +192,8 @@ TestScene TestScene::store() {
         for (int x = 0; x < 30; x++) s.add_tile(x, z);
     for (int i = 0; i < 600; i++) {
         const float x = static_cast<float>(i % 30), z = static_cast<float>(4 + i / 30);
-        s.add_box({x, 0, z}, {0.8f, 0.6f + 0.1f * (i % 4), 0.8f}, {0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1});
+        s.add_box({x, 0, z}, {0.8f, 0.6f + 0.1f * (i % 4), 0.8f},
+                  {0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1});
     }
     for (int i = 0; i < 11; i++) s.add_figure({1.5f + 2.5f * i, 0, 0.5f}, 180, i);
     s.add_line_and_particles();

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/material.h"

@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -16,7 +16,7 @@ constexpr int kMaxSide = 16384;
 
 }  // namespace
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+Bitmap::Bitmap(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     if (w <= 0 || h <= 0) {
         width = height = 0;
         return;
@@ -30,13 +30,13 @@ Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     }
 }
 
-glm::u8vec4 Image::pixel(int x, int y) const {
+glm::u8vec4 Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::set_pixel(int x, int y, glm::u8vec4 c) {
+void Bitmap::set_pixel(int x, int y, glm::u8vec4 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = c.x;
@@ -45,7 +45,7 @@ void Image::set_pixel(int x, int y, glm::u8vec4 c) {
     p[3] = c.w;
 }
 
-bool Image::save_png(const std::filesystem::path& path) const {
+bool Bitmap::save_png(const std::filesystem::path& path) const {
     if (empty()) {
         log::error("Cannot save an empty image to " + path.string());
         return false;
@@ -57,30 +57,31 @@ bool Image::save_png(const std::filesystem::path& path) const {
     return true;
 }
 
-std::optional<Image> Image::load_png(const std::filesystem::path& path) {
+std::optional<Bitmap> Bitmap::load_png(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log::error("Could not open image " + path.string());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     auto image = decode_png(bytes);
     if (!image) log::error("Could not decode image " + path.string());
     return image;
 }
 
-std::optional<Image> Image::decode_png(std::span<const uint8_t> bytes) {
+std::optional<Bitmap> Bitmap::decode_png(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(data, len, &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxSide || h > kMaxSide) {
+    if (!stbi_info_from_memory(data, len, &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxSide ||
+        h > kMaxSide) {
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
-    Image image;
+    Bitmap image;
     image.width = w;
     image.height = h;
     image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

@@ -1,0 +1,192 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/effect_renderers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_store.h"
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/text/text_engine.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+
+namespace hw {
+namespace {
+
+std::optional<glm::ivec4> scissor_of(const std::optional<Rect>& clip) {
+    if (!clip) return std::nullopt;
+    return glm::ivec4(static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->w + 0.5f),
+                      static_cast<int>(clip->h + 0.5f));
+}
+
+Quad quad_of(const UiQuad& q) {
+    return Quad::rect(q.rect.min(), q.rect.max(), q.uv.min(), q.uv.max(), q.color);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::gather(Scene& scene) {
+    draws_.clear();
+    lines_.clear();
+    particles_.clear();
+    for (MeshRenderer* r : scene.find_components<MeshRenderer>()) {
+        if (!r->is_active_and_enabled() || !r->mesh || r->materials.empty()) continue;
+        const GameObject& o = r->game_object();
+        const glm::mat4& world = o.world_matrix();
+        auto layer = static_cast<uint32_t>(o.layer());
+        for (int i = 0; i < r->mesh->sub_mesh_count(); i++) {
+            size_t m = std::min(static_cast<size_t>(i), r->materials.size() - 1);
+            draws_.push_back({r->mesh.get(), i, &r->materials[m], world, layer});
+        }
+    }
+    for (LineRenderer* l : scene.find_components<LineRenderer>()) {
+        if (!l->is_active_and_enabled()) continue;
+        const auto& pts = l->world_points();
+        if (pts.size() < 2) continue;
+        lines_.push_back({pts, l->width, l->color, &l->material, static_cast<uint32_t>(l->game_object().layer())});
+    }
+    for (ParticleEmitter* p : scene.find_components<ParticleEmitter>()) {
+        if (!p->is_active_and_enabled()) continue;
+        particles_.push_back({&p->system, &p->material, static_cast<uint32_t>(p->game_object().layer())});
+    }
+}
+
+void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size) {
+    renderer_.begin_frame();
+    renderer_.set_screen_size(screen_size);
+    gather(scene);
+    if (auto* light = scene.find_component<DirectionalLightComponent>(); light && light->is_active_and_enabled()) {
+        DirectionalLight l;
+        l.direction = light->game_object().forward();
+        l.color = light->color;
+        l.ambient_sky = light->ambient_sky;
+        l.ambient_ground = light->ambient_ground;
+        renderer_.set_light(l);
+    }
+    std::vector<CameraComponent*> cameras;
+    for (CameraComponent* c : scene.find_components<CameraComponent>())
+        if (c->is_active_and_enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    RenderList list{draws_, lines_, particles_};
+    if (cameras.empty()) {
+        Camera blank;
+        blank.clear_color = {0, 0, 0, 1};
+        renderer_.render(blank, std::span<const DrawItem>{});
+    }
+    for (CameraComponent* c : cameras) renderer_.render(c->world_camera(), list, c->target.get());
+    render_ui(build_ui_draw_list(scene));
+    stats_ = renderer_.stats();
+}
+
+void SceneRenderer::draw_quad_batch(const std::string& texture, const std::vector<Quad>& quads,
+                                    const std::optional<glm::ivec4>& scissor) {
+    if (quads.empty()) return;
+    const Texture* tex = nullptr;
+    if (!texture.empty()) {
+        const std::shared_ptr<Texture>* found = TextureStore::get().find(texture);
+        if (!found) return;
+        tex = found->get();
+    }
+    QuadStyle style;
+    style.scissor = scissor;
+    renderer_.draw_quads(tex, quads, style);
+}
+
+void SceneRenderer::render_ui(const UiDrawList& list) {
+    std::string batch_texture;
+    std::optional<glm::ivec4> batch_scissor;
+    std::vector<Quad> batch;
+    auto flush = [&] {
+        draw_quad_batch(batch_texture, batch, batch_scissor);
+        batch.clear();
+    };
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (const auto* q = std::get_if<UiQuad>(&cmd)) {
+            auto sc = scissor_of(q->clip);
+            if (!batch.empty() && (q->texture != batch_texture || sc != batch_scissor)) flush();
+            batch_texture = q->texture;
+            batch_scissor = sc;
+            batch.push_back(quad_of(*q));
+        } else {
+            flush();
+            draw_text(std::get<UiTextDraw>(cmd));
+        }
+    }
+    flush();
+}
+
+const Texture* SceneRenderer::atlas_page(int page) {
+    const auto& pages = TextEngine::get().atlas().pages();
+    if (page < 0 || page >= static_cast<int>(pages.size())) return nullptr;
+    auto i = static_cast<size_t>(page);
+    if (pages_.size() <= i) {
+        pages_.resize(i + 1);
+        page_versions_.resize(i + 1, 0);
+    }
+    const AtlasPage& p = pages[i];
+    if (!pages_[i] || page_versions_[i] != p.version) {
+        pages_[i] = Texture::from_r8(p.width, p.height, p.pixels);
+        page_versions_[i] = p.version;
+    }
+    return pages_[i].get();
+}
+
+void SceneRenderer::draw_text(const UiTextDraw& t) {
+    if (t.text.empty() || t.pixel_scale <= 0) return;
+    TextEngine& engine = TextEngine::get();
+    TextLayout layout = engine.layout(t.text, t.style, t.rect.size() / t.pixel_scale, t.pixel_scale);
+    const glm::vec2 origin = t.rect.min();
+    const auto scissor = scissor_of(t.clip);
+    // Glyphs by atlas page, each page one call with the text's outline.
+    std::vector<Quad> quads;
+    for (size_t page = 0; page < engine.atlas().pages().size(); page++) {
+        quads.clear();
+        float px_per_em = 0;
+        for (const GlyphQuad& g : layout.glyphs) {
+            if (g.page != static_cast<int>(page)) continue;
+            Quad q;
+            for (int c = 0; c < 4; c++) q.corners[static_cast<size_t>(c)] = g.corners[static_cast<size_t>(c)] + origin;
+            q.uv_min = g.uv_min;
+            q.uv_max = g.uv_max;
+            q.color = g.color;
+            px_per_em = g.px_per_em;
+            quads.push_back(q);
+        }
+        if (quads.empty()) continue;
+        QuadStyle style;
+        style.sampling = QuadSampling::DistanceField;
+        style.scissor = scissor;
+        if (t.style.outline_width > 0) {
+            style.outline_color = t.style.outline_color;
+            style.outline_color.w *= t.style.color.w;
+            float px = t.style.outline_width * t.pixel_scale;
+            style.outline_width = std::min(px * GlyphAtlas::value_per_pixel(px_per_em), 0.45f);
+        }
+        renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style);
+    }
+    std::vector<Quad> bars;
+    for (const auto* set : {&layout.underlines, &layout.strikethroughs})
+        for (const TextRect& r : *set) bars.push_back(Quad::rect(r.min + origin, r.max + origin, {0, 0}, {1, 1}, r.color));
+    if (!bars.empty()) {
+        QuadStyle style;
+        style.scissor = scissor;
+        renderer_.draw_quads(nullptr, bars, style);
+    }
+    for (const SpritePlacement& sp : layout.sprites) {
+        const RichSprite& ref = layout.sprite_refs[static_cast<size_t>(sp.sprite)];
+        const Sprite* s = Ui::sprites().find(ref.sheet + "/" + ref.name);
+        if (!s) continue;
+        std::vector<Quad> one{Quad::rect(sp.min + origin, sp.max + origin, s->uv.min(), s->uv.max(), sp.color)};
+        draw_quad_batch(s->texture, one, scissor);
+    }
+}
+
+}  // namespace hw

@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture.h"
+
+namespace hw {
+
+// Textures by key for whoever draws by name (interface sprites, posters made at run time).
+class TextureStore {
+public:
+    static TextureStore& get();
+    const std::shared_ptr<Texture>* find(std::string_view key) const;
+    void add(const std::string& key, std::shared_ptr<Texture> texture);
+    void remove(std::string_view key);
+    void clear() { textures_.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+};
+
+}  // namespace hw

@@ -1,0 +1,188 @@
+#include "engine/ui/text/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+std::uint32_t read_u32(const std::vector<unsigned char>& b, size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+// stb_truetype reads tables without bounds checks: a truncated file must be refused before it
+// gets there. Checks a single-face sfnt's table directory and that every table lies inside.
+bool table_directory_fits(const std::vector<unsigned char>& b) {
+    if (b.size() < 12) return false;
+    const size_t tables = (size_t{b[4]} << 8) | b[5];
+    if (tables == 0 || 12 + tables * 16 > b.size()) return false;
+    for (size_t i = 0; i < tables; i++) {
+        const size_t record = 12 + i * 16;
+        const std::uint64_t offset = read_u32(b, record + 8);
+        const std::uint64_t length = read_u32(b, record + 12);
+        if (offset + length > b.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::error("font: cannot open " + path.string());
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return from_bytes(std::move(bytes), path.filename().string());
+}
+
+std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name) {
+    static std::atomic<std::uint64_t> next_id{1};
+    if (!table_directory_fits(bytes)) {
+        log::error("font: " + name + " is damaged or not a single-face font file");
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    font->info_ = std::make_unique<stbtt_fontinfo>();
+    const unsigned char* data = font->bytes_.data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(font->info_.get(), data, offset) ||
+        font->info_->numGlyphs <= 0) {
+        log::error("font: " + name + " is not a font stb_truetype can read");
+        return nullptr;
+    }
+    font->name_ = std::move(name);
+    font->id_ = next_id++;
+    font->em_scale_ = stbtt_ScaleForMappingEmToPixels(font->info_.get(), 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(font->info_.get(), &ascent, &descent, &gap);
+    font->ascent_ = ascent * font->em_scale_;
+    font->descent_ = -descent * font->em_scale_;
+    font->line_gap_ = gap * font->em_scale_;
+    if (const int pairs = stbtt_GetKerningTableLength(font->info_.get()); pairs > 0) {
+        std::vector<stbtt_kerningentry> table(static_cast<size_t>(pairs));
+        const int read = stbtt_GetKerningTable(font->info_.get(), table.data(), pairs);
+        font->kern_pairs_.reserve(static_cast<size_t>(read));
+        for (int i = 0; i < read; i++) {
+            const stbtt_kerningentry& e = table[static_cast<size_t>(i)];
+            const std::uint32_t key = (static_cast<std::uint32_t>(e.glyph1) << 16) |
+                                      static_cast<std::uint32_t>(e.glyph2 & 0xFFFF);
+            font->kern_pairs_.emplace_back(key, e.advance * font->em_scale_);
+        }
+        std::sort(font->kern_pairs_.begin(), font->kern_pairs_.end());
+    }
+    if (font->ascent_ <= 0 || font->ascent_ + font->descent_ <= 0) {
+        log::warning("font: " + font->name_ + " has no usable line metrics, using 0.8/0.2 em");
+        font->ascent_ = 0.8f;
+        font->descent_ = 0.2f;
+        font->line_gap_ = 0;
+    }
+    return font;
+}
+
+Font::~Font() = default;
+
+int Font::glyph_index(char32_t cp) const {
+    return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
+}
+
+float Font::advance(int glyph) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info_.get(), glyph, &advance, &bearing);
+    return advance * em_scale_;
+}
+
+float Font::kerning(int left_glyph, int right_glyph) const {
+    if (const int k = stbtt_GetGlyphKernAdvance(info_.get(), left_glyph, right_glyph); k != 0)
+        return k * em_scale_;
+    const std::uint32_t key = (static_cast<std::uint32_t>(left_glyph) << 16) |
+                              static_cast<std::uint32_t>(right_glyph & 0xFFFF);
+    const auto it =
+        std::lower_bound(kern_pairs_.begin(), kern_pairs_.end(), key,
+                         [](const auto& pair, std::uint32_t k) { return pair.first < k; });
+    return it != kern_pairs_.end() && it->first == key ? it->second : 0.0f;
+}
+
+std::optional<Font::Box> Font::ink_box(int glyph) const {
+    if (stbtt_IsGlyphEmpty(info_.get(), glyph)) return std::nullopt;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_GetGlyphBox(info_.get(), glyph, &x0, &y0, &x1, &y1)) return std::nullopt;
+    return Box{{x0 * em_scale_, -y1 * em_scale_}, {x1 * em_scale_, -y0 * em_scale_}};
+}
+
+SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
+                           float distance_scale) const {
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(info_.get(), glyph, &vertices);
+    const float scale = em_scale_ * px_per_em;
+    const auto at = [&](float x, float y) { return glm::vec2(x * scale, -y * scale); };
+    // Curves become chords about a pixel long: the field is then within a small fraction of a
+    // pixel of the true outline's.
+    const auto steps = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        const float length = glm::length(b - a) + glm::length(c - b);
+        return std::clamp(static_cast<int>(std::ceil(length)), 1, 32);
+    };
+    std::vector<OutlineSegment> outline;
+    glm::vec2 pen{0}, start{0};
+    const auto close = [&] {
+        if (pen != start) outline.push_back({pen, start});
+    };
+    for (int i = 0; i < count; i++) {
+        const stbtt_vertex& v = vertices[i];
+        const glm::vec2 to = at(v.x, v.y);
+        switch (v.type) {
+            case STBTT_vmove:
+                close();
+                start = to;
+                break;
+            case STBTT_vline:
+                outline.push_back({pen, to});
+                break;
+            case STBTT_vcurve: {
+                const glm::vec2 c = at(v.cx, v.cy);
+                const int n = steps(pen, c, to);
+                glm::vec2 prev = pen;
+                for (int k = 1; k <= n; k++) {
+                    const float t = static_cast<float>(k) / n, u = 1 - t;
+                    const glm::vec2 p = pen * (u * u) + c * (2 * u * t) + to * (t * t);
+                    outline.push_back({prev, p});
+                    prev = p;
+                }
+                break;
+            }
+            case STBTT_vcubic: {
+                const glm::vec2 c1 = at(v.cx, v.cy), c2 = at(v.cx1, v.cy1);
+                const int n = steps(pen, c1, c2) + steps(c2, c2, to);
+                glm::vec2 prev = pen;
+                for (int k = 1; k <= n; k++) {
+                    const float t = static_cast<float>(k) / n, u = 1 - t;
+                    const glm::vec2 p = pen * (u * u * u) + c1 * (3 * u * u * t) +
+                                        c2 * (3 * u * t * t) + to * (t * t * t);
+                    outline.push_back({prev, p});
+                    prev = p;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        pen = to;
+    }
+    close();
+    stbtt_FreeShape(info_.get(), vertices);
+    return distance_field(outline, padding, on_edge, distance_scale);
+}
+
+}  // namespace hw

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/text/glyph_sdf.h"
+
+struct stbtt_fontinfo;
+
+// One font face (TrueType or OpenType/CFF) read by stb_truetype. Metrics are in em units, so a
+// value times the font size in pixels is pixels; y grows downwards from the baseline.
+namespace hw {
+
+class Font {
+public:
+    // Logs an error and returns null when the file is missing or not a readable font.
+    static std::unique_ptr<Font> load(const std::filesystem::path& path);
+    static std::unique_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Unique for the life of the process, so caches never confuse a later font with a freed one.
+    std::uint64_t id() const { return id_; }
+
+    // 0 (the missing-glyph box) when the face has no glyph for the code point.
+    int glyph_index(char32_t code_point) const;
+    bool has_glyph(char32_t code_point) const { return glyph_index(code_point) != 0; }
+
+    float ascent() const { return ascent_; }    // above the baseline, positive
+    float descent() const { return descent_; }  // below the baseline, positive
+    float line_gap() const { return line_gap_; }
+    float advance(int glyph) const;
+    float kerning(int left_glyph, int right_glyph) const;
+    // The glyph's ink box relative to the pen (y down); none for blank glyphs such as a space.
+    struct Box {
+        glm::vec2 min;
+        glm::vec2 max;
+    };
+    std::optional<Box> ink_box(int glyph) const;
+
+    // Distance field of a glyph at `px_per_em`, `padding` pixels of field around the outline;
+    // `distance_scale` is the value change per pixel of distance. Empty for blank glyphs.
+    SdfBitmap render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
+                         float distance_scale) const;
+
+private:
+    Font() = default;
+
+    std::string name_;
+    std::uint64_t id_ = 0;
+    std::vector<unsigned char> bytes_;  // stb_truetype reads the face from these in place
+    std::unique_ptr<stbtt_fontinfo> info_;
+    // The legacy 'kern' pairs, sorted by (left << 16 | right). stb_truetype reads GPOS first
+    // and never falls back, but cannot read every GPOS (Open Sans's gives no pairs at all).
+    std::vector<std::pair<std::uint32_t, float>> kern_pairs_;
+    float em_scale_ = 0;  // font units to em
+    float ascent_ = 0;
+    float descent_ = 0;
+    float line_gap_ = 0;
+};
+
+}  // namespace hw

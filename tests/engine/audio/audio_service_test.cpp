@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source_component.h"
+#include "engine/audio/audio_test_util.h"
+#include "engine/audio/clip_loader.h"
+#include "engine/headless/harness.h"
+#include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
+
+namespace hw {
+namespace {
+
+using test::peak;
+using test::tone_clip;
+
+constexpr const char* kSong = "Assets/Music/tune - One.mp3";
+
+// A harness whose assets come from a private folder with one sound and one song.
+class AudioService : public ::testing::Test {
+protected:
+    AudioService() {
+        TempDir::write(root_ / "Sounds/beep.sfx", "layer sine\n freq 880\n length 0.1\n");
+        TempDir::write(
+            root_ / "Music/tune - One.song",
+            "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
+        set_assets_root(root_.path());
+        clear_clip_cache();
+        engine().register_scene("empty", [](Scene&) {});
+        harness_.load("empty");
+    }
+    ~AudioService() override {
+        clear_clip_cache();
+        set_assets_root({});
+    }
+
+    // Renders this much from the loopback device.
+    static std::vector<float> render(double seconds) {
+        std::vector<float> out(2 *
+                               static_cast<size_t>(seconds * Audio::get().device().sample_rate()));
+        Audio::get().device().render(out);
+        return out;
+    }
+
+    TempDir root_;
+    Harness harness_;
+};
+
+TEST_F(AudioService, TheHarnessUsesTheNullBackendAndTestsMayListen) {
+    EXPECT_EQ(Audio::chosen_backend(), AudioBackend::Null);
+    EXPECT_EQ(Audio::get().device().backend(), AudioBackend::Null);
+    Audio::use_backend(AudioBackend::Loopback);
+    EXPECT_EQ(Audio::get().device().backend(), AudioBackend::Loopback);
+}
+
+TEST_F(AudioService, LoadsCallBackOnceInALaterFrame) {
+    struct Answer {
+        uint64_t frame = 0;
+        std::shared_ptr<const AudioClip> clip;
+    };
+    std::vector<Answer> answers;
+    auto record = [&](std::shared_ptr<const AudioClip> clip) {
+        answers.push_back({engine().frame_count(), std::move(clip)});
+    };
+    harness_.frames(3);
+    const uint64_t asked = engine().frame_count();
+    Audio::get().load_clip(kSong, record);
+    Audio::get().load_clip("Assets/Sounds/beep.wav", record);
+    Audio::get().load_clip("Assets/Sounds/missing.wav", record);
+    Audio::get().load_clip("Assets/../Sounds/beep.wav", record);
+    const ClipLoad cancelled = Audio::get().load_clip("Assets/Sounds/beep.wav", record);
+    Audio::get().cancel_load(cancelled);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Audio::get().pending_loads(), 4u);
+
+    // The virtual clock waits for the worker, so every answer arrives in the very next frame.
+    harness_.frames(1);
+    ASSERT_EQ(answers.size(), 4u);
+    for (const Answer& a : answers) EXPECT_EQ(a.frame, asked + 1);
+    ASSERT_TRUE(answers[0].clip);
+    EXPECT_EQ(answers[0].clip->name(), "tune - One");
+    ASSERT_TRUE(answers[1].clip);
+    EXPECT_EQ(answers[1].clip->name(), "beep");
+    EXPECT_FALSE(answers[2].clip);
+    EXPECT_FALSE(answers[3].clip);
+    EXPECT_TRUE(harness_.logs().contains(log::Level::Warning, "Assets/Sounds/missing.wav"));
+
+    harness_.frames(5);
+    EXPECT_EQ(answers.size(), 4u);
+    EXPECT_EQ(Audio::get().pending_loads(), 0u);
+}
+
+TEST_F(AudioService, WithTheWallClockLoadsArriveWhenTheWorkerIsDone) {
+    engine().use_virtual_clock(false);
+    int answers = 0;
+    std::shared_ptr<const AudioClip> clip;
+    Audio::get().load_clip(kSong, [&](std::shared_ptr<const AudioClip> c) {
+        answers++;
+        clip = std::move(c);
+    });
+    EXPECT_EQ(answers, 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (answers == 0 && std::chrono::steady_clock::now() < give_up) {
+        harness_.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(clip);
+}
+
+TEST_F(AudioService, SourceComponentPlaysWithTheFramesAndStopsWhenDestroyed) {
+    Audio::use_backend(AudioBackend::Loopback);
+    GameObject* object = harness_.scene().create("speaker");
+    auto* source = object->add_component<AudioSourceComponent>();
+    EXPECT_FALSE(source->is_playing());
+    source->play();  // no clip: nothing
+    EXPECT_FALSE(source->is_playing());
+
+    source->set_clip(tone_clip(1.0));
+    source->set_volume(2.0f);
+    EXPECT_EQ(source->volume(), 1.0f);
+    source->set_pitch(2.0f);
+    source->play();
+    harness_.seconds(0.25);
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_NEAR(source->time(), 0.5, 0.04);
+    harness_.seconds(0.3);
+    EXPECT_FALSE(source->is_playing());
+    EXPECT_EQ(source->time(), 0.0);
+
+    source->set_pitch(1.0f);
+    source->set_loop(true);
+    source->play();
+    harness_.seconds(1.5);
+    EXPECT_TRUE(source->is_playing());
+    if (Audio::get().device().backend() == AudioBackend::Loopback) {
+        EXPECT_GT(peak(render(0.05)), 0.3);
+        source->set_mute(true);
+        render(0.05);  // the device eases gain changes in
+        EXPECT_LT(peak(render(0.05)), 1e-4);
+        source->set_mute(false);
+        harness_.scene().destroy(object);
+        harness_.frames(1);
+        EXPECT_LT(peak(render(0.05)), 1e-4);
+    }
+}
+
+TEST_F(AudioService, TemplatesCopySettingsButNotTheVoice) {
+    GameObject prototype("prototype");
+    auto* source = prototype.add_component<AudioSourceComponent>();
+    source->set_clip(tone_clip(0.5));
+    source->set_volume(0.25f);
+    source->set_loop(true);
+    GameObject* copy = harness_.scene().instantiate(prototype);
+    auto* copied = copy->get_component<AudioSourceComponent>();
+    ASSERT_NE(copied, source);
+    EXPECT_EQ(copied->clip(), source->clip());
+    EXPECT_EQ(copied->volume(), 0.25f);
+    EXPECT_TRUE(copied->loop());
+    copied->play();
+    EXPECT_TRUE(copied->is_playing());
+    EXPECT_FALSE(source->is_playing());
+}
+
+TEST_F(AudioService, OneShotsPlayOnPooledVoices) {
+    Audio::use_backend(AudioBackend::Loopback);
+    if (Audio::get().device().backend() != AudioBackend::Loopback) GTEST_SKIP() << "no loopback";
+    Audio::get().play_one_shot(nullptr);
+    EXPECT_LT(peak(render(0.05)), 1e-4);
+    // More one-shots than voices: the last ones still sound, taking over the oldest.
+    for (size_t i = 0; i < Audio::kOneShotVoices + 4; i++)
+        Audio::get().play_one_shot(tone_clip(0.2, 440.0, 44100, 0.01f), 0.5f);
+    Audio::get().play_one_shot(tone_clip(0.2), 1.0f);
+    EXPECT_GT(peak(render(0.1)), 0.3);
+    render(0.2);
+    EXPECT_LT(peak(render(0.05)), 1e-4);
+}
+
+TEST_F(AudioService, ChannelsRepeatWithAPauseAndOutliveScenes) {
+    AudioChannel& channel = Audio::get().channel("music");
+    EXPECT_FALSE(channel.is_open());
+    channel.open();
+    std::vector<std::string> scenes;
+    channel.set_scene_listener([&](const std::string& s) { scenes.push_back(s); });
+    channel.set_clip(tone_clip(1.0));
+    channel.play_repeating(2.0);
+    harness_.seconds(0.5);
+    EXPECT_TRUE(channel.source().is_playing());
+    harness_.load("empty");
+    EXPECT_EQ(scenes, std::vector<std::string>{"empty"});
+    harness_.seconds(1.0);
+    EXPECT_FALSE(channel.source().is_playing());
+    harness_.seconds(1.6);
+    EXPECT_TRUE(channel.source().is_playing());
+    EXPECT_LT(channel.source().time(), 0.2);
+
+    channel.close();
+    EXPECT_FALSE(channel.is_open());
+    EXPECT_FALSE(channel.clip());
+    harness_.seconds(4.0);
+    EXPECT_FALSE(channel.source().is_playing());
+    harness_.load("empty");
+    EXPECT_EQ(scenes.size(), 1u);
+}
+
+TEST_F(AudioService, ClosingAChannelDropsItsPendingLoad) {
+    AudioChannel& channel = Audio::get().channel("music");
+    channel.open();
+    int answers = 0;
+    channel.load(kSong, [&](std::shared_ptr<const AudioClip>) { answers++; });
+    EXPECT_TRUE(channel.loading());
+    EXPECT_EQ(channel.address(), kSong);
+    channel.close();
+    harness_.frames(2);
+    EXPECT_EQ(answers, 0);
+    EXPECT_FALSE(channel.clip());
+}
+
+}  // namespace
+}  // namespace hw

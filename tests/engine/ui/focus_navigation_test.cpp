@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/ui/back_handler.h"
+#include "ui_test_support.h"
+
+using namespace hw;
+using namespace hw::test;
+
+namespace {
+
+// A 2 x 2 grid of buttons: tl tr / bl br.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas = create_canvas(ui.scene(), "Canvas");
+        const char* names[] = {"tl", "tr", "bl", "br"};
+        for (int i = 0; i < 4; i++) {
+            Image* img = UiScene::image_box(*canvas, names[i], 100.0f + 300.0f * (i % 2),
+                                            100.0f + 200.0f * (i / 2), 200, 100);
+            buttons[i] = img->game_object().add_component<Button>();
+            std::string n = names[i];
+            buttons[i]->on_click.push_back([this, n] { pressed.push_back(n); });
+        }
+    }
+    std::string focused() const {
+        Selectable* s = Ui::events().focused();
+        return s ? s->game_object().name() : "none";
+    }
+
+    UiScene ui;
+    GameObject* canvas = nullptr;
+    Button* buttons[4] = {};
+    std::vector<std::string> pressed;
+};
+
+TEST_F(GridTest, ArrowsMoveByGeometryAndEnterPresses) {
+    EXPECT_EQ(focused(), "none");
+    ui.key(UiKey::Down);  // nothing focused: the top-left one takes the focus
+    EXPECT_EQ(focused(), "tl");
+    struct Step {
+        UiKey key;
+        const char* expect;
+    };
+    const Step steps[] = {{UiKey::Right, "tr"}, {UiKey::Right, "tr"}, {UiKey::Down, "br"},
+                          {UiKey::Left, "bl"},  {UiKey::Up, "tl"},    {UiKey::Up, "tl"},
+                          {UiKey::Down, "bl"},  {UiKey::Right, "br"}};
+    for (const Step& s : steps) {
+        ui.key(s.key);
+        EXPECT_EQ(focused(), s.expect);
+    }
+    EXPECT_EQ(buttons[3]->state(), Selectable::State::Focused);
+    EXPECT_EQ(buttons[3]->target()->state_tint, buttons[3]->focused_color);
+    ui.key(UiKey::Submit);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"br"}));
+}
+
+TEST_F(GridTest, FocusSkipsDisabledAndCoveredButtons) {
+    buttons[0]->focus();
+    buttons[1]->interactable = false;
+    ui.key(UiKey::Right);  // tr is disabled; br is the only one to the right
+    EXPECT_EQ(focused(), "br");
+
+    // A popup backdrop covers the grid but for its own button.
+    GameObject* popup = create_canvas(ui.scene(), "Popup", 10);
+    UiScene::image_box(*popup, "backdrop", 0, 0, 1920, 1080);
+    Image* ok = UiScene::image_box(*popup, "ok", 900, 500, 200, 100);
+    ok->game_object().add_component<Button>();
+    ui.key(UiKey::Left);
+    EXPECT_EQ(focused(), "br");  // bl is under the backdrop
+    ui.key(UiKey::Right);
+    EXPECT_EQ(focused(), "ok");
+}
+
+TEST_F(GridTest, ADisabledFocusedButtonStillGivesTheStartingPoint) {
+    buttons[3]->focus();
+    buttons[3]->interactable = false;
+    ui.key(UiKey::Submit);
+    EXPECT_TRUE(pressed.empty());
+    ui.key(UiKey::Up);
+    EXPECT_EQ(focused(), "tr");
+}
+
+TEST_F(GridTest, PointingElsewhereDropsTheFocus) {
+    buttons[2]->focus();
+    ui.tap({1500, 900});
+    EXPECT_EQ(focused(), "none");
+    EXPECT_EQ(buttons[2]->state(), Selectable::State::Normal);
+}
+
+TEST_F(GridTest, EscapeCallsTheTopmostBackHandler) {
+    std::vector<std::string> backs;
+    canvas->add_component<BackHandler>()->on_back = [&] { backs.push_back("screen"); };
+    ui.key(UiKey::Cancel);
+    GameObject* popup = &UiScene::box(*canvas, "popup", 0, 0, 500, 500)->game_object();
+    popup->add_component<BackHandler>()->on_back = [&] { backs.push_back("popup"); };
+    ui.key(UiKey::Cancel);
+    popup->set_active(false);
+    ui.key(UiKey::Cancel);
+    EXPECT_EQ(backs, (std::vector<std::string>{"screen", "popup", "screen"}));
+}
+
+}  // namespace
