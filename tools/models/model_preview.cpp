@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/resources.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -98,7 +99,7 @@ private:
 
 std::shared_ptr<hw::Texture> make_floor_texture() {
     // Speckled terrazzo with a soft border, white-based so the material colour tints it.
-    hw::Image img(64, 64, {255, 255, 255, 255});
+    hw::Bitmap img(64, 64, {255, 255, 255, 255});
     unsigned seed = 7;
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
@@ -112,7 +113,7 @@ std::shared_ptr<hw::Texture> make_floor_texture() {
 
 std::shared_ptr<hw::Texture> make_poster_texture() {
     // A sale poster: a red band, a big roll disc and stripes.
-    hw::Image img(64, 96, {255, 240, 190, 255});
+    hw::Bitmap img(64, 96, {255, 240, 190, 255});
     for (int y = 0; y < 96; y++)
         for (int x = 0; x < 64; x++) {
             if (y < 22) img.set_pixel(x, y, {226, 72, 61, 255});
@@ -278,7 +279,7 @@ hw::Camera top_camera(glm::vec3 centre, float half) {
     return c;
 }
 
-void blit(hw::Image& dst, const hw::Image& src, int ox, int oy) {
+void blit(hw::Bitmap& dst, const hw::Bitmap& src, int ox, int oy) {
     for (int y = 0; y < src.height; y++)
         for (int x = 0; x < src.width; x++) dst.set_pixel(ox + x, oy + y, src.pixel(x, y));
 }
@@ -403,7 +404,7 @@ int main(int argc, char** argv) {
         constexpr int kPanel = 320;
         hw::RenderTarget panel(kPanel, kPanel);
         for (const char* name : kModels) {
-            hw::Image sheet(kPanel * 3, kPanel);
+            hw::Bitmap sheet(kPanel * 3, kPanel);
             for (int view = 0; view < 3; view++) {
                 Scene s(lib, scheme);
                 add_single(s, name, view == 0 ? 1 : 0);
