@@ -39,13 +39,13 @@ shift || true
 install_missing
 case "$cmd" in
 play)
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build-release -DCMAKE_BUILD_TYPE=Release
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        exec ./build/hoardwick "$@"
+        exec ./build-release/hoardwick "$@"
     fi
-    shot="$PWD/build/hoardwick-screenshot.png"
+    shot="$PWD/build-release/hoardwick-screenshot.png"
     echo "No display found: running offscreen for a few seconds."
-    SDL_VIDEODRIVER=offscreen ./build/hoardwick --screenshot "$shot" --after-seconds 5 "$@"
+    SDL_VIDEODRIVER=offscreen ./build-release/hoardwick --screenshot "$shot" --after-seconds 5 "$@"
     echo "Screenshot written to $shot"
     ;;
 test)

@@ -7,7 +7,9 @@
 #include "engine/engine_hooks.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
@@ -54,6 +56,21 @@ Harness::Harness(std::filesystem::path data_dir, double frame_time)
 }
 
 void Harness::live_input() { install_ui_input_source(); }
+
+bool Harness::press_button(std::string_view object_name) {
+    GameObject* o = scene().find_anywhere(object_name);
+    Button* b = o ? o->get_component<Button>() : nullptr;
+    if (!b || !b->is_active_and_enabled() || !b->is_interactable()) return false;
+    b->press();
+    return true;
+}
+
+std::optional<std::string> Harness::text_of(std::string_view object_name) const {
+    GameObject* o = engine().scene().find_anywhere(object_name);
+    Text* t = o ? o->get_component<Text>() : nullptr;
+    if (!t) return std::nullopt;
+    return t->text;
+}
 
 Harness::~Harness() {
     reset_process_state();

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -41,6 +43,12 @@ public:
     // The interface takes its pointers and keys from hw::Input (ScriptedInput) instead of only
     // from frames pushed to its event system.
     void live_input();
+
+    // Presses the button on the named object, as a click would; false when there is none or it
+    // does not take presses now.
+    bool press_button(std::string_view object_name);
+    // The text shown by the named object's text widget, or nothing.
+    std::optional<std::string> text_of(std::string_view object_name) const;
 
     const log::Capture& logs() const { return logs_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }

@@ -59,7 +59,8 @@ void SceneRenderer::gather(Scene& scene) {
     }
 }
 
-void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size) {
+void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* target) {
+    target_ = target;
     renderer_.begin_frame();
     renderer_.set_screen_size(screen_size);
     gather(scene);
@@ -79,9 +80,9 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size) {
     if (cameras.empty()) {
         Camera blank;
         blank.clear_color = {0, 0, 0, 1};
-        renderer_.render(blank, std::span<const DrawItem>{});
+        renderer_.render(blank, std::span<const DrawItem>{}, target_);
     }
-    for (CameraComponent* c : cameras) renderer_.render(c->world_camera(), list, c->target.get());
+    for (CameraComponent* c : cameras) renderer_.render(c->world_camera(), list, c->target ? c->target.get() : target_);
     render_ui(build_ui_draw_list(scene));
     stats_ = renderer_.stats();
 }
@@ -97,7 +98,7 @@ void SceneRenderer::draw_quad_batch(const std::string& texture, const std::vecto
     }
     QuadStyle style;
     style.scissor = scissor;
-    renderer_.draw_quads(tex, quads, style);
+    renderer_.draw_quads(tex, quads, style, target_);
 }
 
 void SceneRenderer::render_ui(const UiDrawList& list) {
@@ -170,7 +171,7 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
             float px = t.style.outline_width * t.pixel_scale;
             style.outline_width = std::min(px * GlyphAtlas::value_per_pixel(px_per_em), 0.45f);
         }
-        renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style);
+        renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style, target_);
     }
     std::vector<Quad> bars;
     for (const auto* set : {&layout.underlines, &layout.strikethroughs})
@@ -178,7 +179,7 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
     if (!bars.empty()) {
         QuadStyle style;
         style.scissor = scissor;
-        renderer_.draw_quads(nullptr, bars, style);
+        renderer_.draw_quads(nullptr, bars, style, target_);
     }
     for (const SpritePlacement& sp : layout.sprites) {
         const RichSprite& ref = layout.sprite_refs[static_cast<size_t>(sp.sprite)];

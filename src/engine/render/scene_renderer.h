@@ -9,6 +9,7 @@
 namespace hw {
 
 class Renderer;
+class RenderTarget;
 class Scene;
 class Texture;
 struct UiDrawList;
@@ -22,7 +23,8 @@ public:
     explicit SceneRenderer(Renderer& renderer);
     ~SceneRenderer();
 
-    void render(Scene& scene, glm::ivec2 screen_size);
+    // Into `target` instead of the screen when given (cameras with their own target keep it).
+    void render(Scene& scene, glm::ivec2 screen_size, RenderTarget* target = nullptr);
     // The interface alone, into the current target (the screen).
     void render_ui(const UiDrawList& list);
 
@@ -36,6 +38,7 @@ private:
     const Texture* atlas_page(int page);
 
     Renderer& renderer_;
+    RenderTarget* target_ = nullptr;
     std::vector<DrawItem> draws_;
     std::vector<LineItem> lines_;
     std::vector<ParticleItem> particles_;

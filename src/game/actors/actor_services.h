@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+namespace hw {
+class GameObject;
+}
+class humanoid;
+
+// The HUD, look and boss services the characters call. Each forwards to the
+// game-wide service that owns it; until that service is in the game, the call does nothing (or
+// gives the neutral answer), so the call sites already stand where they belong.
+namespace actor_services {
+
+// HUD: the cart-full sign (which also starts the cashier guide line), the banked-rolls label
+// with its default clip restarted, and the golden counter shown with its text set to the total
+// followed by the golden-roll icon.
+void ShowCartFull();
+void ShowBankedRolls(int collected_this_level);
+void ShowGoldenRolls(int collected_this_level_gold);
+
+// Gives a pack's "Model" the store grid's golden material (mapControl.mat_golden_rolls).
+void UseGoldenMaterial(hw::GameObject& model);
+
+// DevControl.launched_from_menu: false only for a level scene opened directly in development.
+bool LaunchedFromMenu();
+
+// The big boss brain's walk and idle clips and stomp sound name; empty when the character has
+// no boss brain.
+struct boss_clips {
+    std::string walk_anm;
+    std::string idle_anm;
+    std::string stomp_sfx;
+};
+boss_clips BossClips(const humanoid& boss);
+
+}  // namespace actor_services

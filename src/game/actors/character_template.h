@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/game_object.h"
+
+// Names of the character template's parts, for the model assembly and the clips. The figure:
+//
+//     humanoid                   humanoid, Animation, RedFlasher
+//       human                    the figure; the clips bob and lean it
+//         body                   body attach point
+//           newmodel             the body's drawn model
+//         head                   head attach point
+//           hair, eyes, mouth    their parts' attach points
+//         hand1, hand2           hand attach points
+//         emote                  the emote rig's attach point
+//       cart                     cart attach point (skipped by the hit flash)
+//         model                  the cart's model
+//           tp location 0..2     the three pack anchors
+//       punch_detector           the point in front from which punches reach
+namespace character_parts {
+inline constexpr const char* human = "human";
+inline constexpr const char* body = "human/body";
+inline constexpr const char* body_model = "human/body/newmodel";
+inline constexpr const char* head = "human/head";
+inline constexpr const char* hair = "human/head/hair";
+inline constexpr const char* eyes = "human/head/eyes";
+inline constexpr const char* mouth = "human/head/mouth";
+inline constexpr const char* hand_1 = "human/hand1";
+inline constexpr const char* hand_2 = "human/hand2";
+inline constexpr const char* emote = "human/emote";
+inline constexpr const char* cart = "cart";
+inline constexpr const char* cart_model = "cart/model";
+inline constexpr const char* punch_detector = "punch_detector";
+}  // namespace character_parts
+
+// The walking character: the figure above with its humanoid (speed not yet set) and its clips
+// "neutral", "movement", "movement_senior", "movement_child", "ability-punch" and "ability-ram".
+std::shared_ptr<const hw::GameObject> make_character_template();
+
+// A pack shown in a cart slot: TpAttributes and the child "Model".
+std::shared_ptr<const hw::GameObject> make_collect_tp_prefab();
+// A knocked-out pack: dropped_tp, TpAttributes and the child "Model".
+std::shared_ptr<const hw::GameObject> make_tp_drop_prefab();
+// A flying roll: thrown_tp and the spinning child "model".
+std::shared_ptr<const hw::GameObject> make_throw_tp_prefab();
+// The burst where a banked pack was; its AutoDestroy removes it (3 s, set by the banker).
+std::shared_ptr<const hw::GameObject> make_collect_tp_particle_destroyed();
