@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/model_mesh.h"
 #include "engine/render/model_recipe.h"
+#include "game/actors/character_template.h"
 
 namespace {
 
@@ -204,5 +205,23 @@ TEST(LevelModels, PacksFitOnShelvesAndInTheCart) {
         EXPECT_LE(s.max.x, cart.max.x);
         EXPECT_GE(s.min.z, cart.min.z);
         EXPECT_LE(s.max.z, cart.max.z);
+    }
+}
+
+// The character recipe and the character template built in code name their parts alike, so the
+// recipe's shapes can dress the template's nodes.
+TEST(LevelModels, CharacterRecipeHasEveryTemplatePart) {
+    const hw::ModelRecipe r = hw::load_model_recipe(model_path("character"));
+    for (const char* path :
+         {character_parts::human, character_parts::body, character_parts::body_model,
+          character_parts::head, character_parts::hair, character_parts::eyes,
+          character_parts::mouth, character_parts::hand_1, character_parts::hand_2,
+          character_parts::emote, character_parts::cart, character_parts::cart_model,
+          character_parts::punch_detector})
+        EXPECT_NE(r.root.find(path), nullptr) << path;
+    for (int i = 0; i < 3; i++) {
+        const std::string anchor =
+            std::string(character_parts::cart_model) + "/tp location " + std::to_string(i);
+        EXPECT_NE(r.root.find(anchor), nullptr) << anchor;
     }
 }
