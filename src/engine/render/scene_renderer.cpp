@@ -13,6 +13,8 @@
 #include "engine/ui/text/text_engine.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tree.h"
+#include "engine/ui/canvas.h"
 
 namespace hw {
 namespace {
@@ -77,13 +79,19 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         if (c->is_active_and_enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     RenderList list{draws_, lines_, particles_};
-    if (cameras.empty()) {
-        Camera blank;
-        blank.clear_color = {0, 0, 0, 1};
-        renderer_.render(blank, std::span<const DrawItem>{}, target_);
+    // Canvases with a negative sort order are backdrops: drawn after the clear, behind the world.
+    std::vector<const Canvas*> back, front;
+    for (const Canvas* c : ui_canvases_in_order(scene)) (c->sort_order < 0 ? back : front).push_back(c);
+    Camera blank;
+    blank.clear_color = cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
+    if (cameras.empty() || !back.empty()) renderer_.render(blank, std::span<const DrawItem>{}, target_);
+    for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
+    for (CameraComponent* c : cameras) {
+        Camera cam = c->world_camera();
+        if (!back.empty() && !c->target && cam.clear == ClearMode::Color) cam.clear = ClearMode::DepthOnly;
+        renderer_.render(cam, list, c->target ? c->target.get() : target_);
     }
-    for (CameraComponent* c : cameras) renderer_.render(c->world_camera(), list, c->target ? c->target.get() : target_);
-    render_ui(build_ui_draw_list(scene));
+    for (const Canvas* c : front) render_ui(build_ui_draw_list(*c));
     stats_ = renderer_.stats();
 }
 

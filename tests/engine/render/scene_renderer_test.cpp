@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/headless/harness.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/texture_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builders.h"
+#include "engine/ui/ui_system.h"
+#include "gl_fixture.h"
+
+using SceneRendererTest = GlTest;
+
+// The world is drawn over a backdrop canvas and under a front canvas; inactive renderers are
+// not drawn.
+TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
+    hw::Harness h;
+    hw::Ui::set_screen_size({64, 64});
+    hw::Scene& scene = h.scene();
+    hw::GameObject* cam = scene.create("camera");
+    cam->set_local_position({0, 0, -5});
+    cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
+
+    hw::MeshBuilder b;
+    b.set_slot(1);
+    b.box({1, 1, 1});
+    auto mesh = std::make_shared<const hw::Mesh>(b.build());
+    hw::GameObject* box = scene.create("box");
+    auto* r = box->add_component<hw::MeshRenderer>();
+    r->mesh = mesh;
+    r->material().set_color("_Col1", {0, 1, 0, 1});
+    hw::GameObject* hidden = scene.create("hidden");
+    hidden->set_local_position({1.5f, 1.5f, 0});
+    auto* hr = hidden->add_component<hw::MeshRenderer>();
+    hr->mesh = mesh;
+    hr->material().set_color("_Col1", {1, 1, 1, 1});
+    hidden->set_active(false);
+
+    hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
+    hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
+    fill->stretch_to_parent();
+    fill->game_object().add_component<hw::Image>()->color = {0, 0, 1, 1};
+    hw::GameObject* front = hw::create_canvas(scene, "hud", 0);
+    hw::RectTransform* corner = hw::add_ui_child(*front, "corner", {0, 1}, {0, 0}, {200, 200});
+    corner->pivot = {0, 1};
+    corner->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
+    h.frames(1);
+
+    hw::RenderTarget target(64, 64);
+    hw::SceneRenderer sr(*renderer);
+    sr.render(scene, {64, 64}, &target);
+    hw::Bitmap img = renderer->read_back(&target);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(at(2, 2), glm::ivec3(255, 255, 0)) << "front canvas on top";
+    EXPECT_EQ(at(60, 60), glm::ivec3(0, 0, 255)) << "backdrop where the world is empty";
+    EXPECT_GT(at(32, 32).y, 100) << "the box in the middle";
+    EXPECT_EQ(at(32, 32).x, 0);
+    EXPECT_EQ(at(46, 18), glm::ivec3(0, 0, 255)) << "the inactive box is not drawn";
+}
