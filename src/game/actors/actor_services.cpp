@@ -36,9 +36,7 @@ void ShowGoldenRolls(int collected_this_level_gold) {
 void UseGoldenMaterial(hw::GameObject& model) {
     mapControl* map = mapControl::Instance;
     if (!map) return;
-    auto* colors = model.get_component<AppliedColors>();
-    if (!colors) colors = model.add_component<AppliedColors>();
-    colors->material = map->mat_golden_rolls;
+    ColorSchemeController::UseMaterial(model, map->mat_golden_rolls);
 }
 
 bool LaunchedFromMenu() {

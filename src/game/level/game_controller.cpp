@@ -13,9 +13,14 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
@@ -175,6 +180,10 @@ void GameController::LoadStoreName() {
 }
 
 void GameController::OnColorSchemeLoaded() {
+    // The store stands on its background colour (the gradient picture joins it on screen).
+    if (main_camera_child && ColorSchemeController::Instance)
+        if (auto* lens = main_camera_child->get_component<hw::CameraComponent>())
+            lens->settings.clear_color = ColorSchemeController::Instance->curr_scheme.camera_bg_col;
     LoadPoster();
 }
 
@@ -220,8 +229,16 @@ hw::Routine GameController::GeneratePosterSprite() {
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
     poster_picture = sprite;
     if (GUIController* gui = GUIController::Instance) {
-        // The renderer finds the poster's pixels under this sprite name.
-        const std::string sprite_name = "store_poster_" + std::to_string(level_number);
+        // The interface draws the poster's pixels under this sprite name.
+        const std::string sprite_name = "store_poster";
+        if (sprite && sprite->width > 0 && sprite->height > 0) {
+            hw::TextureStore::get().add(
+                sprite_name, hw::Texture::from_rgba(sprite->width, sprite->height, sprite->rgba));
+            hw::Sprite entry;
+            entry.texture = sprite_name;
+            entry.size = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+            hw::Ui::sprites().add(sprite_name, entry);
+        }
         if (gui->store_graphic) gui->store_graphic->sprite = sprite_name;
         if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = sprite_name;
     }

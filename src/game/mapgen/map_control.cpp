@@ -61,11 +61,8 @@ void mapControl::SpawnRolls() {
             auto* attributes = tp->get_component<TpAttributes>();
             if (!attributes) attributes = tp->add_component<TpAttributes>();
             attributes->is_gold = true;
-            if (hw::GameObject* model = tp->find("Model")) {
-                auto* colors = model->get_component<AppliedColors>();
-                if (!colors) colors = model->add_component<AppliedColors>();
-                colors->material = mat_golden_rolls;
-            }
+            if (hw::GameObject* model = tp->find("Model"))
+                ColorSchemeController::UseMaterial(*model, mat_golden_rolls);
         }
         toilet_papers_remaining.push_back(tp);
     }

@@ -1,6 +1,7 @@
 #include "game/scenes/main_game_scene.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/resources.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/model_template.h"
+#include "engine/render/shader_catalog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -90,13 +94,6 @@ public:
 private:
     bool printed_ = false;
 };
-
-// A template with the child "Model" that the colouring looks for.
-std::shared_ptr<hw::GameObject> ModelTemplate(const std::string& name) {
-    auto t = std::make_shared<hw::GameObject>(name);
-    t->add_child("Model");
-    return t;
-}
 
 hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const char*> clips,
                             bool play_automatically) {
@@ -191,7 +188,7 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     for (int i = 0; i < 4; i++) {
         hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight,
                                   kButtonPlaces[i], {150, 150});
-        Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, {1, 1, 1, 1});
+        Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, {0.15f, 0.15f, 0.2f, 0.45f});
         action_buttons[i] = b->add_component<VirtualButton>();
     }
     gui.button_collect = action_buttons[0];
@@ -258,6 +255,18 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
 }
 
+// The pack that sits on a shelf: the roll pack model moved to the shelf's "roll spot", so that
+// the store puts it at the cell centre with the cell's turn.
+std::shared_ptr<const hw::GameObject> RollPackOn(const hw::GameObject& shelf) {
+    std::shared_ptr<hw::GameObject> pack = hw::ModelLibrary::get("roll_pack")->clone();
+    pack->set_name("tp pack");
+    pack->add_component<TpAttributes>();
+    if (const hw::GameObject* spot = shelf.find("roll spot"))
+        if (hw::GameObject* model = pack->find("Model"))
+            model->set_local_position(spot->local_position());
+    return pack;
+}
+
 // The level's sound effects stay loaded from one level attempt to the next, so a retry does not
 // synthesise them again (the clip cache shares a clip only while someone holds it).
 std::vector<AudioControl::Clip>& HeldLevelSounds() {
@@ -293,6 +302,11 @@ void HoldLevelSounds(const AudioControl& audio) {
 void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* rig = scene.create("Main Camera Parent");
     hw::GameObject* camera = scene.create("Main Camera", rig);
+    auto* lens = camera->add_component<hw::CameraComponent>();
+    lens->settings.fov_y_degrees = 50.0f;
+    hw::GameObject* sun = scene.create("Directional Light");
+    sun->look_at(glm::vec3(-0.35f, -0.8f, 0.45f));
+    sun->add_component<hw::DirectionalLightComponent>();
     AddAnimation(rig, {"intro-anm"}, false);
 
     hw::GameObject* bg = scene.create("bg_gradient");
@@ -305,26 +319,36 @@ void BuildMainGameScene(hw::Scene& scene) {
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
-    map->generic_tile = ModelTemplate("floor tile");
+    map->generic_tile = hw::ModelLibrary::get("floor_tile");
     map->floor_tiles_textures = {"floor_tiles_checker", "floor_tiles_plain"};
-    map->mat_golden_rolls = "mat_golden_rolls";
+    map->mat_golden_rolls = std::string(hw::shaders::kColorDetailMapGold);
     map->mat_posters = "mat_posters";
-    // Names by object index; the boss intro hides scenery between camera and boss by these.
-    static const char* const kNames[] = {
-        "empty",       "shelf",        "wall",           "low display",
-        "frozen",      "plain object", "cashier",        "cashier part",
-        "keep clear",  "doorway",      "display area 1", "display area 2",
-        "wall poster", "floor poster", "jumbo poster",   "start area"};
-    std::shared_ptr<hw::GameObject> pack = ModelTemplate("tp pack");
-    pack->add_component<TpAttributes>();
-    for (int i = 0; i < 16; i++) {
+    // Model recipes by object index (5, the plain object, is a pallet). Their names are the
+    // ones the boss intro looks for when it hides scenery between camera and boss.
+    static const char* const kModels[] = {"",
+                                          "shelf_two_tone",
+                                          "wall",
+                                          "shelf_one_tone",
+                                          "wall_unit",
+                                          "pallet",
+                                          "cashier",
+                                          "dev_cashier_part",
+                                          "dev_keep_clear",
+                                          "dev_doorway",
+                                          "dev_display_area_1",
+                                          "dev_display_area_2",
+                                          "wall_poster",
+                                          "floor_poster",
+                                          "jumbo_poster",
+                                          "dev_start_area",
+                                          "frozen",
+                                          "low display",
+                                          "pallet"};
+    for (int i = 0; i < static_cast<int>(std::size(kModels)); i++) {
         world_scenery entry;
-        entry.name = kNames[i];
-        auto t = ModelTemplate(kNames[i]);
-        if (i == map_object::cashier)
-            t->add_child("human")->add_child("body")->add_child("newmodel");
-        entry.object_template = t;
-        if (IsShelfIndex(i)) entry.toilet_paper = pack;
+        entry.name = i == 0 ? "empty" : kModels[i];
+        if (i != 0) entry.object_template = hw::ModelLibrary::get(kModels[i]);
+        if (IsShelfIndex(i)) entry.toilet_paper = RollPackOn(*entry.object_template);
         map->scenery_prefabs.push_back(std::move(entry));
     }
 

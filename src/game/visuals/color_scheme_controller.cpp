@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/level/game_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 #include "game/visuals/scenery_coloring.h"
@@ -74,8 +75,25 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
     }
     auto* applied = model->get_component<AppliedColors>();
     if (!applied) applied = model->add_component<AppliedColors>();
+    // One copy of the colourable material per colour; slot-1 vertices take the colour.
+    if (auto* renderer = model->get_component<hw::MeshRenderer>()) {
+        renderer->materials.clear();
+        for (const glm::vec4& c : colors) {
+            hw::Material m;
+            m.set_color("_Col1", c);
+            renderer->materials.push_back(std::move(m));
+        }
+    }
     applied->materials = std::move(colors);
     applied->texture = tex;
+}
+
+void ColorSchemeController::UseMaterial(hw::GameObject& model, const std::string& material) {
+    auto* applied = model.get_component<AppliedColors>();
+    if (!applied) applied = model.add_component<AppliedColors>();
+    applied->material = material;
+    if (auto* renderer = model.get_component<hw::MeshRenderer>())
+        for (hw::Material& m : renderer->materials) m.set_shader(material);
 }
 
 void ColorSchemeController::SetSingleColor(hw::GameObject& g, const glm::vec4& col1,
@@ -110,4 +128,7 @@ void ColorSchemeController::ColorizeCashier(hw::GameObject& g, const glm::vec4& 
     applied->properties["_Col1"] = c._Col1;
     applied->properties["_Col2"] = c._Col2;
     applied->properties["_Col3"] = c._Col3;
+    if (auto* renderer = person->get_component<hw::MeshRenderer>())
+        for (const auto& [name, colour] : applied->properties)
+            renderer->material().set_color(name, colour);
 }

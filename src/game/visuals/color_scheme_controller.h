@@ -9,9 +9,9 @@
 #include "engine/core/instance.h"
 #include "game/visuals/color_scheme_holder.h"
 
-// The colours put on one object's renderer: the main colour of each material copy, in sub-mesh
-// order, the texture they carry, and named colour properties of its own material. The renderer
-// reads them once it exists; tests read them now.
+// The colours put on one object: the main colour of each material copy, in sub-mesh order, the
+// texture they carry, and named colour properties of its own material. The object's renderer
+// gets the same; this record is what the level's tests read.
 class AppliedColors : public hw::ComponentOf<AppliedColors> {
 public:
     std::vector<glm::vec4> materials;
@@ -58,6 +58,10 @@ public:
     static void ColorizeCashier(hw::GameObject& g, const glm::vec4& col1, const glm::vec4& col2,
                                 const glm::vec4& col3, const glm::vec4& col4,
                                 const glm::vec4& cam_col, const std::string& tex = {});
+
+    // Puts a named material (a shader of the colourable family) on every sub-mesh of the model,
+    // keeping its colours: the golden roll packs.
+    static void UseMaterial(hw::GameObject& model, const std::string& material);
 
 private:
     static void SetColors(hw::GameObject& g, std::vector<glm::vec4> colors, const std::string& tex);

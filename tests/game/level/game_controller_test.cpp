@@ -174,7 +174,7 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     EXPECT_NE(s.gui().intro_store_number->text.find("Store #3 - <color=#"), std::string::npos);
     EXPECT_NE(s.gui().intro_store_number->text.find(">Normal</color>"), std::string::npos);
     EXPECT_TRUE(s.gc().poster_picture != nullptr &&
-                s.gui().store_graphic->sprite == "store_poster_3");
+                s.gui().store_graphic->sprite == "store_poster");
     // The begin button ignores presses for its first second.
     EXPECT_FALSE(s.gui().can_click_begin_button);
     gc.PressBeginGameplay();

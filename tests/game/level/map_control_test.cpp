@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/resources.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
 #include "game/mapgen/map_saver_loader.h"
@@ -66,13 +67,13 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
         const position_contents& cell = map.store.scenery.at(x, z);
         const auto* colors = o->find("Model")->get_component<AppliedColors>();
         if (cell.obj_index >= map_object::wall_poster &&
-            cell.obj_index <= map_object::jumbo_poster && o->name() != "floor tile") {
+            cell.obj_index <= map_object::jumbo_poster && o->name() != "floor_tile") {
             // Posters keep their template's own look.
             EXPECT_EQ(colors, nullptr);
             continue;
         }
         ASSERT_NE(colors, nullptr) << o->name();
-        if (o->name() == "floor tile") {
+        if (o->name() == "floor_tile") {
             floors++;
             EXPECT_EQ(colors->materials, SceneryColoring::FloorTileColors(scheme));
             continue;
@@ -93,17 +94,24 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
                 EXPECT_EQ(o->name(), "wall");
                 EXPECT_EQ(colors->materials,
                           (std::vector<glm::vec4>{scheme.wall_col, scheme.wall_baseboard_col}));
+                if (const auto* r = o->find("Model")->get_component<hw::MeshRenderer>()) {
+                    ASSERT_EQ(r->materials.size(), 2u);
+                    EXPECT_EQ(r->materials[0].get_color("_Col1"), scheme.wall_col);
+                    EXPECT_EQ(r->materials[1].get_color("_Col1"), scheme.wall_baseboard_col);
+                } else {
+                    ADD_FAILURE() << "the wall model has no renderer";
+                }
                 break;
             case map_object::shelf_two_tone:
-                EXPECT_EQ(o->name(), "shelf");
+                EXPECT_EQ(o->name(), "shelf_two_tone");
                 EXPECT_EQ(colors->materials, (std::vector<glm::vec4>{main, accent}));
                 break;
             case map_object::shelf_one_tone:
-                EXPECT_EQ(o->name(), "low display");
+                EXPECT_EQ(o->name(), "shelf_one_tone");
                 EXPECT_EQ(colors->materials, (std::vector<glm::vec4>{main}));
                 break;
             case map_object::wall_unit:
-                EXPECT_EQ(o->name(), "frozen");
+                EXPECT_EQ(o->name(), "wall_unit");
                 EXPECT_EQ(colors->materials.size(), 3u);
                 break;
             case map_object::cashier: {
