@@ -28,6 +28,7 @@
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 #include "game/level/store_names.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
@@ -659,8 +660,8 @@ void GameController::SkipLevel() {
 void GameController::press_next_level() {
     if (!can_press_round_end_buttons) return;
     const bool failed = PlayerDevoured() || collected_this_level < collect_required;
-    // Computers never show the rating windows; the front end will say which one this is.
-    const bool influencer_mode = false;
+    // On a computer no rating window is shown.
+    const bool influencer_mode = PcDetector::IsPlayingOnPC();
     GUIController* gui = GUIController::Instance;
     if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed &&
         !influencer_mode) {

@@ -15,6 +15,7 @@
 #include "game/level/game_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 #include "game/level/virtual_button.h"
 
 namespace {
@@ -93,7 +94,8 @@ void GUIController::ShowGUIButtons() {
 }
 
 void GUIController::ShowIntro() {
-    const LevelStyle style = LevelProgression::GetLevelStyle(GameController::level_number, false);
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
     if (style.Type == LevelStyle::LevelStyleType::Boss) hw::log::info("BOSS!");
     // The new-challenger and lore pages need the character models; the store splash stands in.
     ShowIntroStoreSplash();
