@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
@@ -37,6 +38,17 @@ void UseGoldenMaterial(hw::GameObject& model) {
     mapControl* map = mapControl::Instance;
     if (!map) return;
     ColorSchemeController::UseMaterial(model, map->mat_golden_rolls);
+    if (auto* renderer = model.get_component<hw::MeshRenderer>()) SetGoldenFinish(*renderer);
+}
+
+void SetGoldenFinish(hw::MeshRenderer& renderer) {
+    for (hw::Material& m : renderer.materials) {
+        m.set_float("_Gold1", 1);
+        m.set_float("_Gold3", 1);
+        m.set_color("_Gradient0", {0.52f, 0.30f, 0.04f, 1.0f});
+        m.set_color("_Gradient1", {1.0f, 0.76f, 0.18f, 1.0f});
+        m.set_color("_Gradient2", {1.0f, 0.95f, 0.62f, 1.0f});
+    }
 }
 
 bool LaunchedFromMenu() {

@@ -3,7 +3,8 @@
 
 namespace hw {
 class GameObject;
-}
+class MeshRenderer;
+}  // namespace hw
 class humanoid;
 
 // The HUD, look and boss services the characters call. Each forwards to the
@@ -18,8 +19,12 @@ void ShowCartFull();
 void ShowBankedRolls(int collected_this_level);
 void ShowGoldenRolls(int collected_this_level_gold);
 
-// Gives a pack's "Model" the store grid's golden material (mapControl.mat_golden_rolls).
+// Gives a pack's "Model" the store grid's golden material (mapControl.mat_golden_rolls) with
+// the golden finish on the paper and the roll cores.
 void UseGoldenMaterial(hw::GameObject& model);
+// The golden finish values (finish on slots 1 and 3, a gold gradient); they show once the
+// renderer's shader is the golden one.
+void SetGoldenFinish(hw::MeshRenderer& renderer);
 
 // DevControl.launched_from_menu: false only for a level scene opened directly in development.
 bool LaunchedFromMenu();

@@ -1,6 +1,14 @@
 #include "game/actors/character_template.h"
 
+#include <array>
+
 #include "engine/anim/animation.h"
+#include "engine/core/log.h"
+#include "engine/render/effect_renderers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model_template.h"
+#include "game/actors/actor_services.h"
+#include "game/actors/character_look.h"
 #include "game/actors/dropped_tp.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/red_flasher.h"
@@ -10,39 +18,43 @@
 
 namespace {
 
-hw::GameObject* child_at(hw::GameObject& parent, const char* name, glm::vec3 position) {
-    hw::GameObject* c = parent.add_child(name);
-    c->set_local_position(position);
-    return c;
+std::shared_ptr<hw::GameObject> CopyOfModel(const char* recipe) {
+    return std::shared_ptr<hw::GameObject>(hw::ModelLibrary::get(recipe)->clone());
+}
+
+// A damaged recipe may lack parts the characters look up; they get empty stand-ins.
+void AddMissingParts(hw::GameObject& root) {
+    static constexpr std::array kParts{
+        character_parts::body_model, character_parts::hair,    character_parts::eyes,
+        character_parts::mouth,      character_parts::hand_1,  character_parts::hand_2,
+        character_parts::emote,      character_parts::cart_model,
+        "cart/model/tp location 0",  "cart/model/tp location 1", "cart/model/tp location 2",
+        character_parts::punch_detector};
+    for (std::string_view path : kParts) {
+        if (root.find(path)) continue;
+        hw::log::warning("The character model lacks \"" + std::string(path) + "\"");
+        hw::GameObject* at = &root;
+        size_t begin = 0;
+        while (begin <= path.size()) {
+            const size_t end = std::min(path.find('/', begin), path.size());
+            const std::string_view name = path.substr(begin, end - begin);
+            hw::GameObject* next = at->find(name);
+            at = next ? next : at->add_child(std::string(name));
+            begin = end + 1;
+        }
+    }
 }
 
 }  // namespace
 
 std::shared_ptr<const hw::GameObject> make_character_template() {
-    auto root = std::make_shared<hw::GameObject>("humanoid");
-
-    hw::GameObject* human = root->add_child("human");
-    hw::GameObject* body = child_at(*human, "body", {0, 0.55f, 0});
-    body->add_child("newmodel");
-    hw::GameObject* head = child_at(*human, "head", {0, 1.15f, 0});
-    child_at(*head, "hair", {0, 0.25f, 0});
-    child_at(*head, "eyes", {0, 0.05f, 0.2f});
-    child_at(*head, "mouth", {0, -0.12f, 0.2f});
-    child_at(*human, "hand1", {0.4f, 0.7f, 0.3f});
-    child_at(*human, "hand2", {-0.4f, 0.7f, 0.3f});
-    human->add_child("emote");
-
-    // The cart is pushed in front; its three packs stand side by side in the basket.
-    hw::GameObject* cart = child_at(*root, "cart", {0, 0, 0.9f});
-    hw::GameObject* cart_model = cart->add_child("model");
-    child_at(*cart_model, "tp location 0", {-0.22f, 0.55f, 0.1f});
-    child_at(*cart_model, "tp location 1", {0.0f, 0.55f, 0.1f});
-    child_at(*cart_model, "tp location 2", {0.22f, 0.55f, 0.1f});
-
-    child_at(*root, "punch_detector", {0, 0.5f, 0.9f});
+    std::shared_ptr<hw::GameObject> root = CopyOfModel("character");
+    root->set_name("humanoid");
+    AddMissingParts(*root);
 
     root->add_component<humanoid>();
     root->add_component<RedFlasher>();
+    root->add_component<CharacterLook>();
     auto* anm = root->add_component<hw::Animation>();
     anm->play_automatically = false;
     for (const char* clip : {"neutral", "movement", "movement_senior", "movement_child",
@@ -54,9 +66,18 @@ std::shared_ptr<const hw::GameObject> make_character_template() {
 
 namespace {
 
+// The pack's paper and roll cores take the golden finish once the golden shader is on; under
+// the plain shader these values draw nothing.
+void PrepareGoldenFinish(hw::GameObject& model) {
+    for (hw::MeshRenderer* r : model.get_components_in_children<hw::MeshRenderer>())
+        actor_services::SetGoldenFinish(*r);
+}
+
 std::shared_ptr<hw::GameObject> pack_with_model(const char* name) {
-    auto root = std::make_shared<hw::GameObject>(name);
-    root->add_child("Model");
+    std::shared_ptr<hw::GameObject> root = CopyOfModel("roll_pack");
+    root->set_name(name);
+    if (!root->find("Model")) root->add_child("Model");
+    PrepareGoldenFinish(*root->find("Model"));
     root->add_component<TpAttributes>();
     return root;
 }
@@ -75,13 +96,34 @@ std::shared_ptr<const hw::GameObject> make_tp_drop_prefab() {
 
 std::shared_ptr<const hw::GameObject> make_throw_tp_prefab() {
     auto root = std::make_shared<hw::GameObject>("thrown tp");
-    child_at(*root, "model", {0, 0.5f, 0});
+    hw::GameObject* spinning = root->add_child("model");
+    spinning->set_local_position({0, 0.5f, 0});
+    // The roll's drawn model turns with the spinning node.
+    std::shared_ptr<hw::GameObject> roll = CopyOfModel("roll_single");
+    while (roll->child_count() > 0) roll->child(0)->set_parent(spinning, false);
     root->add_component<thrown_tp>();
     return root;
 }
 
 std::shared_ptr<const hw::GameObject> make_collect_tp_particle_destroyed() {
     auto root = std::make_shared<hw::GameObject>("tp collect burst");
+    hw::ParticleSettings s;
+    s.max_particles = 40;
+    s.rate = 0;
+    s.lifetime_min = 0.35f;
+    s.lifetime_max = 0.7f;
+    s.start_size = 0.16f;
+    s.start_velocity = {0.0f, 3.0f, 0.0f};
+    s.velocity_randomness = 2.2f;
+    s.spawn_radius = 0.2f;
+    s.gravity = {0.0f, -7.0f, 0.0f};
+    // Paper white flecks turning gold as they fade.
+    s.color_over_life.keys = {{0.0f, {1.0f, 1.0f, 1.0f, 1.0f}},
+                              {0.6f, {1.0f, 0.9f, 0.55f, 0.9f}},
+                              {1.0f, {1.0f, 0.8f, 0.3f, 0.0f}}};
+    s.size_over_life.keys = {{0.0f, 1.0f}, {1.0f, 0.4f}};
+    auto* emitter = root->add_component<hw::ParticleEmitter>(s);
+    emitter->play_on_start_burst = 28;
     root->add_component<AutoDestroy>();
     return root;
 }

@@ -1,15 +1,21 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
 
-// The brief red tint of a character that is hit: held for holdDuration, then faded out over
-// fadeDuration. The tint goes onto the character's detail-map renderers once they are drawn;
-// until then only the timing runs.
+namespace hw {
+class MeshRenderer;
+}
+
+// The brief red tint of a character that is hit: "_HitRed" at 1 for holdDuration, then faded
+// out over fadeDuration. It tints the figure's detail-map renderers, not the cart and its packs.
 class RedFlasher : public hw::ComponentOf<RedFlasher> {
 public:
     static constexpr float holdDuration = 0.1f;
     static constexpr float fadeDuration = 0.2f;
 
     bool found_red_flash_renderers = false;
+    std::vector<hw::MeshRenderer*> flashRedRenderers;
     bool isHoldingRed = false;
     bool isFadingRed = false;
     float holdTimer = 0;
@@ -17,4 +23,7 @@ public:
 
     void FlashRed();
     void fixed_update() override;
+
+private:
+    void SetHitRed(float amount);
 };
