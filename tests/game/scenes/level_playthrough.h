@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/input/scripted_input.h"
+#include "game/actors/thrown_tp.h"
+#include "game/level/level_scene_support.h"
+#include "game/scenes/player_driver.h"
+
+namespace level_test {
+
+// What a scripted run of level 1 saw at each step.
+struct Playthrough {
+    bool running = false;
+    bool reached_shelves = false;
+    int packs_collected = 0;
+    bool cart_full_shown = false;
+    bool punched = false;
+    bool rammed = false;
+    bool threw = false;
+    bool reached_cashier = false;
+    int banked = 0;
+    bool cart_full_hidden_after_banking = false;
+};
+
+// Level 1 played from the keyboard: BEGIN, walk to the shelves and take three packs with the
+// collect key, punch, ram and throw, then walk to a cashier and bank the cart. The other shoppers
+// stand still, so the run depends on the keys alone. `moment` is told "cart_full", "punch",
+// "ram" and "throw" at the frames that show them.
+inline Playthrough PlayLevel1(LevelScene& s, const std::function<void(const std::string&)>& moment) {
+    Playthrough out;
+    hw::Harness& h = *s.harness;
+    h.live_input();
+    hw::ScriptedInput keys;
+    if (!s.UntilIntro()) return out;
+    h.seconds(1.1);
+    if (!s.gui().begin_button) return out;
+    s.gui().begin_button->press();
+    out.running = h.run_until(
+        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0);
+    if (!out.running) return out;
+    humanoid& player = *s.gc().player_humanoid;
+    for (hw::GameObject* o : s.gc().ALL_HUMANS_)
+        if (auto* other = o->get_component<humanoid>(); other && other != &player)
+            other->input_enabled = false;
+
+    PlayerDriver driver(s.map(), player);
+    auto walk = [&](double limit) {
+        return h.run_until([&] { return driver.Steer(keys); }, limit);
+    };
+    for (int tries = 0; tries < 6 && player.has_empty(); tries++) {
+        if (!driver.PlanTo([&](glm::vec3 c) { return driver.PackNear(c, 1.2f) != nullptr; })) break;
+        out.reached_shelves = walk(12.0);
+        driver.Steer(keys);
+        h.frames(2);
+        const int before = player.filled_slots();
+        keys.tap("Space");
+        h.frames(2);
+        out.packs_collected += player.filled_slots() - before;
+    }
+    out.cart_full_shown = GUIController::IsActive(s.gui().overhead_cart_full);
+    moment("cart_full");
+
+    keys.tap("K");
+    h.seconds(0.1);
+    out.punched = player.anm && player.anm->is_playing("ability-punch");
+    moment("punch");
+    h.seconds(0.4);
+
+    keys.tap("O");
+    h.seconds(0.2);
+    out.rammed = player.is_ramming();
+    moment("ram");
+    h.seconds(0.6);
+
+    keys.tap("P");
+    h.frames(3);
+    out.threw = !h.scene().find_components<thrown_tp>().empty();
+    moment("throw");
+
+    const auto& cashiers = s.map().cashier_positions();
+    out.reached_cashier =
+        driver.PlanTo([&](glm::vec3 c) {
+            for (const glm::vec3& at : cashiers)
+                if (glm::distance(PlayerDriver::Flat(at), c) < StoreMap::cashier_reach - 0.3f)
+                    return true;
+            return false;
+        }) &&
+        walk(15.0);
+    driver.Steer(keys);
+    h.seconds(0.3);
+    out.banked = s.gc().collected_this_level;
+    out.cart_full_hidden_after_banking = !GUIController::IsActive(s.gui().overhead_cart_full);
+    return out;
+}
+
+}  // namespace level_test
