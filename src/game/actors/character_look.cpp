@@ -46,13 +46,17 @@ glm::vec4 Pick(const std::array<glm::vec4, N>& palette, uint32_t h, int shift) {
 
 character_colors CharacterColors(bool is_player, int index) {
     if (is_player)
-        return {rgb(0xFFD21A), rgb(0x2850B4), rgb(0xF2C29B), rgb(0xF4F4F4), rgb(0xE8261E),
-                rgb(0xFFFFFF)};
+        return {rgb(0xFFD21A), rgb(0x2850B4), rgb(0xF2C29B),
+                rgb(0xF4F4F4), rgb(0xE8261E), rgb(0xFFFFFF)};
     const uint32_t h = Mix(static_cast<uint32_t>(index));
     // The shirt follows the index so neighbours in the queue never share one.
     const glm::vec4 shirt = kShirts[static_cast<uint32_t>(index) % kShirts.size()];
-    return {shirt, Pick(kTrousers, h, 0), Pick(kSkins, h, 5), Pick(kShoes, h, 10),
-            Pick(kBaskets, h, 15), Pick(kHandles, h, 20)};
+    return {shirt,
+            Pick(kTrousers, h, 0),
+            Pick(kSkins, h, 5),
+            Pick(kShoes, h, 10),
+            Pick(kBaskets, h, 15),
+            Pick(kHandles, h, 20)};
 }
 
 void DressCharacter(hw::GameObject& character, const character_colors& c) {

@@ -25,11 +25,10 @@ std::shared_ptr<hw::GameObject> CopyOfModel(const char* recipe) {
 // A damaged recipe may lack parts the characters look up; they get empty stand-ins.
 void AddMissingParts(hw::GameObject& root) {
     static constexpr std::array kParts{
-        character_parts::body_model, character_parts::hair,    character_parts::eyes,
-        character_parts::mouth,      character_parts::hand_1,  character_parts::hand_2,
-        character_parts::emote,      character_parts::cart_model,
-        "cart/model/tp location 0",  "cart/model/tp location 1", "cart/model/tp location 2",
-        character_parts::punch_detector};
+        character_parts::body_model, character_parts::hair,       character_parts::eyes,
+        character_parts::mouth,      character_parts::hand_1,     character_parts::hand_2,
+        character_parts::emote,      character_parts::cart_model, "cart/model/tp location 0",
+        "cart/model/tp location 1",  "cart/model/tp location 2",  character_parts::punch_detector};
     for (std::string_view path : kParts) {
         if (root.find(path)) continue;
         hw::log::warning("The character model lacks \"" + std::string(path) + "\"");
@@ -97,8 +96,10 @@ std::shared_ptr<const hw::GameObject> make_tp_drop_prefab() {
 std::shared_ptr<const hw::GameObject> make_throw_tp_prefab() {
     auto root = std::make_shared<hw::GameObject>("thrown tp");
     hw::GameObject* spinning = root->add_child("model");
-    spinning->set_local_position({0, 0.5f, 0});
-    // The roll's drawn model turns with the spinning node.
+    // Thrown from hand height, so the roll clears the cart in front of the thrower, and drawn
+    // larger than a shelf roll so that it reads in flight.
+    spinning->set_local_position({0, 0.95f, 0});
+    spinning->set_local_scale(glm::vec3(1.5f));
     std::shared_ptr<hw::GameObject> roll = CopyOfModel("roll_single");
     while (roll->child_count() > 0) roll->child(0)->set_parent(spinning, false);
     root->add_component<thrown_tp>();

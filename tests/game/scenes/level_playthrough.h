@@ -4,8 +4,8 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
-#include "engine/ui/button.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/button.h"
 #include "game/actors/thrown_tp.h"
 #include "game/level/level_scene_support.h"
 #include "game/scenes/player_driver.h"
@@ -26,11 +26,13 @@ struct Playthrough {
     bool cart_full_hidden_after_banking = false;
 };
 
-// Level 1 played from the keyboard: BEGIN, walk to the shelves and take three packs with the
-// collect key, punch, ram and throw, then walk to a cashier and bank the cart. The other shoppers
-// stand still, so the run depends on the keys alone. `moment` is told "cart_full", "punch",
-// "ram" and "throw" at the frames that show them.
-inline Playthrough PlayLevel1(LevelScene& s, const std::function<void(const std::string&)>& moment) {
+// Level 1 played from the keyboard: BEGIN, a look at the golden pack, walk to the shelves and
+// take three packs with the collect key, punch, ram and throw, then walk to a cashier and bank
+// the cart. The other shoppers stand still, so the run depends on the keys alone. `moment` is
+// told "gold_shelf", "cart_full", "punch", "ram", "throw" and "bank" at the frames that show
+// them.
+inline Playthrough PlayLevel1(LevelScene& s,
+                              const std::function<void(const std::string&)>& moment) {
     Playthrough out;
     hw::Harness& h = *s.harness;
     h.live_input();
@@ -39,8 +41,8 @@ inline Playthrough PlayLevel1(LevelScene& s, const std::function<void(const std:
     h.seconds(1.1);
     if (!s.gui().begin_button) return out;
     s.gui().begin_button->press();
-    out.running = h.run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0);
+    out.running =
+        h.run_until([&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0);
     if (!out.running) return out;
     humanoid& player = *s.gc().player_humanoid;
     for (hw::GameObject* o : s.gc().ALL_HUMANS_)
@@ -51,8 +53,36 @@ inline Playthrough PlayLevel1(LevelScene& s, const std::function<void(const std:
     auto walk = [&](double limit) {
         return h.run_until([&] { return driver.Steer(keys); }, limit);
     };
+    const auto& cashiers = s.map().cashier_positions();
+    auto near_cashier = [&](glm::vec3 c, float reach) {
+        for (const glm::vec3& at : cashiers)
+            if (glm::distance(PlayerDriver::Flat(at), c) < reach) return true;
+        return false;
+    };
+
+    // A look at the golden pack from a cell off to its side, so the player does not hide it
+    // from the camera.
+    for (hw::GameObject* tp : s.map().toilet_papers_remaining) {
+        const auto* a = tp->get_component<TpAttributes>();
+        if (!a || !a->is_gold) continue;
+        const glm::vec3 at = PlayerDriver::Flat(tp->position());
+        if (driver.PlanTo([&](glm::vec3 c) {
+                return glm::distance(c, at) < 3.0f && std::abs(c.x - at.x) > 1.5f && c.z < at.z;
+            }) &&
+            walk(12.0)) {
+            driver.Steer(keys);
+            h.frames(2);
+            moment("gold_shelf");
+        }
+        break;
+    }
+
+    // The nearest plain packs out of the cashiers' reach, so the cart fills before banking.
     for (int tries = 0; tries < 6 && player.has_empty(); tries++) {
-        if (!driver.PlanTo([&](glm::vec3 c) { return driver.PackNear(c, 1.2f) != nullptr; })) break;
+        if (!driver.PlanTo([&](glm::vec3 c) {
+                return driver.PackNear(c, 1.2f) && !near_cashier(c, StoreMap::cashier_reach + 0.5f);
+            }))
+            break;
         out.reached_shelves = walk(12.0);
         driver.Steer(keys);
         h.frames(2);
@@ -77,21 +107,17 @@ inline Playthrough PlayLevel1(LevelScene& s, const std::function<void(const std:
     h.seconds(0.6);
 
     keys.tap("P");
-    h.frames(3);
+    h.frames(7);
     out.threw = !h.scene().find_components<thrown_tp>().empty();
     moment("throw");
 
-    const auto& cashiers = s.map().cashier_positions();
-    out.reached_cashier =
-        driver.PlanTo([&](glm::vec3 c) {
-            for (const glm::vec3& at : cashiers)
-                if (glm::distance(PlayerDriver::Flat(at), c) < StoreMap::cashier_reach - 0.3f)
-                    return true;
-            return false;
-        }) &&
-        walk(15.0);
+    out.reached_cashier = driver.PlanTo([&](glm::vec3 c) {
+        return near_cashier(c, StoreMap::cashier_reach - 0.3f);
+    }) && walk(15.0);
     driver.Steer(keys);
-    h.seconds(0.3);
+    h.run_until([&] { return s.gc().collected_this_level > 0; }, 1.0);
+    h.seconds(0.15);
+    moment("bank");
     out.banked = s.gc().collected_this_level;
     out.cart_full_hidden_after_banking = !GUIController::IsActive(s.gui().overhead_cart_full);
     return out;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/scenes/level_playthrough.h"
+
+#include <gtest/gtest.h>
 
 using level_test::LevelScene;
 

@@ -1,11 +1,10 @@
 #pragma once
-#include <glm/geometric.hpp>
-#include <glm/vec3.hpp>
-
 #include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -44,8 +43,10 @@ public:
             }
             for (const auto [dx, dz] : {std::array{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int cx = x + dx, cz = z + dz;
-                if (cx < -1 || cz < -1 || cx > mapControl::map_w || cz > mapControl::map_w) continue;
-                if (from[static_cast<size_t>(index(cx, cz))] != -2 || !map_.map_empty_at(Cell(cx, cz)))
+                if (cx < -1 || cz < -1 || cx > mapControl::map_w || cz > mapControl::map_w)
+                    continue;
+                if (from[static_cast<size_t>(index(cx, cz))] != -2 ||
+                    !map_.map_empty_at(Cell(cx, cz)))
                     continue;
                 from[static_cast<size_t>(index(cx, cz))] = index(x, z);
                 open.push_back({cx, cz});
@@ -57,7 +58,8 @@ public:
     // Presses and releases the movement keys for this frame; true once the path is walked.
     bool Steer(hw::ScriptedInput& keys) {
         const glm::vec3 p = player_.game_object().position();
-        while (!path_.empty() && glm::distance(Flat(p), path_.front()) < kArrived) path_.pop_front();
+        while (!path_.empty() && glm::distance(Flat(p), path_.front()) < kArrived)
+            path_.pop_front();
         glm::vec3 d = path_.empty() ? glm::vec3(0.0f) : path_.front() - Flat(p);
         Hold(keys, "D", d.x > kDeadBand);
         Hold(keys, "A", d.x < -kDeadBand);
@@ -76,7 +78,9 @@ public:
         return nullptr;
     }
 
-    static glm::vec3 Cell(int x, int z) { return {static_cast<float>(x), 0, static_cast<float>(z)}; }
+    static glm::vec3 Cell(int x, int z) {
+        return {static_cast<float>(x), 0, static_cast<float>(z)};
+    }
     static glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
 private:

@@ -1,0 +1,149 @@
+#include "game/actors/character_look.h"
+
+#include <set>
+#include <tuple>
+
+#include "actor_test_scene.h"
+#include "engine/anim/clip_library.h"
+#include "engine/render/effect_renderers.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/actors/actor_services.h"
+#include "game/actors/red_flasher.h"
+
+namespace {
+
+using CharacterLookTest = ActorScene;
+
+std::vector<hw::MeshRenderer*> RenderersUnder(const hw::GameObject& o, const char* path) {
+    const hw::GameObject* part = path ? o.find(path) : &o;
+    return part ? part->get_components_in_children<hw::MeshRenderer>()
+                : std::vector<hw::MeshRenderer*>{};
+}
+
+// The figure and the cart are drawn, and every part the clips move is in the drawn tree.
+TEST_F(CharacterLookTest, TheTemplateDrawsItsFigureAndCartAndTheClipsMoveItsParts) {
+    EXPECT_NE(character->find(character_parts::body_model)->get_component<hw::MeshRenderer>(),
+              nullptr);
+    EXPECT_NE(character->find(character_parts::head)->get_component<hw::MeshRenderer>(), nullptr);
+    EXPECT_NE(character->find(character_parts::hand_1)->get_component<hw::MeshRenderer>(), nullptr);
+    EXPECT_NE(character->find(character_parts::cart_model)->get_component<hw::MeshRenderer>(),
+              nullptr);
+    // The hands rest on the cart handle, as the neutral clip keys them.
+    const auto* neutral = hw::ClipLibrary::get("neutral").get();
+    ASSERT_NE(neutral, nullptr);
+    for (const char* hand : {character_parts::hand_1, character_parts::hand_2})
+        EXPECT_FLOAT_EQ(neutral->find_track(hand, "position.z")->evaluate(0),
+                        character->find(hand)->local_position().z);
+    for (const char* name : {"neutral", "movement", "movement_senior", "movement_child",
+                             "ability-punch", "ability-ram"}) {
+        const auto clip = hw::ClipLibrary::get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        for (const hw::AnimTrack& t : clip->tracks)
+            EXPECT_NE(character->find(t.path), nullptr) << name << ": " << t.path;
+    }
+    // The punch carries the fist well past the front of the cart.
+    const auto punch = hw::ClipLibrary::get("ability-punch");
+    const hw::GameObject* cart = character->find(character_parts::cart);
+    EXPECT_GT(punch->find_track(character_parts::hand_1, "position.z")->evaluate(0.1f),
+              cart->local_position().z + 0.35f);
+}
+
+// The player wears one bright look; shoppers are muted, fixed by index, and neighbours differ.
+TEST_F(CharacterLookTest, ThePlayerStandsOutAndShoppersVaryByIndex) {
+    const character_colors player = CharacterColors(true, 0);
+    EXPECT_EQ(CharacterColors(true, 7).shirt, player.shirt);
+    auto saturation = [](glm::vec4 c) {
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi - lo;
+    };
+    std::set<std::tuple<float, float, float>> shirts;
+    for (int i = 0; i < 12; i++) {
+        SCOPED_TRACE(i);
+        const character_colors c = CharacterColors(false, i);
+        EXPECT_EQ(c.shirt, CharacterColors(false, i).shirt);
+        EXPECT_NE(c.shirt, CharacterColors(false, i + 1).shirt);
+        EXPECT_LT(saturation(c.shirt), saturation(player.shirt) / 2);
+        EXPECT_LT(saturation(c.basket), saturation(player.basket) / 2);
+        shirts.insert({c.shirt.r, c.shirt.g, c.shirt.b});
+    }
+    EXPECT_GE(shirts.size(), 6u);
+
+    // Spawned characters dress at start from their style.
+    humanoid* me = spawn({5, 0, 5}, style::player);
+    humanoid* other = spawn({8, 0, 5});
+    steps(1);
+    auto shirt_of = [](humanoid* h) {
+        return h->game_object()
+            .find(character_parts::body_model)
+            ->get_component<hw::MeshRenderer>()
+            ->materials[0]
+            .get_color("_Col1");
+    };
+    EXPECT_EQ(shirt_of(me), player.shirt);
+    EXPECT_NE(shirt_of(other), player.shirt);
+    EXPECT_EQ(me->game_object()
+                  .find(character_parts::cart_model)
+                  ->get_component<hw::MeshRenderer>()
+                  ->materials[1]
+                  .get_color("_Col1"),
+              player.basket);
+}
+
+// A hit tints the figure, not the cart and its packs: full red for 0.1 s, gone 0.2 s later,
+// and a second hit restarts it.
+TEST_F(CharacterLookTest, AHitFlashesTheFigureRedAndFades) {
+    humanoid* h = spawn({5, 0, 5});
+    give_pack(h);
+    auto red_of = [&](const char* path) {
+        float most = 0;
+        for (hw::MeshRenderer* r : RenderersUnder(h->game_object(), path))
+            for (const hw::Material& m : r->materials)
+                most = std::max(most, m.get_float("_HitRed"));
+        return most;
+    };
+    auto* flasher = h->game_object().get_component<RedFlasher>();
+    flasher->FlashRed();
+    EXPECT_EQ(red_of(character_parts::human), 1.0f);
+    EXPECT_EQ(red_of(character_parts::cart), 0.0f);
+    harness->seconds(0.08);
+    EXPECT_EQ(red_of(character_parts::human), 1.0f);
+    harness->seconds(0.12);
+    const float fading = red_of(character_parts::human);
+    EXPECT_GT(fading, 0.0f);
+    EXPECT_LT(fading, 1.0f);
+    harness->seconds(0.2);
+    EXPECT_EQ(red_of(character_parts::human), 0.0f);
+    flasher->FlashRed();
+    EXPECT_EQ(red_of(character_parts::human), 1.0f);
+    EXPECT_EQ(red_of(character_parts::cart), 0.0f);
+}
+
+// Packs and rolls are drawn from their recipes; a golden pack gets the golden shader with the
+// finish on its paper and cores; a banked pack bursts into flecks.
+TEST_F(CharacterLookTest, PacksRollsAndTheBurstAreDrawn) {
+    for (const auto& pack : {make_collect_tp_prefab(), make_tp_drop_prefab()}) {
+        SCOPED_TRACE(pack->name());
+        ASSERT_NE(pack->find("Model"), nullptr);
+        EXPECT_NE(pack->find("Model")->get_component<hw::MeshRenderer>(), nullptr);
+    }
+    EXPECT_FALSE(RenderersUnder(*make_throw_tp_prefab(), "model").empty());
+
+    map->mat_golden_rolls = std::string(hw::shaders::kColorDetailMapGold);
+    hw::GameObject* pack = scene().instantiate(*make_collect_tp_prefab());
+    actor_services::UseGoldenMaterial(*pack->find("Model"));
+    const hw::Material& m = pack->find("Model")->get_component<hw::MeshRenderer>()->materials[0];
+    EXPECT_EQ(m.shader_name(), hw::shaders::kColorDetailMapGold);
+    EXPECT_EQ(m.get_float("_Gold1"), 1.0f);
+    EXPECT_EQ(m.get_float("_Gold2"), 0.0f);
+    EXPECT_EQ(m.get_float("_Gold3"), 1.0f);
+
+    hw::GameObject* burst = scene().instantiate(*make_collect_tp_particle_destroyed());
+    harness->frames(1);
+    auto* emitter = burst->get_component<hw::ParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_GT(emitter->system.particles().size(), 10u);
+    harness->seconds(1.0);
+    EXPECT_TRUE(emitter->system.particles().empty());
+}
+
+}  // namespace
