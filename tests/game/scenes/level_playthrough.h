@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
+#include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
 #include "game/level/level_scene_support.h"
 #include "game/scenes/player_driver.h"
@@ -24,13 +25,14 @@ struct Playthrough {
     bool reached_cashier = false;
     int banked = 0;
     bool cart_full_hidden_after_banking = false;
+    bool hit_flashed = false;
 };
 
 // Level 1 played from the keyboard: BEGIN, a look at the golden pack, walk to the shelves and
 // take three packs with the collect key, punch, ram and throw, then walk to a cashier and bank
-// the cart. The other shoppers stand still, so the run depends on the keys alone. `moment` is
-// told "gold_shelf", "cart_full", "punch", "ram", "throw" and "bank" at the frames that show
-// them.
+// the cart, and punch the nearest shopper. The other shoppers stand still, so the run depends
+// on the keys alone. `moment` is told "gold_shelf", "cart_full", "punch", "ram", "throw", "bank"
+// and "hit" at the frames that show them.
 inline Playthrough PlayLevel1(LevelScene& s,
                               const std::function<void(const std::string&)>& moment) {
     Playthrough out;
@@ -106,6 +108,18 @@ inline Playthrough PlayLevel1(LevelScene& s,
     moment("ram");
     h.seconds(0.6);
 
+    // Turned toward the more open side first, so the roll flies clear of the shelves.
+    const glm::vec3 p = player.game_object().position();
+    int open_x = 0, open_neg_x = 0;
+    for (int d = 1; d <= 4; d++) {
+        open_x += s.map().map_empty_at(p + glm::vec3(d, 0, 0));
+        open_neg_x += s.map().map_empty_at(p - glm::vec3(d, 0, 0));
+    }
+    const char* turn = open_x >= open_neg_x ? "D" : "A";
+    keys.press(turn);
+    h.frames(4);
+    keys.release(turn);
+    h.frames(1);
     keys.tap("P");
     h.frames(7);
     out.threw = !h.scene().find_components<thrown_tp>().empty();
@@ -120,6 +134,37 @@ inline Playthrough PlayLevel1(LevelScene& s,
     moment("bank");
     out.banked = s.gc().collected_this_level;
     out.cart_full_hidden_after_banking = !GUIController::IsActive(s.gui().overhead_cart_full);
+
+    // A punch on the nearest shopper.
+    humanoid* target = nullptr;
+    float best = 1e9f;
+    for (hw::GameObject* o : s.gc().ALL_HUMANS_) {
+        auto* other = o->get_component<humanoid>();
+        const float d = glm::distance(o->position(), player.game_object().position());
+        if (other && other != &player && d < best) {
+            best = d;
+            target = other;
+        }
+    }
+    if (!target) return out;
+    const glm::vec3 at = PlayerDriver::Flat(target->game_object().position());
+    if (!driver.PlanTo([&](glm::vec3 c) {
+            const float d = glm::distance(c, at);
+            return d > 0.9f && d < 1.1f;
+        }) ||
+        !walk(15.0))
+        return out;
+    driver.Steer(keys);
+    const glm::vec3 to = at - PlayerDriver::Flat(player.game_object().position());
+    const char* face =
+        std::abs(to.x) > std::abs(to.z) ? (to.x > 0 ? "D" : "A") : (to.z > 0 ? "W" : "S");
+    keys.press(face);
+    h.frames(2);
+    keys.release(face);
+    keys.tap("K");
+    h.seconds(0.05);
+    out.hit_flashed = target->game_object().get_component<RedFlasher>()->isHoldingRed;
+    moment("hit");
     return out;
 }
 

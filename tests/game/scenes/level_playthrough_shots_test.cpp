@@ -13,8 +13,8 @@
 using LevelPlaythroughShots = GlTest;
 
 // For a look by eye: HW_PLAYTEST_SHOTS=DIR saves what the game camera shows at the golden pack
-// on its shelf, the full cart, the punch, the ram, the throw and the banking of the keyboard run of
-// level 1 as DIR/<moment>.png.
+// on its shelf, the full cart, the punch, the ram, the throw, the banking and a hit shopper of the
+// keyboard run of level 1 as DIR/<moment>.png.
 TEST_F(LevelPlaythroughShots, SavesTheMomentsOfTheKeyboardRun) {
     const char* dir = std::getenv("HW_PLAYTEST_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_PLAYTEST_SHOTS to a folder to save the pictures";
@@ -41,6 +41,6 @@ TEST_F(LevelPlaythroughShots, SavesTheMomentsOfTheKeyboardRun) {
                     actor_services::UseGoldenMaterial(*model);
         save("gold_shelf_finished");
     });
-    EXPECT_EQ(saved, 7);
+    EXPECT_EQ(saved, 8);
     EXPECT_EQ(run.banked, 3 * GameController::rolls_per_pack);
 }

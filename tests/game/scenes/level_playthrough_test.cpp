@@ -5,7 +5,7 @@
 using level_test::LevelScene;
 
 // Level 1 from the keyboard: three packs fill the cart and show its sign, the action keys punch,
-// ram and throw, and a cashier banks the three packs.
+// ram and throw, a cashier banks the three packs, and a punched shopper flashes red.
 TEST(LevelPlaythrough, KeysFillTheCartActAndBankAtTheCashier) {
     LevelScene s(1);
     ASSERT_TRUE(s.loaded);
@@ -20,4 +20,5 @@ TEST(LevelPlaythrough, KeysFillTheCartActAndBankAtTheCashier) {
     EXPECT_TRUE(run.reached_cashier);
     EXPECT_EQ(run.banked, 3 * GameController::rolls_per_pack);
     EXPECT_TRUE(run.cart_full_hidden_after_banking);
+    EXPECT_TRUE(run.hit_flashed);
 }
