@@ -33,15 +33,19 @@ inline constexpr const char* cart_model = "cart/model";
 inline constexpr const char* punch_detector = "punch_detector";
 }  // namespace character_parts
 
-// The walking character: the figure above with its humanoid (speed not yet set) and its clips
-// "neutral", "movement", "movement_senior", "movement_child", "ability-punch" and "ability-ram".
+// The walking character: the "character" model (the figure above, drawn) with its humanoid
+// (speed not yet set), RedFlasher, CharacterLook (dressed at start) and its clips "neutral",
+// "movement", "movement_senior", "movement_child", "ability-punch" and "ability-ram". Parts a
+// damaged model lacks are added empty (logged).
 std::shared_ptr<const hw::GameObject> make_character_template();
 
-// A pack shown in a cart slot: TpAttributes and the child "Model".
+// A pack shown in a cart slot: the "roll_pack" model (its child "Model" drawn, ready for the
+// golden material) and TpAttributes.
 std::shared_ptr<const hw::GameObject> make_collect_tp_prefab();
-// A knocked-out pack: dropped_tp, TpAttributes and the child "Model".
+// A knocked-out pack: the same with dropped_tp.
 std::shared_ptr<const hw::GameObject> make_tp_drop_prefab();
-// A flying roll: thrown_tp and the spinning child "model".
+// A flying roll: thrown_tp and the spinning child "model" holding the "roll_single" model.
 std::shared_ptr<const hw::GameObject> make_throw_tp_prefab();
-// The burst where a banked pack was; its AutoDestroy removes it (3 s, set by the banker).
+// The burst of white-gold flecks where a banked pack was; its AutoDestroy removes it (3 s, set
+// by the banker).
 std::shared_ptr<const hw::GameObject> make_collect_tp_particle_destroyed();

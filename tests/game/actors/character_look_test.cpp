@@ -5,8 +5,11 @@
 
 #include "actor_test_scene.h"
 #include "engine/anim/clip_library.h"
+#include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_template.h"
 #include "game/actors/actor_services.h"
 #include "game/actors/red_flasher.h"
 
@@ -46,6 +49,28 @@ TEST_F(CharacterLookTest, TheTemplateDrawsItsFigureAndCartAndTheClipsMoveItsPart
     const hw::GameObject* cart = character->find(character_parts::cart);
     EXPECT_GT(punch->find_track(character_parts::hand_1, "position.z")->evaluate(0.1f),
               cart->local_position().z + 0.35f);
+}
+
+// A character model without the cart still gives every part the characters look up, and says
+// what was missing.
+TEST_F(CharacterLookTest, ADamagedModelGetsEmptyStandInsForItsMissingParts) {
+    TempDir root;
+    TempDir::write(
+        root.path() / "Models" / "character.model",
+        "node \"human\" {\n    node \"head\" at 0 1 0 {\n        sphere radius 0.3\n    }\n}\n");
+    hw::set_assets_root(root.path());
+    hw::ModelLibrary::reset();
+    hw::log::Capture logs;
+    const auto damaged = make_character_template();
+    hw::set_assets_root({});
+    hw::ModelLibrary::reset();
+    for (const char* path :
+         {character_parts::body_model, character_parts::hand_1, character_parts::cart_model,
+          "cart/model/tp location 2", character_parts::punch_detector})
+        EXPECT_NE(damaged->find(path), nullptr) << path;
+    EXPECT_NE(damaged->find(character_parts::head)->get_component<hw::MeshRenderer>(), nullptr);
+    EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "lacks \"cart/model\""));
+    EXPECT_FALSE(logs.contains("lacks \"human/head\""));
 }
 
 // The player wears one bright look; shoppers are muted, fixed by index, and neighbours differ.
