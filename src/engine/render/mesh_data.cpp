@@ -279,6 +279,12 @@ void MeshBuilder::torus(float radius, float tube, int segments, int rings) {
     revolve(profile, segments, true);
 }
 
+size_t MeshBuilder::vertex_count() const {
+    size_t n = 0;
+    for (const Part& p : parts_) n += p.positions.size();
+    return n;
+}
+
 MeshData MeshBuilder::build() const {
     MeshData m;
     for (const Part& p : parts_) {

@@ -144,6 +144,23 @@ TEST(ModelRecipe, UnclosedAndDeepNestingEndSafely) {
     EXPECT_LE(depth, 33);
 }
 
+// Text can ask for any number of shapes; the built mesh stops growing at a fixed budget
+// (131072 vertices, a torus of 64 x 64 has 16384) instead of exhausting memory.
+TEST(ModelRecipe, OversizedRecipesBuildBoundedMeshes) {
+    std::string text;
+    for (int i = 0; i < 40; i++) text += "torus segments 64 rings 64\n";
+    const hw::ModelRecipe r = hw::parse_model_recipe(text, "huge");
+    ASSERT_EQ(r.root.shapes.size(), 40u);
+    for (bool whole : {true, false}) {
+        hw::log::Capture capture;
+        const hw::MeshData m = whole ? hw::build_model_mesh(r) : hw::build_node_mesh(r, r.root);
+        EXPECT_TRUE(capture.contains(hw::log::Level::Warning, "'huge' has more than 131072"));
+        EXPECT_TRUE(m.valid());
+        EXPECT_GE(m.vertex_count(), 131072u - 16384u);
+        EXPECT_LE(m.vertex_count(), 131072u + 16384u);
+    }
+}
+
 TEST(ModelRecipe, MissingFileGivesPlaceholderBox) {
     hw::log::Capture capture;
     const hw::ModelRecipe r = hw::load_model_recipe("/nonexistent/thing.model");
