@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/render/model_mesh.h"
 
@@ -159,6 +161,18 @@ TEST(ModelRecipe, OversizedRecipesBuildBoundedMeshes) {
         EXPECT_GE(m.vertex_count(), 131072u - 16384u);
         EXPECT_LE(m.vertex_count(), 131072u + 16384u);
     }
+}
+
+// Each number is limited, but nested scales multiply: faces far beyond any sane size still get
+// unit normals (their squared length overflows a float).
+TEST(ModelRecipe, HugeNestedScalesKeepUnitNormals) {
+    const hw::ModelRecipe r = hw::parse_model_recipe(
+        "node a scale 10000 {\nnode b scale 10000 {\nnode c scale 10000 {\n"
+        "box size 10000 10000 10000\n}\n}\n}\n",
+        "huge");
+    const hw::MeshData m = hw::build_model_mesh(r);
+    ASSERT_FALSE(m.empty());
+    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
 }
 
 TEST(ModelRecipe, MissingFileGivesPlaceholderBox) {
