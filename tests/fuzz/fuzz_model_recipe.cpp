@@ -29,8 +29,7 @@ void check_mesh(const hw::ModelRecipe& recipe, const hw::MeshData& mesh) {
 void check_node(const hw::ModelRecipe& recipe, const hw::RecipeNode& node, int depth) {
     // The root plus at most 32 nested blocks, and an empty attach point inside the deepest.
     if (depth > 34) std::abort();
-    if (depth > 0 && (node.name.empty() || node.name.find('/') != std::string::npos))
-        std::abort();
+    if (depth > 0 && (node.name.empty() || node.name.find('/') != std::string::npos)) std::abort();
     for (const hw::RecipeShape& s : node.shapes) {
         if (s.material < 0 || static_cast<size_t>(s.material) >= recipe.materials.size())
             std::abort();

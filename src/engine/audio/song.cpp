@@ -238,8 +238,10 @@ std::vector<float> render_song(const Song& song, int sample_rate) {
                     const double scale = note.hz > 0.0 ? note.hz / inst.base_hz : 1.0;
                     const auto seed = song.seed * 7919u + static_cast<uint32_t>(cache.size());
                     sound = synth::render_layers(inst.layers, scale, gate, sample_rate, seed);
-                    if (held + sound->size() > max_held) sound.reset();
-                    else held += sound->size();
+                    if (held + sound->size() > max_held)
+                        sound.reset();
+                    else
+                        held += sound->size();
                 }
                 it = cache.emplace(key, std::move(sound)).first;
             }

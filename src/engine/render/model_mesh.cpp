@@ -64,7 +64,8 @@ bool add_tree(MeshBuilder& b, const RecipeNode& node, const glm::mat4& parent) {
 
 void warn_too_big(const ModelRecipe& recipe) {
     log::warning("Model recipe '" + recipe.name + "' has more than " +
-                 std::to_string(kMaxModelVertices) + " vertices; the remaining shapes are left out");
+                 std::to_string(kMaxModelVertices) +
+                 " vertices; the remaining shapes are left out");
 }
 
 }  // namespace

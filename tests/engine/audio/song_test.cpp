@@ -112,8 +112,8 @@ TEST(SongRender, HeavySongsAreBounded) {
     std::string crowded = "instrument i\npattern p\n i A4";
     for (int i = 0; i < 999; i++) crowded += "+A4";
     crowded += "\norder p*64\n";
-    for (const Case& c : {Case{"heavy", heavy, "4 note(s) left out"},
-                          Case{"crowded", crowded, "too many notes"}}) {
+    for (const Case& c :
+         {Case{"heavy", heavy, "4 note(s) left out"}, Case{"crowded", crowded, "too many notes"}}) {
         log::Capture capture;
         const auto out = render_song(parse_ok(c.text), 1000);
         EXPECT_TRUE(capture.contains(log::Level::Warning, c.warning)) << c.name;

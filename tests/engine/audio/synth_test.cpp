@@ -156,8 +156,9 @@ TEST(SoundRecipeParser, FiltersAndSlidesPerLayerAreCapped) {
 }
 
 TEST(SynthRender, WorkCountsCopiesAndVoices) {
-    const Recipe r = parse_ok("layer saw\n length 1\n adsr 0 0 1 0.5\n repeat 3 1\n"
-                              "layer sine\n unison 4 1\n adsr 0 0 1 0\n");
+    const Recipe r = parse_ok(
+        "layer saw\n length 1\n adsr 0 0 1 0.5\n repeat 3 1\n"
+        "layer sine\n unison 4 1\n adsr 0 0 1 0\n");
     // 3 copies of 1.5 s, then 4 voices held for the gate.
     EXPECT_DOUBLE_EQ(layers_work(r.layers, 2.0), 3 * 1.5 + 4 * 2.0);
 }
