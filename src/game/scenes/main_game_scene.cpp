@@ -363,7 +363,9 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
     map->generic_tile = hw::ModelLibrary::get("floor_tile");
-    map->floor_tiles_textures = {"floor_tiles_checker", "floor_tiles_plain"};
+    // Two quiet patterns mixed cell by cell read as one floor; the busier ones stay for
+    // hand-made stores.
+    map->floor_tiles_textures = {"floor_terrazzo", "floor_squares"};
     map->mat_golden_rolls = std::string(hw::shaders::kColorDetailMapGold);
     map->mat_posters = "mat_posters";
     // Model recipes by object index (5, the plain object, is a pallet). Their names are the
