@@ -95,6 +95,7 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
             hw::Material m;
             if (texture && renderer->materials.empty()) {
                 texture->set_wrap(hw::TextureWrap::Repeat);
+                texture->set_mipmaps(true);
                 m = hw::Material(hw::shaders::kLitTexture);
                 m.set_color("_Color", c);
                 m.set_texture("_MainTex", texture);
