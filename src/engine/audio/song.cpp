@@ -4,14 +4,23 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/audio/sound_recipe.h"
+#include "engine/core/log.h"
 
 namespace hw::music {
 namespace {
 
 constexpr double kMaxSongSeconds = 300.0;
+// Whatever the text, rendering a song is bounded: oscillator work over all distinct notes
+// (voice-seconds), audio held for them and audio mixed into the song (seconds). The songs
+// of the game stay well below a quarter of each.
+constexpr double kMaxSynthVoiceSeconds = 1200.0;
+constexpr double kMaxHeldSeconds = 600.0;
+constexpr double kMaxMixedSeconds = 3000.0;
+constexpr size_t kMaxNotesPlayed = 50000;
 constexpr std::string_view kKeywords[] = {"tempo",  "steps", "peak",    "seed",
                                           "order",  "layer", "pattern", "instrument",
                                           "volume", "pan",   "base"};
@@ -27,9 +36,10 @@ int find_by_name(const auto& items, std::string_view name) {
     return -1;
 }
 
-// One pattern line: instrument name then step tokens.
+// One pattern line: instrument name then step tokens. A bad line adds no notes at all.
 bool parse_voice(Pattern& pattern, int instrument, const std::vector<std::string_view>& tokens,
                  std::string& error) {
+    const size_t notes_before = pattern.notes.size();
     std::vector<size_t> sounding;  // notes of this line that a '-' extends
     int step = 0;
     for (std::string_view token : tokens) {
@@ -50,6 +60,7 @@ bool parse_voice(Pattern& pattern, int instrument, const std::vector<std::string
                 if (!synth::parse_frequency(token.substr(0, plus), hz) ||
                     std::isdigit(static_cast<unsigned char>(token[0]))) {
                     error = "not a note or step token: " + std::string(token.substr(0, plus));
+                    pattern.notes.resize(notes_before);
                     return false;
                 }
                 sounding.push_back(pattern.notes.size());
@@ -197,25 +208,49 @@ double song_length(const Song& song) {
 
 std::vector<float> render_song(const Song& song, int sample_rate) {
     const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
-    std::map<std::tuple<int, double, int>, std::vector<float>> cache;
+    // A note left out for the bounds below is cached as nullopt.
+    std::map<std::tuple<int, double, int>, std::optional<std::vector<float>>> cache;
     std::vector<float> out(2 * static_cast<size_t>(song_length(song) * sample_rate), 0.0f);
+    double synth_work = 0.0;
+    const auto max_held = static_cast<size_t>(kMaxHeldSeconds * sample_rate);
+    const auto max_mixed = static_cast<size_t>(kMaxMixedSeconds * sample_rate);
+    size_t held = 0, mixed = 0, left_out = 0, played = 0;
     long step_offset = 0;
     for (int p : song.order) {
         const Pattern& pattern = song.patterns[p];
+        played += pattern.notes.size();
+        if (played > kMaxNotesPlayed) {
+            log::warning("Song has too many notes; cut after " + std::to_string(step_offset) +
+                         " steps");
+            break;
+        }
         for (const Note& note : pattern.notes) {
             const Instrument& inst = song.instruments[note.instrument];
             auto key = std::make_tuple(note.instrument, note.hz, note.steps);
             auto it = cache.find(key);
             if (it == cache.end()) {
-                const double scale = note.hz > 0.0 ? note.hz / inst.base_hz : 1.0;
-                const auto seed = song.seed * 7919u + static_cast<uint32_t>(cache.size());
-                it = cache
-                         .emplace(key, synth::render_layers(inst.layers, scale,
-                                                            note.steps * step_seconds, sample_rate,
-                                                            seed))
-                         .first;
+                const double gate = note.steps * step_seconds;
+                const double work =
+                    std::min(synth::layers_work(inst.layers, gate), synth::kMaxVoiceSeconds);
+                std::optional<std::vector<float>> sound;
+                if (synth_work + work <= kMaxSynthVoiceSeconds) {
+                    synth_work += work;
+                    const double scale = note.hz > 0.0 ? note.hz / inst.base_hz : 1.0;
+                    const auto seed = song.seed * 7919u + static_cast<uint32_t>(cache.size());
+                    sound = synth::render_layers(inst.layers, scale, gate, sample_rate, seed);
+                    if (held + sound->size() > max_held)
+                        sound.reset();
+                    else
+                        held += sound->size();
+                }
+                it = cache.emplace(key, std::move(sound)).first;
             }
-            const std::vector<float>& sound = it->second;
+            if (!it->second || mixed + it->second->size() > max_mixed) {
+                left_out++;
+                continue;
+            }
+            const std::vector<float>& sound = *it->second;
+            mixed += sound.size();
             const auto start = static_cast<size_t>(
                 std::llround((step_offset + note.step) * step_seconds * sample_rate));
             if (out.size() < 2 * (start + sound.size())) out.resize(2 * (start + sound.size()));
@@ -230,6 +265,9 @@ std::vector<float> render_song(const Song& song, int sample_rate) {
         }
         step_offset += pattern.steps;
     }
+    if (left_out > 0)
+        log::warning("Song too heavy to render in full: " + std::to_string(left_out) +
+                     " note(s) left out");
     if (song.has_peak) synth::normalize_peak(out, song.peak_db);
     return out;
 }

@@ -10,6 +10,9 @@ namespace {
 
 // Limits keep a damaged or hostile recipe from asking for minutes of audio.
 constexpr double kMaxSeconds = 30.0;
+// Filters and slides cost work on every sample that the oscillator work cap does not count.
+constexpr size_t kMaxFilters = 4;
+constexpr size_t kMaxSlides = 16;
 
 bool numbers(const std::vector<std::string_view>& args, size_t min_count, size_t max_count,
              double* out, std::string& error) {
@@ -37,6 +40,10 @@ bool filter_setting(Layer& layer, FilterKind kind, const std::vector<std::string
                     std::string& error) {
     double v[2] = {0, 0};
     if (!numbers(args, 1, 2, v, error)) return false;
+    if (layer.filters.size() >= kMaxFilters) {
+        error = "a layer has at most " + std::to_string(kMaxFilters) + " filters";
+        return false;
+    }
     Filter f;
     f.kind = kind;
     f.from_hz = clamp_hz(v[0]);
@@ -117,6 +124,10 @@ bool apply_layer_setting(Layer& layer, std::string_view key,
             return false;
         }
         s.at = clamp_seconds(s.at);
+        if (layer.slides.size() >= kMaxSlides) {
+            error = "a layer has at most " + std::to_string(kMaxSlides) + " slides";
+            return false;
+        }
         if (!layer.slides.empty() && s.at < layer.slides.back().at) {
             error = "slides must come in time order";
             return false;

@@ -137,7 +137,11 @@ Formants mix(const Formants& a, const Formants& b, double u) {
 
 // Bounds on one sound, whatever a damaged recipe asks for.
 constexpr double kMaxSoundSeconds = 60.0;
-constexpr double kMaxVoiceSeconds = 300.0;  // oscillator work, summed over layers, copies, voices
+
+double copy_work(const Layer& l, double gate) {
+    const double layer_gate = l.length >= 0.0 ? l.length : gate;
+    return (layer_gate + l.release) * std::max(l.unison, 1);
+}
 
 void render_copy(const Layer& l, double pitch_scale, double gate, int sample_rate, Rng& rng,
                  double copy_gain, size_t offset, std::vector<float>& out) {
@@ -209,6 +213,12 @@ void render_copy(const Layer& l, double pitch_scale, double gate, int sample_rat
 
 }  // namespace
 
+double layers_work(const std::vector<Layer>& layers, double gate) {
+    double work = 0.0;
+    for (const Layer& l : layers) work += copy_work(l, gate) * std::max(l.repeats, 1);
+    return work;
+}
+
 std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_scale, double gate,
                                  int sample_rate, uint32_t seed) {
     std::vector<float> out;
@@ -217,7 +227,7 @@ std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_
     for (const Layer& l : layers) {
         const double layer_gate = l.length >= 0.0 ? l.length : gate;
         for (int c = 0; c < std::max(l.repeats, 1); c++) {
-            work += (layer_gate + l.release) * std::max(l.unison, 1);
+            work += copy_work(l, gate);
             if (work > kMaxVoiceSeconds) return out;
             double at = l.start + c * l.repeat_spacing;
             double copy_gain = 1.0;

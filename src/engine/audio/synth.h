@@ -57,6 +57,11 @@ struct Recipe {
     uint32_t seed = 1;
 };
 
+// Oscillator work of rendering layers, in voice-seconds summed over layers, repeat copies and
+// unison voices; render_layers leaves out the copies beyond kMaxVoiceSeconds of it.
+inline constexpr double kMaxVoiceSeconds = 300.0;
+double layers_work(const std::vector<Layer>& layers, double gate);
+
 // Renders layers into a mono buffer at sample_rate. Every layer frequency is multiplied by
 // pitch_scale; layers without a length of their own are held for gate seconds. A sound is cut
 // at 60 s, and layers beyond a fixed amount of oscillator work are left out.

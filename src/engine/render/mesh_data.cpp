@@ -57,9 +57,12 @@ void MeshBuilder::face(std::vector<glm::vec3> points, std::vector<glm::vec2> uvs
     glm::vec3 n(0.0f);
     for (size_t i = 0; i < points.size(); i++)
         n += glm::cross(points[i], points[(i + 1) % points.size()]);
-    const float len = glm::length(n);
-    if (!(len > 1e-12f)) return;
-    n /= len;
+    if (!(glm::length(n) > 1e-12f)) return;
+    // Scaled to its largest component first: the squared length of a large face overflows.
+    const float largest = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+    if (!std::isfinite(largest)) return;
+    n /= largest;
+    n /= glm::length(n);
     Part& p = parts_[static_cast<size_t>(current_)];
     const auto base = static_cast<uint32_t>(p.positions.size());
     // Corners are shared within the face (same normal), so the face costs one vertex each.
@@ -277,6 +280,12 @@ void MeshBuilder::torus(float radius, float tube, int segments, int rings) {
         profile.push_back({radius + tube * std::cos(t), tube * std::sin(t)});
     }
     revolve(profile, segments, true);
+}
+
+size_t MeshBuilder::vertex_count() const {
+    size_t n = 0;
+    for (const Part& p : parts_) n += p.positions.size();
+    return n;
 }
 
 MeshData MeshBuilder::build() const {

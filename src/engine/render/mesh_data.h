@@ -61,6 +61,8 @@ public:
     void torus(float radius, float tube, int segments, int rings);
 
     MeshData build() const;
+    // Vertices added so far, over all sub-meshes.
+    size_t vertex_count() const;
 
 private:
     struct ProfilePoint {

@@ -2,9 +2,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace hw {
 namespace {
+
+// A recipe's text may ask for any number of shapes; this bounds the memory one model takes
+// (the game's models have a few thousand vertices at most).
+constexpr size_t kMaxModelVertices = size_t{1} << 17;
 
 void add_shape(MeshBuilder& b, const RecipeShape& s, const glm::mat4& parent) {
     b.set_transform(parent * local_matrix(s.position, s.rotation, s.scale));
@@ -39,10 +46,26 @@ void add_shape(MeshBuilder& b, const RecipeShape& s, const glm::mat4& parent) {
     }
 }
 
-void add_tree(MeshBuilder& b, const RecipeNode& node, const glm::mat4& parent) {
-    for (const RecipeShape& s : node.shapes) add_shape(b, s, parent);
+// Adds shapes until the vertex budget is spent; false when some were left out.
+bool add_shapes(MeshBuilder& b, const RecipeNode& node, const glm::mat4& parent) {
+    for (const RecipeShape& s : node.shapes) {
+        if (b.vertex_count() >= kMaxModelVertices) return false;
+        add_shape(b, s, parent);
+    }
+    return true;
+}
+
+bool add_tree(MeshBuilder& b, const RecipeNode& node, const glm::mat4& parent) {
+    if (!add_shapes(b, node, parent)) return false;
     for (const RecipeNode& c : node.children)
-        add_tree(b, c, parent * local_matrix(c.position, c.rotation, c.scale));
+        if (!add_tree(b, c, parent * local_matrix(c.position, c.rotation, c.scale))) return false;
+    return true;
+}
+
+void warn_too_big(const ModelRecipe& recipe) {
+    log::warning("Model recipe '" + recipe.name + "' has more than " +
+                 std::to_string(kMaxModelVertices) +
+                 " vertices; the remaining shapes are left out");
 }
 
 }  // namespace
@@ -54,13 +77,13 @@ glm::mat4 local_matrix(glm::vec3 position, const glm::quat& rotation, glm::vec3 
 
 MeshData build_node_mesh(const ModelRecipe& recipe, const RecipeNode& node) {
     MeshBuilder b(static_cast<int>(recipe.materials.size()));
-    for (const RecipeShape& s : node.shapes) add_shape(b, s, glm::mat4(1.0f));
+    if (!add_shapes(b, node, glm::mat4(1.0f))) warn_too_big(recipe);
     return b.build();
 }
 
 MeshData build_model_mesh(const ModelRecipe& recipe) {
     MeshBuilder b(static_cast<int>(recipe.materials.size()));
-    add_tree(b, recipe.root, glm::mat4(1.0f));
+    if (!add_tree(b, recipe.root, glm::mat4(1.0f))) warn_too_big(recipe);
     return b.build();
 }
 

@@ -24,7 +24,14 @@ layout(location = 13) in vec4 i_c4;
 layout(location = 14) in vec4 i_f0;
 layout(location = 15) in vec4 i_f1;
 uniform mat4 u_view_proj;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
 out vec3 v_world;
+// Faces are flat, so their lit colour is the same at every vertex: lighting here saves the
+// rasteriser interpolating the inputs of per-pixel lighting.
+out vec3 v_lit;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -49,6 +56,9 @@ void main() {
     mat3 m = mat3(world);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_normal = normalize(m * (a_normal / max(scale2, vec3(1e-12))));
+    float diffuse = max(dot(v_normal, -u_light_dir), 0.0);
+    v_lit = a_color.rgb * c.rgb *
+            (mix(u_ambient_ground, u_ambient_sky, v_normal.y * 0.5 + 0.5) + u_light_color * diffuse);
     v_uv = a_uv;
     v_color = a_color;
     v_slot_color = c;
@@ -61,6 +71,7 @@ void main() {
 
 constexpr const char* kMeshFragmentInputs = R"(
 in vec3 v_world;
+in vec3 v_lit;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
@@ -103,10 +114,11 @@ vec3 finish_color(vec3 n, vec3 world) {
 
 constexpr const char* kColorDetailMain = R"(
 void main() {
-    vec3 n = normalize(v_normal);
-    vec3 c = v_color.rgb * v_slot_color.rgb * lighting(n);
 #ifdef FINISH
-    if (v_flags.y > 0.5) c = finish_color(n, v_world) * v_color.rgb;
+    vec3 n = normalize(v_normal);
+    vec3 c = v_flags.y > 0.5 ? finish_color(n, v_world) * v_color.rgb : v_lit;
+#else
+    vec3 c = v_lit;
 #endif
     c = mix(c, kHitColor, clamp(v_flags.x, 0.0, 1.0) * 0.65);
     o_color = vec4(c, 1.0);

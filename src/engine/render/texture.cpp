@@ -75,6 +75,11 @@ void Texture::set_filter(TextureFilter f) {
     version_++;
 }
 
+void Texture::set_mipmaps(bool on) {
+    mipmaps_ = on;
+    version_++;
+}
+
 void Texture::set_wrap(TextureWrap w) {
     wrap_ = w;
     version_++;

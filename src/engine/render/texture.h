@@ -40,6 +40,10 @@ public:
     TextureWrap wrap() const { return wrap_; }
     void set_filter(TextureFilter f);
     void set_wrap(TextureWrap w);
+    // Smaller copies for drawing far away (floors seen at a slant); off by default, since they
+    // blur lines and interface pictures.
+    bool mipmaps() const { return mipmaps_; }
+    void set_mipmaps(bool on);
 
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
@@ -50,6 +54,7 @@ private:
     std::vector<uint8_t> pixels_;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Repeat;
+    bool mipmaps_ = false;
     uint64_t id_;
     uint64_t version_ = 1;
 };

@@ -1,5 +1,8 @@
 #include "engine/render/texture_store.h"
 
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/ui_system.h"
+
 namespace hw {
 
 TextureStore& TextureStore::get() {
@@ -18,6 +21,15 @@ void TextureStore::add(const std::string& key, std::shared_ptr<Texture> texture)
 
 void TextureStore::remove(std::string_view key) {
     if (auto it = textures_.find(key); it != textures_.end()) textures_.erase(it);
+}
+
+void publish_sprite(const std::string& name, int width, int height, std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0) return;
+    TextureStore::get().add(name, Texture::from_rgba(width, height, rgba));
+    Sprite entry;
+    entry.texture = name;
+    entry.size = {static_cast<float>(width), static_cast<float>(height)};
+    Ui::sprites().add(name, entry);
 }
 
 }  // namespace hw

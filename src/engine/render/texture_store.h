@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,8 @@ public:
 private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
+
+// Makes pixels drawn by the game (a poster, a gradient) an interface sprite under `name`.
+void publish_sprite(const std::string& name, int width, int height, std::span<const uint8_t> rgba);
 
 }  // namespace hw

@@ -232,14 +232,7 @@ void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sp
     if (GUIController* gui = GUIController::Instance) {
         // The interface draws the poster's pixels under this sprite name.
         const std::string sprite_name = "store_poster";
-        if (sprite && sprite->width > 0 && sprite->height > 0) {
-            hw::TextureStore::get().add(
-                sprite_name, hw::Texture::from_rgba(sprite->width, sprite->height, sprite->rgba));
-            hw::Sprite entry;
-            entry.texture = sprite_name;
-            entry.size = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
-            hw::Ui::sprites().add(sprite_name, entry);
-        }
+        if (sprite) hw::publish_sprite(sprite_name, sprite->width, sprite->height, sprite->rgba);
         if (gui->store_graphic) gui->store_graphic->sprite = sprite_name;
         if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = sprite_name;
     }

@@ -1,5 +1,7 @@
 #include "game/mapgen/map_control.h"
 
+#include "engine/render/texture_store.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
@@ -137,6 +139,8 @@ void mapControl::RebuildAllScenery() {
     const BackgroundGradientColors bg = SceneryColoring::BackgroundGradient(scheme);
     bg_gradient_picture = RadialGradientGenerator::GeneratePixels(
         SceneryColoring::kBackgroundGradientSize, bg.inner, bg.outer);
+    hw::publish_sprite(kBackgroundSprite, bg_gradient_picture.size, bg_gradient_picture.size,
+                       bg_gradient_picture.rgba);
 
     for (int x = 0; x < map_w; x++) {
         for (int z = 0; z < map_w; z++) {

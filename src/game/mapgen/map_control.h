@@ -38,6 +38,8 @@ public:
     int check_player_near_cashier_timer = 0;
     // The background picture made by the last scenery build, for the background image.
     RadialGradientPixels bg_gradient_picture;
+    // The interface sprite that shows bg_gradient_picture behind the store.
+    static constexpr const char* kBackgroundSprite = "bg_gradient";
     // Cashier checks run so far in this level.
     int cashier_checks_run = 0;
     // Developer view: cells 7 to 11 and 15 show their own templates as markers.

@@ -31,7 +31,10 @@
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
+#include "game/level/touch_controls_view.h"
 #include "game/level/virtual_button.h"
+#include "game/level/virtual_joystick.h"
+#include "game/level/pc_detector.h"
 #include "game/mapgen/map_control.h"
 #include "game/mapgen/store_dump_writer.h"
 #include "game/visuals/color_scheme_controller.h"
@@ -131,6 +134,13 @@ hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, g
     return i;
 }
 
+// A rounded, stretchable panel behind a screen.
+void Panel(hw::GameObject& parent, glm::vec2 size, glm::vec4 color) {
+    hw::Image* i = Picture(parent, "panel", {0.5f, 0.5f}, {0, 0}, size, color);
+    i->sprite = "panel";
+    i->type = hw::Image::Type::Sliced;
+}
+
 constexpr glm::vec2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f},
     kCentre{0.5f, 0.5f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
 
@@ -184,12 +194,22 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.anm_gui_buttons = gui.bottom_right_buttons;
     const char* const kButtonNames[] = {"button_collect", "button_punch", "button_ram",
                                         "button_throw_tp"};
+    const char* const kIcons[] = {"icon_collect", "icon_punch", "icon_ram", "icon_throw"};
+    // Collect green, punch red, ram blue (the cart is red), throw orange.
+    const glm::vec4 kTints[] = {{0.36f, 0.84f, 0.36f, 1}, {1.0f, 0.36f, 0.36f, 1},
+                                {0.32f, 0.62f, 1.0f, 1}, {1.0f, 0.62f, 0.2f, 1}};
     const glm::vec2 kButtonPlaces[] = {{-250, 250}, {-80, 250}, {-250, 80}, {-80, 80}};
     for (int i = 0; i < 4; i++) {
         hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight,
                                   kButtonPlaces[i], {150, 150});
-        Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, {0.15f, 0.15f, 0.2f, 0.45f});
+        hw::Image* bg = Picture(*b, "bg", kCentre, {0, 0}, {150, 150}, kTints[i]);
+        bg->sprite = "button_released";
+        bg->raycast_target = true;
+        Picture(*b, "icon", kCentre, {0, 2}, {80, 80}, {1, 1, 1, 1})->sprite = kIcons[i];
+        hw::Text* key = Label(*b, "keybinding", {0.5f, 0.0f}, {0, -8}, {150, 40}, 30);
+        key->game_object().set_active(false);
         action_buttons[i] = b->add_component<VirtualButton>();
+        b->add_component<VirtualButtonView>();
     }
     gui.button_collect = action_buttons[0];
     gui.button_punch = action_buttons[1];
@@ -202,13 +222,14 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.cart_full_lower_text =
         Label(*gui.overhead_cart_full, "cart_full_lower_text", {0.5f, 0.0f}, {0, 0}, {500, 60}, 36);
     gui.loading_spinner = Group(*canvas, "loading_spinner", kBottomRight, {-60, 60}, {100, 100});
+    Picture(*gui.loading_spinner, "spinner", kCentre, {0, 0}, {100, 100}, {1, 1, 1, 1})->sprite = "spinner";
     gui.boss_intro_text_parent =
         Group(*canvas, "boss_intro_text_parent", kCentre, {0, -300}, {1200, 200});
 
     gui.times_up = Group(*canvas, "times_up", kCentre, {0, 0}, {1000, 300});
     gui.times_up_text = Label(*gui.times_up, "times_up_text", kCentre, {0, 0}, {1000, 300}, 140);
     gui.level_over_splash = Group(*canvas, "level_over_splash", kCentre, {0, 0}, {1400, 900});
-    Picture(*gui.level_over_splash, "panel", kCentre, {0, 0}, {1400, 900}, panel);
+    Panel(*gui.level_over_splash, {1400, 900}, panel);
     gui.text_round_over_splash_collected_header =
         Label(*gui.level_over_splash, "text_round_over_splash_collected_header", kTopLeft,
               {100, -100}, {400, 60}, 44);
@@ -224,7 +245,7 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.devoured_splash = Group(*canvas, "devoured_splash", kCentre, {0, 0}, {1400, 900});
 
     gui.intro_store_splash = Group(*canvas, "intro_store_splash", kCentre, {0, 0}, {1500, 950});
-    Picture(*gui.intro_store_splash, "panel", kCentre, {0, 0}, {1500, 950}, panel);
+    Panel(*gui.intro_store_splash, {1500, 950}, panel);
     gui.sub_screen_store_intro =
         Group(*gui.intro_store_splash, "sub_screen_store_intro", kCentre, {0, 0}, {1500, 950});
     gui.intro_store_number =
@@ -236,8 +257,10 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.burning_cart = Group(*gui.intro_store_splash, "burning_cart", kCentre, {0, 0}, {300, 300});
     hw::GameObject* begin =
         Group(*gui.intro_store_splash, "begin_button", {0.5f, 0.0f}, {0, 40}, {420, 120});
-    Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.25f, 0.75f, 0.3f, 1.0f})->raycast_target =
-        true;
+    hw::Image* begin_bg = Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.36f, 0.84f, 0.36f, 1.0f});
+    begin_bg->sprite = "button_wide";
+    begin_bg->type = hw::Image::Type::Sliced;
+    begin_bg->raycast_target = true;
     gui.intro_next_text = Label(*begin, "intro_next_text", kCentre, {0, 0}, {420, 120}, 56);
     gui.begin_button_canvas_Group = begin->add_component<hw::CanvasGroup>();
     gui.begin_button = begin->add_component<hw::Button>();
@@ -253,6 +276,19 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
 
     gui.flash_text_seven = Group(*canvas, "flash text seven", kTop, {0, -40}, {400, 100});
     AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
+}
+
+// The on-screen stick, bottom left; on a computer it stays hidden and only mirrors the keys.
+VirtualJoystick* BuildStick(hw::GameObject& canvas) {
+    hw::GameObject* base = Group(canvas, "joystick", kBottomLeft, {60, 60}, {300, 300});
+    base->get_component<hw::RectTransform>()->pivot = {0, 0};
+    hw::Image* img = base->add_component<hw::Image>();
+    img->sprite = "stick_base";
+    Picture(*base, "knob", kCentre, {0, 0}, {150, 150}, {1, 1, 1, 1})->sprite = "stick_knob";
+    auto* stick = base->add_component<VirtualJoystick>();
+    base->add_component<VirtualJoystickView>();
+    base->set_active(!PcDetector::IsPlayingOnPC());
+    return stick;
 }
 
 // The pack that sits on a shelf: the roll pack model moved to the shelf's "roll spot", so that
@@ -309,18 +345,27 @@ void BuildMainGameScene(hw::Scene& scene) {
     sun->add_component<hw::DirectionalLightComponent>();
     AddAnimation(rig, {"intro-anm"}, false);
 
-    hw::GameObject* bg = scene.create("bg_gradient");
+    // The background gradient fills the screen behind the store.
+    hw::GameObject* bg = hw::create_canvas(scene, "bg_gradient", -1);
+    hw::RectTransform* fill = hw::add_ui_child(*bg, "picture");
+    fill->stretch_to_parent();
+    hw::Image* fill_image = fill->game_object().add_component<hw::Image>();
+    fill_image->sprite = mapControl::kBackgroundSprite;
+    fill_image->raycast_target = false;
     scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
 
     hw::GameObject* gui_object = scene.create("GUIController");
     auto* gui = gui_object->add_component<GUIController>();
     VirtualButton* action_buttons[4] = {};
     BuildHud(scene, *gui, action_buttons);
+    VirtualJoystick* stick = BuildStick(*gui->mainCanvas);
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
     map->generic_tile = hw::ModelLibrary::get("floor_tile");
-    map->floor_tiles_textures = {"floor_tiles_checker", "floor_tiles_plain"};
+    // Two quiet patterns mixed cell by cell read as one floor; the busier ones stay for
+    // hand-made stores.
+    map->floor_tiles_textures = {"floor_terrazzo", "floor_squares"};
     map->mat_golden_rolls = std::string(hw::shaders::kColorDetailMapGold);
     map->mat_posters = "mat_posters";
     // Model recipes by object index (5, the plain object, is a pallet). Their names are the
@@ -371,13 +416,15 @@ void BuildMainGameScene(hw::Scene& scene) {
     gc->main_camera_parent = rig;
     gc->main_camera_child = camera;
     gc->bg_gradient = bg;
-    gc->cam_offset = {0.0f, 7.5f, -5.0f};
+    // High and steep enough to see over the front wall from the start row.
+    gc->cam_offset = {0.0f, 9.0f, -4.5f};
     gc->button_collect = action_buttons[0];
     gc->button_punch = action_buttons[1];
     gc->button_ram = action_buttons[2];
     gc->button_throw_tp = action_buttons[3];
-    gc->spr_gui_button_released = "gui_button_released";
-    gc->spr_gui_button_pressed = "gui_button_pressed";
+    gc->spr_gui_button_released = "button_released";
+    gc->spr_gui_button_pressed = "button_pressed";
+    gc->joystick = stick;
     for (VirtualButton* b : action_buttons) {
         b->spr_gui_button_released = gc->spr_gui_button_released;
         b->spr_gui_button_pressed = gc->spr_gui_button_pressed;

@@ -1,5 +1,13 @@
 #include "game/visuals/color_scheme_controller.h"
 
+#include "engine/ui/ui_system.h"
+
+#include "engine/ui/sprite_registry.h"
+
+#include "engine/render/shader_catalog.h"
+
+#include "engine/render/texture_store.h"
+
 #include <utility>
 
 #include "engine/core/log.h"
@@ -75,12 +83,25 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
     }
     auto* applied = model->get_component<AppliedColors>();
     if (!applied) applied = model->add_component<AppliedColors>();
-    // One copy of the colourable material per colour; slot-1 vertices take the colour.
+    // One copy of the colourable material per colour; slot-1 vertices take the colour. A
+    // texture (the floor pattern) goes on the first sub-mesh, tinted by its colour.
+    std::shared_ptr<hw::Texture> texture;
+    if (!tex.empty())
+        if (const hw::Sprite* sprite = hw::Ui::sprites().find(tex))
+            if (const auto* found = hw::TextureStore::get().find(sprite->texture)) texture = *found;
     if (auto* renderer = model->get_component<hw::MeshRenderer>()) {
         renderer->materials.clear();
         for (const glm::vec4& c : colors) {
             hw::Material m;
-            m.set_color("_Col1", c);
+            if (texture && renderer->materials.empty()) {
+                texture->set_wrap(hw::TextureWrap::Repeat);
+                texture->set_mipmaps(true);
+                m = hw::Material(hw::shaders::kLitTexture);
+                m.set_color("_Color", c);
+                m.set_texture("_MainTex", texture);
+            } else {
+                m.set_color("_Col1", c);
+            }
             renderer->materials.push_back(std::move(m));
         }
     }

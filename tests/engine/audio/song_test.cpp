@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_levels.h"
+#include "engine/core/log.h"
 
 namespace hw::music {
 namespace {
@@ -77,6 +78,9 @@ TEST(SongParser, BadLinesAreReportedAndTheRestKept) {
         errors);
     EXPECT_EQ(errors.size(), 6u);
     EXPECT_EQ(s.patterns.at(0).steps, 3);
+    // The skipped line 8 leaves no notes behind: only line 9's A4, held two steps.
+    ASSERT_EQ(s.patterns[0].notes.size(), 1u);
+    EXPECT_EQ(s.patterns[0].notes[0].steps, 2);
     EXPECT_EQ(s.order, std::vector<int>{0});
     EXPECT_EQ(s.tempo, 400.0);
 }
@@ -90,6 +94,35 @@ TEST(SongParser, OverlongSongsAreCut) {
         errors);
     EXPECT_LE(song_length(s), 300.0);
     EXPECT_FALSE(errors.empty());
+}
+
+// Rendering is bounded whatever the text: distinct notes beyond the synthesis budget and note
+// plays beyond the note budget are left out with a warning. A low rate keeps the test fast.
+TEST(SongRender, HeavySongsAreBounded) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* warning;
+    };
+    // Each distinct note asks for 9 copies of 30 s of oscillator work.
+    std::string heavy =
+        "instrument i\n layer saw\n  length 30\n  adsr 0 0 1 0\n  repeat 9 0.1\n"
+        "pattern p\n i C4 D4 E4 F4 G4 A4 B4 C5\norder p\n";
+    // A 1000-note chord played 64 times.
+    std::string crowded = "instrument i\npattern p\n i A4";
+    for (int i = 0; i < 999; i++) crowded += "+A4";
+    crowded += "\norder p*64\n";
+    for (const Case& c :
+         {Case{"heavy", heavy, "4 note(s) left out"}, Case{"crowded", crowded, "too many notes"}}) {
+        log::Capture capture;
+        const auto out = render_song(parse_ok(c.text), 1000);
+        EXPECT_TRUE(capture.contains(log::Level::Warning, c.warning)) << c.name;
+        EXPECT_LE(out.size(), 2u * 1000 * 62) << c.name;
+    }
+    // An ordinary song stays far from the bounds.
+    log::Capture capture;
+    render_song(parse_ok(kSong), 1000);
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(SongRender, NotesLandOnTheirStepsAndPans) {

@@ -139,6 +139,30 @@ TEST(SoundRecipeParser, BadLinesAreReportedAndSkipped) {
     EXPECT_EQ(r.layers[0].length, 30.0);
 }
 
+// Filters and slides cost work on every sample, outside the oscillator work cap: a long list
+// of them would otherwise keep a small recipe rendering for minutes.
+TEST(SoundRecipeParser, FiltersAndSlidesPerLayerAreCapped) {
+    std::string text = "layer saw\n";
+    for (int i = 0; i < 40; i++) text += "  lowpass 500 900\n  slide 100 1\n";
+    text += "layer sine\n  highpass 200\n";
+    std::vector<std::string> errors;
+    const Recipe r = parse_recipe(text, errors);
+    ASSERT_EQ(r.layers.size(), 2u);
+    EXPECT_EQ(r.layers[0].filters.size(), 4u);
+    EXPECT_EQ(r.layers[0].slides.size(), 16u);
+    EXPECT_EQ(r.layers[1].filters.size(), 1u);
+    EXPECT_EQ(errors.size(), size_t(40 - 4 + 40 - 16));
+    EXPECT_TRUE(errors.front().starts_with("line 10:")) << errors.front();
+}
+
+TEST(SynthRender, WorkCountsCopiesAndVoices) {
+    const Recipe r = parse_ok(
+        "layer saw\n length 1\n adsr 0 0 1 0.5\n repeat 3 1\n"
+        "layer sine\n unison 4 1\n adsr 0 0 1 0\n");
+    // 3 copies of 1.5 s, then 4 voices held for the gate.
+    EXPECT_DOUBLE_EQ(layers_work(r.layers, 2.0), 3 * 1.5 + 4 * 2.0);
+}
+
 TEST(SoundRecipeParser, NumbersIgnoreTheLocaleAndRejectJunk) {
     struct Case {
         const char* word;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/render/model_mesh.h"
 
@@ -142,6 +144,35 @@ TEST(ModelRecipe, UnclosedAndDeepNestingEndSafely) {
     int depth = 0;
     for (const hw::RecipeNode* n = &d.root; !n->children.empty(); n = &n->children[0]) depth++;
     EXPECT_LE(depth, 33);
+}
+
+// Text can ask for any number of shapes; the built mesh stops growing at a fixed budget
+// (131072 vertices, a torus of 64 x 64 has 16384) instead of exhausting memory.
+TEST(ModelRecipe, OversizedRecipesBuildBoundedMeshes) {
+    std::string text;
+    for (int i = 0; i < 40; i++) text += "torus segments 64 rings 64\n";
+    const hw::ModelRecipe r = hw::parse_model_recipe(text, "huge");
+    ASSERT_EQ(r.root.shapes.size(), 40u);
+    for (bool whole : {true, false}) {
+        hw::log::Capture capture;
+        const hw::MeshData m = whole ? hw::build_model_mesh(r) : hw::build_node_mesh(r, r.root);
+        EXPECT_TRUE(capture.contains(hw::log::Level::Warning, "'huge' has more than 131072"));
+        EXPECT_TRUE(m.valid());
+        EXPECT_GE(m.vertex_count(), 131072u - 16384u);
+        EXPECT_LE(m.vertex_count(), 131072u + 16384u);
+    }
+}
+
+// Each number is limited, but nested scales multiply: faces far beyond any sane size still get
+// unit normals (their squared length overflows a float).
+TEST(ModelRecipe, HugeNestedScalesKeepUnitNormals) {
+    const hw::ModelRecipe r = hw::parse_model_recipe(
+        "node a scale 10000 {\nnode b scale 10000 {\nnode c scale 10000 {\n"
+        "box size 10000 10000 10000\n}\n}\n}\n",
+        "huge");
+    const hw::MeshData m = hw::build_model_mesh(r);
+    ASSERT_FALSE(m.empty());
+    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
 }
 
 TEST(ModelRecipe, MissingFileGivesPlaceholderBox) {

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/clip_loader.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tree.h"
+#include "game/frontend/audio_control.h"
+#include "game/level/level_scene_support.h"
+
+using level_test::LevelScene;
+
+// Everything level 1 draws, shows and plays, as it refers to it: every template of the store,
+// every mesh in the scene, every sprite of the interface, every sound clip and every level song.
+// A missing or empty asset fails here with its name.
+TEST(LevelAssets, EverythingTheLevelRefersToExistsAndIsNotEmpty) {
+    LevelScene s(1, /*autopilot=*/false, /*real_sounds=*/true);
+    ASSERT_TRUE(s.loaded);
+    ASSERT_TRUE(s.UntilIntro());
+    hw::log::Capture logs;
+
+    const mapControl& map = s.map();
+    for (size_t i = 1; i < map.scenery_prefabs.size(); i++) {
+        const world_scenery& entry = map.scenery_prefabs[i];
+        ASSERT_TRUE(entry.object_template) << "template " << i << " " << entry.name;
+        EXPECT_FALSE(entry.object_template->get_components_in_children<hw::MeshRenderer>().empty())
+            << "template " << i << " " << entry.name << " has nothing to draw";
+    }
+    for (const auto& t : {s.gc().humanoid_prefab, s.gc().prefab_collect_tp, s.gc().tp_drop_prefab,
+                          s.gc().throw_tp_prefab, s.gc().prefab_collect_tp_particle_destroyed})
+        EXPECT_TRUE(t);
+
+    for (hw::MeshRenderer* r : s.harness->scene().find_components<hw::MeshRenderer>()) {
+        ASSERT_TRUE(r->mesh) << r->game_object().name();
+        EXPECT_FALSE(r->mesh->data().positions.empty()) << r->game_object().name();
+        EXPECT_FALSE(r->materials.empty()) << r->game_object().name();
+    }
+
+    // Every sprite the interface names, shown or not yet shown.
+    for (hw::Image* img : s.harness->scene().find_components<hw::Image>()) {
+        if (img->sprite.empty()) continue;
+        const hw::Sprite* sprite = hw::Ui::sprites().find(img->sprite);
+        ASSERT_TRUE(sprite) << img->sprite << " on " << img->game_object().name();
+        EXPECT_GT(sprite->size.x, 0) << img->sprite;
+    }
+    for (const char* inline_sprite : {"emoji_sheet/emoji_sheet_0", "emoji_sheet/emoji_sheet_1",
+                                      "emoji_sheet/emoji_sheet_2", "emoji_sheet_2/emoji_sheet_0",
+                                      "emoji_sheet_2/emoji_sheet_1"})
+        EXPECT_TRUE(hw::Ui::sprites().find(inline_sprite)) << inline_sprite;
+
+    const AudioControl& audio = *AudioControl::Instance;
+    const AudioControl::Clip clips[] = {audio.clip_crowd_yelling, audio.clip_alarm_clock, audio.clip_gong,
+                                        audio.clip_punch_miss,    audio.punch_rattle,     audio.pick_up_tp,
+                                        audio.cash_register,      audio.speed_boost,      audio.sfx_throw,
+                                        audio.times_up,           audio.sfx_coins,        audio.clapping,
+                                        audio.flush,              audio.lose,             audio.reveal,
+                                        audio.boss_generic_intro, audio.piano_note};
+    for (const auto& clip : clips) {
+        ASSERT_TRUE(clip);
+        EXPECT_GT(clip->frames(), 0u) << clip->name();
+    }
+    for (const auto* list : {&audio.punches, &audio.male_yells, &audio.female_yells}) {
+        EXPECT_GE(list->size(), 2u);
+        for (const auto& clip : *list) EXPECT_TRUE(clip && clip->frames() > 0);
+    }
+    for (std::string_view song : AudioControl::songs) {
+        auto clip = hw::LoadClip(AudioControl::MusicAddress(song));
+        ASSERT_TRUE(clip) << song;
+        EXPECT_GE(clip->length(), 60.0) << song;
+    }
+    EXPECT_FALSE(logs.contains(hw::log::Level::Warning, "")) << "no asset warned on the way";
+}
