@@ -1,5 +1,7 @@
 #include "game/level/game_controller.h"
 
+#include "game/actors/character_look.h"
+
 #include <algorithm>
 #include <charconv>
 #include <glm/geometric.hpp>
@@ -527,6 +529,7 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         return nullptr;
     }
     hw::GameObject* obj = scene()->instantiate(*humanoid_prefab);
+    if (auto* look = obj->get_component<CharacterLook>()) look->index = I;
     auto* h = obj->get_component<humanoid>();
     if (!h) h = obj->add_component<humanoid>();
     const float s = stagger ? 1.0f : 0.0f;

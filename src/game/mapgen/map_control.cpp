@@ -1,6 +1,7 @@
 #include "game/mapgen/map_control.h"
 
 #include "engine/render/texture_store.h"
+#include "game/actors/actor_services.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -64,7 +65,7 @@ void mapControl::SpawnRolls() {
             if (!attributes) attributes = tp->add_component<TpAttributes>();
             attributes->is_gold = true;
             if (hw::GameObject* model = tp->find("Model"))
-                ColorSchemeController::UseMaterial(*model, mat_golden_rolls);
+                actor_services::UseGoldenMaterial(*model);
         }
         toilet_papers_remaining.push_back(tp);
     }

@@ -178,16 +178,30 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.intro_text = Group(*canvas, "intro_text", kCentre, {0, 200}, {800, 100});
     gui.dev_buttons = Group(*canvas, "dev_buttons", kTopRight, {-30, -200}, {200, 300});
 
+    // On a computer the movement keys show as a small key cluster where the stick would be.
     gui.bottom_left_buttons =
-        Group(*canvas, "bottom_left_buttons", kBottomLeft, {40, 40}, {400, 400});
-    gui.text_movement_forward =
-        Label(*gui.bottom_left_buttons, "text_movement_forward", kTop, {0, 0}, {120, 40}, 28);
-    gui.text_movement_back =
-        Label(*gui.bottom_left_buttons, "text_movement_back", {0.5f, 0.0f}, {0, 0}, {120, 40}, 28);
-    gui.text_movement_left =
-        Label(*gui.bottom_left_buttons, "text_movement_left", {0.0f, 0.5f}, {0, 0}, {120, 40}, 28);
-    gui.text_movement_right =
-        Label(*gui.bottom_left_buttons, "text_movement_right", {1.0f, 0.5f}, {0, 0}, {120, 40}, 28);
+        Group(*canvas, "bottom_left_buttons", kBottomLeft, {60, 60}, {300, 200});
+    gui.bottom_left_buttons->get_component<hw::RectTransform>()->pivot = {0, 0};
+    auto key = [&](const char* name, glm::vec2 anchor) {
+        hw::GameObject* cap = Group(*gui.bottom_left_buttons, name, anchor, {0, 0}, {96, 90});
+        hw::Image* bg = cap->add_component<hw::Image>();
+        bg->sprite = "panel";
+        bg->type = hw::Image::Type::Sliced;
+        bg->color = {0.12f, 0.1f, 0.18f, 0.6f};
+        bg->raycast_target = false;
+        // The key cap and its label are one object, so showing the label shows the cap.
+        hw::Text* t = cap->add_component<hw::Text>();
+        t->font = "BebasNeue";
+        t->font_size = 40;
+        t->alignment = hw::TextAlignment::Center;
+        t->outline_width = 3.0f;
+        t->raycast_target = false;
+        return t;
+    };
+    gui.text_movement_forward = key("text_movement_forward", {0.5f, 1.0f});
+    gui.text_movement_left = key("text_movement_left", {0.0f, 0.0f});
+    gui.text_movement_back = key("text_movement_back", {0.5f, 0.0f});
+    gui.text_movement_right = key("text_movement_right", {1.0f, 0.0f});
     gui.bottom_right_buttons =
         Group(*canvas, "bottom_right_buttons", kBottomRight, {-40, 40}, {420, 420});
     AddAnimation(gui.bottom_right_buttons, {"show-gui-buttons", "hide-gui-buttons"}, false);
@@ -216,11 +230,18 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.button_ram = action_buttons[2];
     gui.button_throw = action_buttons[3];
 
-    gui.overhead_cart_full = Group(*canvas, "overhead_cart_full", kCentre, {0, 160}, {500, 140});
+    // The sign's picture has a red band for the upper line and a yellow strip for the lower one.
+    gui.overhead_cart_full = Group(*canvas, "overhead_cart_full", kCentre, {0, 260}, {512, 192});
+    Picture(*gui.overhead_cart_full, "sign", kCentre, {0, 0}, {512, 192}, {1, 1, 1, 1})->sprite =
+        "cart_full_sign";
     gui.cart_full_upper_text =
-        Label(*gui.overhead_cart_full, "cart_full_upper_text", kTop, {0, 0}, {500, 70}, 56);
+        Label(*gui.overhead_cart_full, "cart_full_upper_text", kTop, {0, -27}, {390, 70}, 54);
+    gui.cart_full_upper_text->font = "BebasNeue";
     gui.cart_full_lower_text =
-        Label(*gui.overhead_cart_full, "cart_full_lower_text", {0.5f, 0.0f}, {0, 0}, {500, 60}, 36);
+        Label(*gui.overhead_cart_full, "cart_full_lower_text", kTop, {0, -116}, {390, 44}, 34);
+    gui.cart_full_lower_text->font = "BebasNeue";
+    gui.cart_full_lower_text->color = {0.17f, 0.14f, 0.25f, 1};
+    gui.cart_full_lower_text->outline_width = 0;
     gui.loading_spinner = Group(*canvas, "loading_spinner", kBottomRight, {-60, 60}, {100, 100});
     Picture(*gui.loading_spinner, "spinner", kCentre, {0, 0}, {100, 100}, {1, 1, 1, 1})->sprite = "spinner";
     gui.boss_intro_text_parent =
@@ -339,7 +360,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* rig = scene.create("Main Camera Parent");
     hw::GameObject* camera = scene.create("Main Camera", rig);
     auto* lens = camera->add_component<hw::CameraComponent>();
-    lens->settings.fov_y_degrees = 50.0f;
+    lens->settings.fov_y_degrees = 42.0f;
     hw::GameObject* sun = scene.create("Directional Light");
     sun->look_at(glm::vec3(-0.35f, -0.8f, 0.45f));
     sun->add_component<hw::DirectionalLightComponent>();
@@ -417,7 +438,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     gc->main_camera_child = camera;
     gc->bg_gradient = bg;
     // High and steep enough to see over the front wall from the start row.
-    gc->cam_offset = {0.0f, 9.0f, -4.5f};
+    gc->cam_offset = {0.0f, 10.5f, -3.6f};
     gc->button_collect = action_buttons[0];
     gc->button_punch = action_buttons[1];
     gc->button_ram = action_buttons[2];
