@@ -70,8 +70,8 @@ std::string StoreDumpWriter::Write(const StoreDump& d, const MapGrid& grid) {
     out += DirectionName(d.start_direction_t);
     out += "\n# tries ";
     Append(out, d.tries);
-    const StoreDumpColours& c = d.colours;
-    const std::pair<const char*, glm::vec3> colours[] = {
+    const ColorSchemeHolder& c = d.colours;
+    const std::pair<const char*, glm::vec4> colours[] = {
         {"wall_col", c.wall_col},
         {"wall_baseboard_col", c.wall_baseboard_col},
         {"camera_bg_col", c.camera_bg_col},
@@ -87,7 +87,7 @@ std::string StoreDumpWriter::Write(const StoreDump& d, const MapGrid& grid) {
         out += ' ';
         out += name;
         out += '=';
-        out += HexColour(colour);
+        out += HexColour(glm::vec3(colour));
     }
     out += "\n# collect_required ";
     Append(out, d.collect_required);

@@ -9,19 +9,7 @@
 #include "game/mapgen/grid2d.h"
 #include "game/mapgen/start_direction.h"
 #include "game/mapgen/store_map.h"
-
-// The nine colours of a store's colour scheme, channels nominally in [0, 1].
-struct StoreDumpColours {
-    glm::vec3 wall_col{0.0f};
-    glm::vec3 wall_baseboard_col{0.0f};
-    glm::vec3 camera_bg_col{0.0f};
-    glm::vec3 style1_floor{0.0f};
-    glm::vec3 style1_grout{0.0f};
-    glm::vec3 style1_decorativeMain{0.0f};
-    glm::vec3 style1_decorativeAccent{0.0f};
-    glm::vec3 style2_decorativeMain{0.0f};
-    glm::vec3 style2_decorativeAccent{0.0f};
-};
+#include "game/visuals/color_scheme_holder.h"
 
 // Everything a store dump records besides the grid.
 struct StoreDump {
@@ -31,7 +19,7 @@ struct StoreDump {
     int players_origin_z = 0;
     start_direction start_direction_t = start_direction::forward;
     int tries = 0;  // generation attempts; 0 for a map file
-    StoreDumpColours colours;
+    ColorSchemeHolder colours;
     int collect_required = 0;
     std::vector<RollSpot> rolls;      // in placement order
     std::vector<glm::ivec2> bosses;   // big-boss cells

@@ -509,16 +509,7 @@ std::string LevelStoreDump(int level_number) {
     dump.players_origin_z = level.players_origin_z;
     dump.start_direction_t = level.start_direction_t;
     dump.tries = store.generation_tries;
-    auto rgb = [](const glm::vec4& c) { return glm::vec3(c); };
-    dump.colours = {rgb(colours.wall_col),
-                    rgb(colours.wall_baseboard_col),
-                    rgb(colours.camera_bg_col),
-                    rgb(colours.style1_floor),
-                    rgb(colours.style1_grout),
-                    rgb(colours.style1_decorativeMain),
-                    rgb(colours.style1_decorativeAccent),
-                    rgb(colours.style2_decorativeMain),
-                    rgb(colours.style2_decorativeAccent)};
+    dump.colours = colours;
     dump.collect_required = store.collect_required;
     dump.rolls = store.placed_rolls;
     return StoreDumpWriter::Write(dump, store.scenery);

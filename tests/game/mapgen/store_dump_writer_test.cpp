@@ -30,8 +30,10 @@ TEST(StoreDumpWriter, WritesHeaderRollsAndCells) {
     dump.players_origin_z = 11;
     dump.start_direction_t = start_direction::right;
     dump.tries = 2;
-    dump.colours.wall_col = {1.0f, 0.0f, 0.0f};
-    dump.colours.style2_decorativeAccent = {0.0f, 0.0f, 1.0f};
+    const glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
+    dump.colours = {black, black, black, black, black, black, black, black, black};
+    dump.colours.wall_col = {1.0f, 0.0f, 0.0f, 1.0f};
+    dump.colours.style2_decorativeAccent = {0.0f, 0.0f, 1.0f, 1.0f};
     dump.collect_required = 294;
     dump.rolls = {{{4, 0, 1}, 3, 1, true}, {{7, 0, 8}, 1, 0, false}};
     dump.bosses = {{10, 12}};
