@@ -15,6 +15,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/model_template.h"
 #include "engine/render/shader_catalog.h"
+#include "engine/render/texture_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -366,7 +367,10 @@ void BuildMainGameScene(hw::Scene& scene) {
     sun->add_component<hw::DirectionalLightComponent>();
     AddAnimation(rig, {"intro-anm"}, false);
 
-    // The background gradient fills the screen behind the store.
+    // The background gradient fills the screen behind the store; white until the store's
+    // colours are known.
+    const uint8_t white[] = {255, 255, 255, 255};
+    hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1, white);
     hw::GameObject* bg = hw::create_canvas(scene, "bg_gradient", -1);
     hw::RectTransform* fill = hw::add_ui_child(*bg, "picture");
     fill->stretch_to_parent();
@@ -413,7 +417,14 @@ void BuildMainGameScene(hw::Scene& scene) {
     for (int i = 0; i < static_cast<int>(std::size(kModels)); i++) {
         world_scenery entry;
         entry.name = i == 0 ? "empty" : kModels[i];
-        if (i != 0) entry.object_template = hw::ModelLibrary::get(kModels[i]);
+        if (i == map_object::cashier) {
+            // The cashier at the till keeps busy until a boss makes them hide.
+            std::shared_ptr<hw::GameObject> cashier = hw::ModelLibrary::get(kModels[i])->clone();
+            AddAnimation(cashier.get(), {"grocery-person", "grocery-person-hide"}, true);
+            entry.object_template = cashier;
+        } else if (i != 0) {
+            entry.object_template = hw::ModelLibrary::get(kModels[i]);
+        }
         if (IsShelfIndex(i)) entry.toilet_paper = RollPackOn(*entry.object_template);
         map->scenery_prefabs.push_back(std::move(entry));
     }
