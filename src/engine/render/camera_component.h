@@ -15,6 +15,8 @@ public:
     Camera settings;
     int depth = 0;
     std::shared_ptr<RenderTarget> target;
+    // Draws after the interface, over it (models shown on the "UI" layer); it clears depth only.
+    bool over_interface = false;
 
     // The settings placed at the object's world position and rotation.
     Camera world_camera() const;

@@ -86,12 +86,16 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     blank.clear_color = cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
     if (cameras.empty() || !back.empty()) renderer_.render(blank, std::span<const DrawItem>{}, target_);
     for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
-    for (CameraComponent* c : cameras) {
+    auto draw = [&](CameraComponent* c, bool over) {
         Camera cam = c->world_camera();
-        if (!back.empty() && !c->target && cam.clear == ClearMode::Color) cam.clear = ClearMode::DepthOnly;
+        if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color)) cam.clear = ClearMode::DepthOnly;
         renderer_.render(cam, list, c->target ? c->target.get() : target_);
-    }
+    };
+    for (CameraComponent* c : cameras)
+        if (!c->over_interface) draw(c, false);
     for (const Canvas* c : front) render_ui(build_ui_draw_list(*c));
+    for (CameraComponent* c : cameras)
+        if (c->over_interface) draw(c, true);
     stats_ = renderer_.stats();
 }
 

@@ -64,3 +64,48 @@ TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
     EXPECT_EQ(at(32, 32).x, 0);
     EXPECT_EQ(at(46, 18), glm::ivec3(0, 0, 255)) << "the inactive box is not drawn";
 }
+
+// A model on the "UI" layer, seen by a camera that draws over the interface, shows on top of a
+// canvas that covers the screen; the main camera leaves that layer out.
+TEST_F(SceneRendererTest, UiLayerModelsDrawOverTheInterface) {
+    hw::Harness h;
+    hw::Ui::set_screen_size({64, 64});
+    hw::Scene& scene = h.scene();
+    const uint32_t ui_layer = 5;
+    hw::GameObject* cam = scene.create("camera");
+    cam->set_local_position({0, 0, -5});
+    auto* main = cam->add_component<hw::CameraComponent>();
+    main->settings.culling_mask = ~(1u << ui_layer);
+    hw::GameObject* ui_cam = scene.create("ui camera");
+    ui_cam->set_local_position({0, 0, -5});
+    auto* over = ui_cam->add_component<hw::CameraComponent>();
+    over->settings.culling_mask = 1u << ui_layer;
+    over->over_interface = true;
+
+    hw::MeshBuilder b;
+    b.set_slot(1);
+    b.box({1, 1, 1});
+    hw::GameObject* model = scene.create("model");
+    model->set_layer(static_cast<int>(ui_layer));
+    auto* r = model->add_component<hw::MeshRenderer>();
+    r->mesh = std::make_shared<const hw::Mesh>(b.build());
+    r->material().set_color("_Col1", {0, 1, 0, 1});
+
+    hw::GameObject* canvas = hw::create_canvas(scene, "hud");
+    hw::RectTransform* cover = hw::add_ui_child(*canvas, "cover");
+    cover->stretch_to_parent();
+    cover->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
+    h.frames(1);
+
+    hw::RenderTarget target(64, 64);
+    hw::SceneRenderer sr(*renderer);
+    sr.render(scene, {64, 64}, &target);
+    hw::Bitmap img = renderer->read_back(&target);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(at(2, 2), glm::ivec3(255, 255, 0)) << "the canvas covers the rest";
+    EXPECT_GT(at(32, 32).y, 100) << "the model in front of the canvas";
+    EXPECT_EQ(at(32, 32).x, 0);
+}
