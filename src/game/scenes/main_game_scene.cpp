@@ -167,6 +167,8 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
         Label(*gui.top_left, "text_GUI_hoarded", kTopLeft, {0, 0}, {220, 50}, 40);
     gui.text_bought_count =
         Label(*gui.top_left, "text_bought_count", kTopLeft, {220, 0}, {200, 50}, 48);
+    gui.text_bought_count->text = "0";
+    gui.text_bought_count->color = {1.0f, 0.85f, 0.25f, 1.0f};
     gui.text_GUI_required =
         Label(*gui.top_left, "text_GUI_required", kTopLeft, {0, -55}, {420, 50}, 36);
     gui.gold_rolls_counter =
