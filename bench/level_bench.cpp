@@ -13,6 +13,7 @@
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/level_status.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
 
@@ -87,3 +88,63 @@ static void BM_LevelSetUpWithRealSounds(benchmark::State& state) {
     SetUpLevels(state);
 }
 BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+namespace {
+
+// Level 1 open for play with every character enabled, autopilot pressing BEGIN.
+void OpenLevelOne(hw::Harness& harness) {
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+    LaunchOptions::Current().autopilot = true;
+    RegisterGameScenes();
+    DevControl::launched_from_menu = true;
+    hw::PlayerPrefs::Instance().SetInt("curr_level", 1);
+    harness.load("4-MainGame");
+}
+
+}  // namespace
+
+// One physics step of a running level: eleven characters moving and bumping, the camera, the
+// cashier check.
+static void BM_LevelPhysicsStep(benchmark::State& state) {
+    const std::filesystem::path root = QuickSoundAssets();
+    hw::set_assets_root(root);
+    hw::log::set_quiet(true);
+    {
+        hw::Harness harness;
+        OpenLevelOne(harness);
+        harness.run_until(
+            [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
+            30);
+        for (auto _ : state) harness.scene().fixed_update();
+    }
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+    hw::log::set_quiet(false);
+    hw::set_assets_root({});
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// A whole level headless, from loading to the store closing (about 82 s of game time).
+static void BM_HeadlessFullLevel(benchmark::State& state) {
+    const std::filesystem::path root = QuickSoundAssets();
+    hw::set_assets_root(root);
+    hw::log::set_quiet(true);
+    for (auto _ : state) {
+        hw::Harness harness;
+        OpenLevelOne(harness);
+        harness.run_until(
+            [] {
+                return GameController::Instance &&
+                       GameController::Instance->curr_level_status == level_status::finished;
+            },
+            120);
+    }
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+    hw::log::set_quiet(false);
+    hw::set_assets_root({});
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
