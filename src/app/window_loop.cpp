@@ -25,7 +25,8 @@ constexpr const char* kFullscreenPref = "fullscreen";
 bool is_fullscreen_toggle(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     SDL_Keycode k = e.key.keysym.sym;
-    return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+    return k == SDLK_F11 ||
+           ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ int RunWindowed(const LaunchOptions& o) {
     hw::GlWindowOptions wo;
     wo.width = o.window_width;
     wo.height = o.window_height;
-    wo.fullscreen = !screenshot && (o.fullscreen || (!o.windowed && prefs.GetInt(kFullscreenPref, 0) == 1));
+    wo.fullscreen =
+        !screenshot && (o.fullscreen || (!o.windowed && prefs.GetInt(kFullscreenPref, 0) == 1));
     std::string error;
     auto window = hw::GlWindow::create(wo, &error);
     if (!window) {
@@ -49,7 +51,8 @@ int RunWindowed(const LaunchOptions& o) {
     hw::Renderer renderer;
     hw::SceneRenderer scene_renderer(renderer);
     hw::Engine& engine = hw::engine();
-    engine.on_render.push_back([&] { scene_renderer.render(engine.scene(), window->drawable_size()); });
+    engine.on_render.push_back(
+        [&] { scene_renderer.render(engine.scene(), window->drawable_size()); });
     engine.use_virtual_clock(screenshot);
 
     using clock = std::chrono::steady_clock;

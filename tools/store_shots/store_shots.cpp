@@ -44,7 +44,11 @@ int main(int argc, char** argv) {
         GameController::level_number = level;
         hw::PlayerPrefs::Instance().SetInt("curr_level", level);
         if (!h.load("4-MainGame")) return 1;
-        h.run_until([] { return GUIController::Instance && GUIController::Instance->can_click_begin_button; }, 10);
+        h.run_until(
+            [] {
+                return GUIController::Instance && GUIController::Instance->can_click_begin_button;
+            },
+            10);
         // Hide the interface and look straight down on the whole store.
         for (const char* canvas : {"Canvas"})
             if (hw::GameObject* c = h.scene().find(canvas)) c->set_active(false);

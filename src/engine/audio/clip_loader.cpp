@@ -1,7 +1,5 @@
 #include "engine/audio/clip_loader.h"
 
-#include "engine/platform/resources.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "engine/audio/song.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
 
 namespace hw {
 namespace {

@@ -11,7 +11,6 @@ namespace hw {
 // Rate of every synthesised clip.
 inline constexpr int kSynthSampleRate = 44100;
 
-
 // Maps an address such as "Assets/Music/battle - Pit of Fury.mp3" to the file that serves it:
 // the same folder and name under the assets root with the extension .sfx (sound recipe),
 // .song (note patterns) or .ogg, the first that exists. Unsafe addresses (not under "Assets/",

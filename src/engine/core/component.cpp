@@ -5,7 +5,9 @@
 
 namespace hw {
 
-Scene* Component::scene() const { return game_object_ ? game_object_->scene() : nullptr; }
+Scene* Component::scene() const {
+    return game_object_ ? game_object_->scene() : nullptr;
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,8 +27,12 @@ RoutineHandle Component::start_routine(Routine routine) {
     return Engine::get().routines().start(std::move(routine), this);
 }
 
-void Component::stop_routine(RoutineHandle handle) { Engine::get().routines().stop(handle); }
+void Component::stop_routine(RoutineHandle handle) {
+    Engine::get().routines().stop(handle);
+}
 
-void Component::stop_all_routines() { Engine::get().routines().stop_owner(this); }
+void Component::stop_all_routines() {
+    Engine::get().routines().stop_owner(this);
+}
 
 }  // namespace hw

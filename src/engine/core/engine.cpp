@@ -52,7 +52,9 @@ void Engine::register_scene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
 
-bool Engine::has_scene(const std::string& name) const { return builders_.count(name) > 0; }
+bool Engine::has_scene(const std::string& name) const {
+    return builders_.count(name) > 0;
+}
 
 std::vector<std::string> Engine::scene_names() const {
     std::vector<std::string> names;

@@ -38,9 +38,9 @@ public:
     RoutineScheduler& routines() { return *routines_; }
 
     // Loop hooks.
-    std::vector<std::function<void()>> on_frame_begin;    // input collection
-    std::vector<std::function<void()>> on_after_late;     // animation sampling and events
-    std::vector<std::function<void()>> on_render;         // render and mix audio
+    std::vector<std::function<void()>> on_frame_begin;  // input collection
+    std::vector<std::function<void()>> on_after_late;   // animation sampling and events
+    std::vector<std::function<void()>> on_render;       // render and mix audio
     std::vector<std::function<void(const std::string&)>> on_scene_loaded;
 
     // Clocks.
@@ -78,6 +78,8 @@ private:
     Phase phase_ = Phase::Idle;
 };
 
-inline Engine& engine() { return Engine::get(); }
+inline Engine& engine() {
+    return Engine::get();
+}
 
 }  // namespace hw

@@ -50,8 +50,8 @@ int GameObject::sibling_index() const {
 }
 
 std::unique_ptr<GameObject> GameObject::detach_child(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
@@ -167,7 +167,9 @@ const glm::mat4& GameObject::world_matrix() const {
     return world_;
 }
 
-glm::vec3 GameObject::position() const { return glm::vec3(world_matrix()[3]); }
+glm::vec3 GameObject::position() const {
+    return glm::vec3(world_matrix()[3]);
+}
 
 glm::quat GameObject::rotation() const {
     glm::quat q = local_.rotation;
@@ -182,8 +184,8 @@ glm::vec3 GameObject::lossy_scale() const {
 }
 
 void GameObject::set_position(const glm::vec3& p) {
-    set_local_position(parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1.0f))
-                               : p);
+    set_local_position(
+        parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1.0f)) : p);
 }
 
 void GameObject::set_rotation(const glm::quat& q) {

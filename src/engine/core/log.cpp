@@ -24,9 +24,12 @@ State& state() {
 
 const char* prefix(Level level) {
     switch (level) {
-        case Level::Warning: return "warning: ";
-        case Level::Error: return "error: ";
-        default: return "";
+        case Level::Warning:
+            return "warning: ";
+        case Level::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
@@ -57,7 +60,9 @@ void set_file(const std::filesystem::path& path) {
     }
 }
 
-void set_quiet(bool quiet) { state().quiet = quiet; }
+void set_quiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 Capture::Capture() {
     std::lock_guard lock(state().mutex);
@@ -70,7 +75,9 @@ Capture::~Capture() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-bool Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Capture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 bool Capture::contains(Level level, std::string_view fragment) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {

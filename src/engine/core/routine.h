@@ -16,7 +16,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -71,11 +73,19 @@ struct WaitAwaiter {
 };
 
 // Waits until at least this much game time has passed; resumes in a later frame's step phase.
-inline WaitAwaiter wait_seconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
-inline WaitAwaiter next_frame() { return {WaitKind::Frame, 0, {}}; }
-inline WaitAwaiter next_physics_step() { return {WaitKind::PhysicsStep, 0, {}}; }
+inline WaitAwaiter wait_seconds(double seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
+inline WaitAwaiter next_frame() {
+    return {WaitKind::Frame, 0, {}};
+}
+inline WaitAwaiter next_physics_step() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
 // Resumes after rendering of the current frame (text sizes are known then).
-inline WaitAwaiter end_of_frame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter end_of_frame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Checked once per frame after the per-frame steps; resumes in the first frame it holds.
 inline WaitAwaiter wait_until(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

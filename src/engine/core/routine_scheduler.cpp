@@ -47,7 +47,8 @@ void RoutineScheduler::mark_waiting(RoutineEntry& e, const WaitAwaiter& w) {
     e.wait_frame = static_cast<int64_t>(eng.frame_count());
     e.wait_step = eng.physics_step_count();
     // Waiting for the end of a frame from inside that frame's end means the next one.
-    if (w.kind == WaitKind::EndOfFrame && eng.phase() != Engine::Phase::EndOfFrame) e.wait_frame -= 1;
+    if (w.kind == WaitKind::EndOfFrame && eng.phase() != Engine::Phase::EndOfFrame)
+        e.wait_frame -= 1;
 }
 
 void RoutineScheduler::run(RoutineEntry& e) {
@@ -142,7 +143,8 @@ void RoutineScheduler::resume_where(Pred pred) {
 
 void RoutineScheduler::resume_physics_step() {
     uint64_t step = Engine::get().physics_step_count();
-    resume_where([&](RoutineEntry& e) { return e.wait == WaitKind::PhysicsStep && step > e.wait_step; });
+    resume_where(
+        [&](RoutineEntry& e) { return e.wait == WaitKind::PhysicsStep && step > e.wait_step; });
 }
 
 void RoutineScheduler::resume_frame() {
@@ -152,17 +154,22 @@ void RoutineScheduler::resume_frame() {
     resume_where([&](RoutineEntry& e) {
         if (frame <= e.wait_frame) return false;
         switch (e.wait) {
-            case WaitKind::Frame: return true;
-            case WaitKind::Seconds: return now + 1e-9 >= e.wake_time;
-            case WaitKind::Until: return !e.condition || e.condition();
-            default: return false;
+            case WaitKind::Frame:
+                return true;
+            case WaitKind::Seconds:
+                return now + 1e-9 >= e.wake_time;
+            case WaitKind::Until:
+                return !e.condition || e.condition();
+            default:
+                return false;
         }
     });
 }
 
 void RoutineScheduler::resume_end_of_frame() {
     int64_t frame = static_cast<int64_t>(Engine::get().frame_count());
-    resume_where([&](RoutineEntry& e) { return e.wait == WaitKind::EndOfFrame && frame > e.wait_frame; });
+    resume_where(
+        [&](RoutineEntry& e) { return e.wait == WaitKind::EndOfFrame && frame > e.wait_frame; });
 }
 
 }  // namespace hw

@@ -8,7 +8,9 @@ namespace hw {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() {
+    clear();
+}
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
     if (parent) return parent->add_child(std::move(name));
@@ -61,7 +63,9 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
     return adopt(std::move(copy), parent);
 }
 
-void Scene::register_component(Component* c) { components_.push_back(c); }
+void Scene::register_component(Component* c) {
+    components_.push_back(c);
+}
 
 void Scene::awaken(GameObject& object) {
     // Awake may add components; index loop keeps that safe.
@@ -80,7 +84,8 @@ void Scene::awaken(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Scene::take(GameObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
@@ -136,9 +141,15 @@ void Scene::step(Step fn) {
     }
 }
 
-void Scene::fixed_update() { step([](Component* c) { c->fixed_update(); }); }
-void Scene::update() { step([](Component* c) { c->update(); }); }
-void Scene::late_update() { step([](Component* c) { c->late_update(); }); }
+void Scene::fixed_update() {
+    step([](Component* c) { c->fixed_update(); });
+}
+void Scene::update() {
+    step([](Component* c) { c->update(); });
+}
+void Scene::late_update() {
+    step([](Component* c) { c->late_update(); });
+}
 
 namespace {
 void notify_destroy(GameObject& o, std::vector<Component*>& gone) {
@@ -182,9 +193,9 @@ void Scene::flush_destroyed() {
                           components_.end());
         for (Component* c : comps) {
             auto& list = c->game_object_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](auto& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                list.end());
         }
         // Free only the outermost objects; their descendants go with them.
         std::vector<GameObject*> outermost;

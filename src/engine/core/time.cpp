@@ -4,11 +4,21 @@
 
 namespace hw {
 
-double Time::time() { return Engine::get().time(); }
-double Time::delta_time() { return Engine::get().delta_time(); }
-uint64_t Time::frame_count() { return Engine::get().frame_count(); }
-uint64_t Time::physics_step_count() { return Engine::get().physics_step_count(); }
-double Time::clock() { return Engine::get().clock(); }
+double Time::time() {
+    return Engine::get().time();
+}
+double Time::delta_time() {
+    return Engine::get().delta_time();
+}
+uint64_t Time::frame_count() {
+    return Engine::get().frame_count();
+}
+uint64_t Time::physics_step_count() {
+    return Engine::get().physics_step_count();
+}
+double Time::clock() {
+    return Engine::get().clock();
+}
 
 void Stopwatch::start() {
     if (running_) return;

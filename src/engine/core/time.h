@@ -23,7 +23,10 @@ public:
     void start();
     void stop();
     void reset();
-    void restart() { reset(); start(); }
+    void restart() {
+        reset();
+        start();
+    }
     bool running() const { return running_; }
     double elapsed_seconds() const;
     int64_t elapsed_milliseconds() const;

@@ -7,14 +7,14 @@
 #include "engine/engine_hooks.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
-#include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace hw {
 
@@ -33,7 +33,8 @@ void reset_process_state() {
 }
 
 std::filesystem::path make_temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hoardwick-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "hoardwick-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path();
     return pattern;
 }
@@ -55,7 +56,9 @@ Harness::Harness(std::filesystem::path data_dir, double frame_time)
     engine().use_virtual_clock(true);
 }
 
-void Harness::live_input() { install_ui_input_source(); }
+void Harness::live_input() {
+    install_ui_input_source();
+}
 
 bool Harness::press_button(std::string_view object_name) {
     GameObject* o = scene().find_anywhere(object_name);
@@ -81,7 +84,9 @@ Harness::~Harness() {
     }
 }
 
-bool Harness::load(const std::string& scene_name) { return engine().load_scene_now(scene_name); }
+bool Harness::load(const std::string& scene_name) {
+    return engine().load_scene_now(scene_name);
+}
 
 void Harness::frames(int n) {
     for (int i = 0; i < n; i++) engine().step_frame(frame_time_);

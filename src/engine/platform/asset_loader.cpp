@@ -22,9 +22,12 @@ AssetLoader& AssetLoader::get() {
     return *a;
 }
 
-void AssetLoader::reset() { instance().reset(); }
+void AssetLoader::reset() {
+    instance().reset();
+}
 
-void AssetLoader::add_extension_alternative(const std::string& address_ext, const std::string& file_ext) {
+void AssetLoader::add_extension_alternative(const std::string& address_ext,
+                                            const std::string& file_ext) {
     alternatives_[address_ext].push_back(file_ext);
 }
 
@@ -96,13 +99,14 @@ void AssetLoader::poll() {
 
 void AssetLoader::instantiate(const std::string& address, GameObject* parent,
                               std::function<void(GameObject*, const std::string&)> done) {
-    load<GameObject>(address, [parent, done](std::shared_ptr<GameObject> tmpl, const std::string& err) {
-        if (!tmpl || !parent || parent->destroyed() || !parent->scene()) {
-            done(nullptr, tmpl ? "the parent is gone" : err);
-            return;
-        }
-        done(parent->scene()->instantiate(*tmpl, parent), "");
-    });
+    load<GameObject>(address,
+                     [parent, done](std::shared_ptr<GameObject> tmpl, const std::string& err) {
+                         if (!tmpl || !parent || parent->destroyed() || !parent->scene()) {
+                             done(nullptr, tmpl ? "the parent is gone" : err);
+                             return;
+                         }
+                         done(parent->scene()->instantiate(*tmpl, parent), "");
+                     });
 }
 
 void AssetLoader::release(const std::string& address) {

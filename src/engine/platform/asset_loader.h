@@ -23,7 +23,8 @@ public:
     template <class T>
     using Callback = std::function<void(std::shared_ptr<T> asset, const std::string& error)>;
     template <class T>
-    using Reader = std::function<std::shared_ptr<T>(const std::filesystem::path& file, std::string& error)>;
+    using Reader =
+        std::function<std::shared_ptr<T>(const std::filesystem::path& file, std::string& error)>;
 
     static AssetLoader& get();
     // Forgets loaders, caches and pending loads (tests, new runs).
@@ -39,7 +40,8 @@ public:
 
     template <class T>
     void register_reader(Reader<T> reader) {
-        readers_[std::type_index(typeid(T))] = [reader](const std::filesystem::path& p, std::string& err) {
+        readers_[std::type_index(typeid(T))] = [reader](const std::filesystem::path& p,
+                                                        std::string& err) {
             std::shared_ptr<T> asset = reader(p, err);
             if (!asset) return std::any{};
             return std::any(std::move(asset));
@@ -49,10 +51,11 @@ public:
     // Loads (or takes from the cache) and calls back in a later frame.
     template <class T>
     void load(const std::string& address, Callback<T> done) {
-        enqueue(address, std::type_index(typeid(T)), [done](const std::any& a, const std::string& err) {
-            auto asset = a.has_value() ? std::any_cast<std::shared_ptr<T>>(a) : nullptr;
-            done(asset, asset ? err : (err.empty() ? "empty asset" : err));
-        });
+        enqueue(address, std::type_index(typeid(T)),
+                [done](const std::any& a, const std::string& err) {
+                    auto asset = a.has_value() ? std::any_cast<std::shared_ptr<T>>(a) : nullptr;
+                    done(asset, asset ? err : (err.empty() ? "empty asset" : err));
+                });
     }
 
     // Copies a loaded object template under `parent` (a scene object) in a later frame.
@@ -85,7 +88,8 @@ private:
 
     std::filesystem::path root_;
     std::map<std::string, std::vector<std::string>> alternatives_;
-    std::map<std::type_index, std::function<std::any(const std::filesystem::path&, std::string&)>> readers_;
+    std::map<std::type_index, std::function<std::any(const std::filesystem::path&, std::string&)>>
+        readers_;
     std::map<std::pair<std::string, std::type_index>, Entry> cache_;
     std::vector<Request> queue_;
 };

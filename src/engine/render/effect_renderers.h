@@ -29,8 +29,11 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
 public:
     ParticleEmitter() = default;
     explicit ParticleEmitter(ParticleSettings settings) : system(settings) {}
-    ParticleEmitter(const ParticleEmitter& other) : ComponentOf(other), system(other.system.settings()),
-          material(other.material), play_on_start_burst(other.play_on_start_burst) {}
+    ParticleEmitter(const ParticleEmitter& other)
+        : ComponentOf(other),
+          system(other.system.settings()),
+          material(other.material),
+          play_on_start_burst(other.play_on_start_burst) {}
 
     ParticleSystem system;
     Material material{"Custom/Particle"};

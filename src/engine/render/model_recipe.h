@@ -3,11 +3,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/core/transform.h"
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/transform.h"
 
 // Model recipe text, one statement per line ('#' followed by a non-hex character starts a
 // comment; names with spaces are quoted):
@@ -65,7 +65,6 @@ struct ModelRecipe {
     std::vector<std::string> materials{"main"};  // material slot names = sub-mesh order
     RecipeNode root;                             // named after the recipe
 };
-
 
 // Never fails: malformed lines are logged (with the recipe name and line number) and skipped;
 // unclosed nodes are closed at the end.

@@ -20,7 +20,8 @@ void build_node(const ModelRecipe& recipe, const RecipeNode& node, GameObject& o
         r->mesh = std::make_shared<const Mesh>(build_node_mesh(recipe, node));
         r->materials.assign(recipe.materials.size(), Material());
     }
-    for (const RecipeNode& child : node.children) build_node(recipe, child, *object.add_child(child.name));
+    for (const RecipeNode& child : node.children)
+        build_node(recipe, child, *object.add_child(child.name));
 }
 
 std::map<std::string, std::shared_ptr<const GameObject>, std::less<>>& library() {
@@ -48,7 +49,9 @@ std::shared_ptr<const GameObject> ModelLibrary::get(std::string_view name) {
     return tmpl;
 }
 
-void ModelLibrary::reset() { library().clear(); }
+void ModelLibrary::reset() {
+    library().clear();
+}
 
 void register_model_reader() {
     AssetLoader& loader = AssetLoader::get();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_list.h"
 
 namespace hw {

@@ -9,20 +9,20 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text/text_engine.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tree.h"
-#include "engine/ui/canvas.h"
 
 namespace hw {
 namespace {
 
 std::optional<glm::ivec4> scissor_of(const std::optional<Rect>& clip) {
     if (!clip) return std::nullopt;
-    return glm::ivec4(static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->w + 0.5f),
-                      static_cast<int>(clip->h + 0.5f));
+    return glm::ivec4(static_cast<int>(clip->x), static_cast<int>(clip->y),
+                      static_cast<int>(clip->w + 0.5f), static_cast<int>(clip->h + 0.5f));
 }
 
 Quad quad_of(const UiQuad& q) {
@@ -53,11 +53,13 @@ void SceneRenderer::gather(Scene& scene) {
         if (!l->is_active_and_enabled()) continue;
         const auto& pts = l->world_points();
         if (pts.size() < 2) continue;
-        lines_.push_back({pts, l->width, l->color, &l->material, static_cast<uint32_t>(l->game_object().layer())});
+        lines_.push_back({pts, l->width, l->color, &l->material,
+                          static_cast<uint32_t>(l->game_object().layer())});
     }
     for (ParticleEmitter* p : scene.find_components<ParticleEmitter>()) {
         if (!p->is_active_and_enabled()) continue;
-        particles_.push_back({&p->system, &p->material, static_cast<uint32_t>(p->game_object().layer())});
+        particles_.push_back(
+            {&p->system, &p->material, static_cast<uint32_t>(p->game_object().layer())});
     }
 }
 
@@ -66,7 +68,8 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     renderer_.begin_frame();
     renderer_.set_screen_size(screen_size);
     gather(scene);
-    if (auto* light = scene.find_component<DirectionalLightComponent>(); light && light->is_active_and_enabled()) {
+    if (auto* light = scene.find_component<DirectionalLightComponent>();
+        light && light->is_active_and_enabled()) {
         DirectionalLight l;
         l.direction = light->game_object().forward();
         l.color = light->color;
@@ -77,18 +80,23 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     std::vector<CameraComponent*> cameras;
     for (CameraComponent* c : scene.find_components<CameraComponent>())
         if (c->is_active_and_enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](auto* a, auto* b) { return a->depth < b->depth; });
     RenderList list{draws_, lines_, particles_};
     // Canvases with a negative sort order are backdrops: drawn after the clear, behind the world.
     std::vector<const Canvas*> back, front;
-    for (const Canvas* c : ui_canvases_in_order(scene)) (c->sort_order < 0 ? back : front).push_back(c);
+    for (const Canvas* c : ui_canvases_in_order(scene))
+        (c->sort_order < 0 ? back : front).push_back(c);
     Camera blank;
-    blank.clear_color = cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
-    if (cameras.empty() || !back.empty()) renderer_.render(blank, std::span<const DrawItem>{}, target_);
+    blank.clear_color =
+        cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
+    if (cameras.empty() || !back.empty())
+        renderer_.render(blank, std::span<const DrawItem>{}, target_);
     for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
     auto draw = [&](CameraComponent* c, bool over) {
         Camera cam = c->world_camera();
-        if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color)) cam.clear = ClearMode::DepthOnly;
+        if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color))
+            cam.clear = ClearMode::DepthOnly;
         renderer_.render(cam, list, c->target ? c->target.get() : target_);
     };
     for (CameraComponent* c : cameras)
@@ -155,7 +163,8 @@ const Texture* SceneRenderer::atlas_page(int page) {
 void SceneRenderer::draw_text(const UiTextDraw& t) {
     if (t.text.empty() || t.pixel_scale <= 0) return;
     TextEngine& engine = TextEngine::get();
-    TextLayout layout = engine.layout(t.text, t.style, t.rect.size() / t.pixel_scale, t.pixel_scale);
+    TextLayout layout =
+        engine.layout(t.text, t.style, t.rect.size() / t.pixel_scale, t.pixel_scale);
     const glm::vec2 origin = t.rect.min();
     const auto scissor = scissor_of(t.clip);
     // Glyphs by atlas page, each page one call with the text's outline.
@@ -166,7 +175,8 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
         for (const GlyphQuad& g : layout.glyphs) {
             if (g.page != static_cast<int>(page)) continue;
             Quad q;
-            for (int c = 0; c < 4; c++) q.corners[static_cast<size_t>(c)] = g.corners[static_cast<size_t>(c)] + origin;
+            for (int c = 0; c < 4; c++)
+                q.corners[static_cast<size_t>(c)] = g.corners[static_cast<size_t>(c)] + origin;
             q.uv_min = g.uv_min;
             q.uv_max = g.uv_max;
             q.color = g.color;
@@ -187,7 +197,8 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
     }
     std::vector<Quad> bars;
     for (const auto* set : {&layout.underlines, &layout.strikethroughs})
-        for (const TextRect& r : *set) bars.push_back(Quad::rect(r.min + origin, r.max + origin, {0, 0}, {1, 1}, r.color));
+        for (const TextRect& r : *set)
+            bars.push_back(Quad::rect(r.min + origin, r.max + origin, {0, 0}, {1, 1}, r.color));
     if (!bars.empty()) {
         QuadStyle style;
         style.scissor = scissor;
@@ -197,7 +208,8 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
         const RichSprite& ref = layout.sprite_refs[static_cast<size_t>(sp.sprite)];
         const Sprite* s = Ui::sprites().find(ref.sheet + "/" + ref.name);
         if (!s) continue;
-        std::vector<Quad> one{Quad::rect(sp.min + origin, sp.max + origin, s->uv.min(), s->uv.max(), sp.color)};
+        std::vector<Quad> one{
+            Quad::rect(sp.min + origin, sp.max + origin, s->uv.min(), s->uv.max(), sp.color)};
         draw_quad_batch(s->texture, one, scissor);
     }
 }

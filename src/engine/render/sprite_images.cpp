@@ -29,8 +29,10 @@ std::optional<Bitmap> from_surface(SDL_Surface* surface) {
     img.height = rgba->h;
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
     for (int y = 0; y < img.height; y++) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + img.width * 4, img.rgba.begin() + static_cast<ptrdiff_t>(y) * img.width * 4);
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + img.width * 4,
+                  img.rgba.begin() + static_cast<ptrdiff_t>(y) * img.width * 4);
     }
     SDL_FreeSurface(rgba);
     return img;

@@ -68,7 +68,8 @@ void InputField::deactivate() {
 
 void InputField::insert(std::string_view typed) {
     std::string clean = utf8_edit::sanitize_typed(typed);
-    int room = character_limit > 0 ? character_limit - utf8_edit::length(text_) : utf8_edit::length(clean);
+    int room =
+        character_limit > 0 ? character_limit - utf8_edit::length(text_) : utf8_edit::length(clean);
     if (room <= 0 || clean.empty()) return;
     clean.resize(utf8_edit::offset_of(clean, room));
     std::string next = text_;

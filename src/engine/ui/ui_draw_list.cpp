@@ -100,7 +100,8 @@ void draw_caret(UiDrawList& out, const InputField& field, const Text& text, cons
     style.wrap = false;
     TextLayoutProvider& layout = Ui::text_layout();
     constexpr float kUnbounded = std::numeric_limits<float>::max();
-    float before = layout.measure(utf8_edit::prefix(text.text, field.caret()), style, kUnbounded).width;
+    float before =
+        layout.measure(utf8_edit::prefix(text.text, field.caret()), style, kUnbounded).width;
     float full = layout.measure(text.text, style, kUnbounded).width;
     const Rect& box = st.placement.local;
     float line = style.font_size * style.line_spacing;

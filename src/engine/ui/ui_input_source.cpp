@@ -51,8 +51,10 @@ void UiInputSource::fill(UiInputFrame& frame) {
     glm::vec2 stick = in.left_stick();
     int dir = -1;
     if (std::abs(stick.x) >= kStickPush || std::abs(stick.y) >= kStickPush) {
-        if (std::abs(stick.x) > std::abs(stick.y)) dir = stick.x > 0 ? 3 : 2;
-        else dir = stick.y > 0 ? 0 : 1;
+        if (std::abs(stick.x) > std::abs(stick.y))
+            dir = stick.x > 0 ? 3 : 2;
+        else
+            dir = stick.y > 0 ? 0 : 1;
     }
     if (dir != -1 && dir != stick_dir_) {
         static constexpr UiKey kDirs[] = {UiKey::Up, UiKey::Down, UiKey::Left, UiKey::Right};
@@ -60,7 +62,8 @@ void UiInputSource::fill(UiInputFrame& frame) {
     }
     stick_dir_ = dir;
 
-    repeat(frame, UiKey::Submit, in.typed_count(KeyCode::Return) + in.typed_count(KeyCode::KeypadEnter));
+    repeat(frame, UiKey::Submit,
+           in.typed_count(KeyCode::Return) + in.typed_count(KeyCode::KeypadEnter));
     if (in.gamepad_down_this_frame(GamepadButton::A)) repeat(frame, UiKey::Submit, 1);
     repeat(frame, UiKey::Cancel, in.typed_count(KeyCode::Escape));
     if (in.gamepad_down_this_frame(GamepadButton::B)) repeat(frame, UiKey::Cancel, 1);
@@ -68,7 +71,8 @@ void UiInputSource::fill(UiInputFrame& frame) {
     repeat(frame, UiKey::Delete, in.typed_count(KeyCode::Delete));
     repeat(frame, UiKey::Home, in.typed_count(KeyCode::Home));
     repeat(frame, UiKey::End, in.typed_count(KeyCode::End));
-    if (!in.text_this_frame().empty()) frame.keys.push_back(UiKeyPress::typed(in.text_this_frame()));
+    if (!in.text_this_frame().empty())
+        frame.keys.push_back(UiKeyPress::typed(in.text_this_frame()));
 }
 
 }  // namespace hw

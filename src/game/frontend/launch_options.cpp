@@ -41,14 +41,22 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     }
     for (; i < args.size(); i++) {
         const std::string& a = args[i];
-        if (a == "--headless") o.headless = true;
-        else if (a == "--windowed") o.windowed = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--touch") o.touch = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--report") o.report = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--windowed")
+            o.windowed = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--touch")
+            o.touch = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--report")
+            o.report = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--scene" || a == "--data-dir" || a == "--screenshot") {
             const std::string* v = value(a);
             if (!v) return std::nullopt;
@@ -61,15 +69,17 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 error = a + " needs a number of seconds";
                 return std::nullopt;
             }
-            if (a == "--seconds") o.seconds = s;
-            else o.after_seconds = s;
+            if (a == "--seconds")
+                o.seconds = s;
+            else
+                o.after_seconds = s;
         } else if (a == "--window-size") {
             const std::string* v = value(a);
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !parse_number(v->substr(0, x), w) || !parse_number(v->substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parse_number(v->substr(0, x), w) ||
+                !parse_number(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--window-size needs WIDTHxHEIGHT in pixels, such as 1280x720";
                 return std::nullopt;
             }

@@ -27,7 +27,8 @@ struct LaunchOptions {
     std::optional<int> map_level;
 
     // Parses argv; on a bad option returns nothing and fills `error`.
-    static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args,
+                                              std::string& error);
     static std::string Usage();
 
     static LaunchOptions& Current();

@@ -1,7 +1,5 @@
 #include "game/level/game_controller.h"
 
-#include "game/actors/character_look.h"
-
 #include <algorithm>
 #include <charconv>
 #include <glm/geometric.hpp>
@@ -24,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
+#include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/dev_control.h"

@@ -54,7 +54,10 @@ int32_t LevelRandom::Next(int32_t maxValue) {
 int32_t LevelRandom::Next(int32_t minValue, int32_t maxValue) {
     if (minValue > maxValue) throw std::invalid_argument("LevelRandom::Next: minValue > maxValue");
     int64_t range = static_cast<int64_t>(maxValue) - minValue;
-    return static_cast<int32_t>(static_cast<int64_t>(Sample() * static_cast<double>(range)) + minValue);
+    return static_cast<int32_t>(static_cast<int64_t>(Sample() * static_cast<double>(range)) +
+                                minValue);
 }
 
-double LevelRandom::NextDouble() { return Sample(); }
+double LevelRandom::NextDouble() {
+    return Sample();
+}

@@ -12,11 +12,15 @@
 namespace {
 
 // The stick speaks in screen pixels with y up; the interface in pixels with y down.
-glm::vec2 y_up(glm::vec2 p) { return {p.x, hw::Ui::screen_size().y - p.y}; }
+glm::vec2 y_up(glm::vec2 p) {
+    return {p.x, hw::Ui::screen_size().y - p.y};
+}
 
 }  // namespace
 
-VirtualButton* VirtualButtonView::button() const { return game_object().get_component<VirtualButton>(); }
+VirtualButton* VirtualButtonView::button() const {
+    return game_object().get_component<VirtualButton>();
+}
 
 void VirtualButtonView::start() {
     auto* listener = game_object().add_component<hw::PointerListener>();
@@ -30,7 +34,8 @@ void VirtualButtonView::late_update() {
     if (!b) return;
     hw::GameObject& o = game_object();
     if (hw::GameObject* bg = o.find("bg"))
-        if (auto* img = bg->get_component<hw::Image>(); img && !b->bg_sprite.empty()) img->sprite = b->bg_sprite;
+        if (auto* img = bg->get_component<hw::Image>(); img && !b->bg_sprite.empty())
+            img->sprite = b->bg_sprite;
     if (hw::GameObject* icon = o.find("icon"))
         if (auto* r = icon->get_component<hw::RectTransform>()) {
             r->anchored_position = b->icon_position;
@@ -56,7 +61,8 @@ void VirtualJoystickView::measure(VirtualJoystick& stick) const {
     stick.joystickBackground = bg;
     VirtualJoystick::Knob k;
     k.size = knob->size();
-    k.anchored_position = stick.joystickKnob ? stick.joystickKnob->anchored_position : glm::vec2(0.0f);
+    k.anchored_position =
+        stick.joystickKnob ? stick.joystickKnob->anchored_position : glm::vec2(0.0f);
     stick.joystickKnob = k;
 }
 
@@ -66,7 +72,9 @@ void VirtualJoystickView::start() {
     measure(*stick);
     stick->Init();
     auto* listener = game_object().add_component<hw::PointerListener>();
-    listener->on_down = [stick](const hw::PointerEvent& e) { stick->OnPointerDown(y_up(e.position)); };
+    listener->on_down = [stick](const hw::PointerEvent& e) {
+        stick->OnPointerDown(y_up(e.position));
+    };
     listener->on_drag = [stick](const hw::PointerEvent& e) { stick->OnDrag(y_up(e.position)); };
     listener->on_begin_drag = listener->on_drag;
     listener->on_up = [stick](const hw::PointerEvent& e) { stick->OnPointerUp(y_up(e.position)); };
@@ -78,5 +86,6 @@ void VirtualJoystickView::late_update() {
     measure(*stick);
     hw::GameObject* knob = game_object().find("knob");
     if (knob && stick->joystickKnob)
-        if (auto* r = knob->get_component<hw::RectTransform>()) r->anchored_position = stick->joystickKnob->anchored_position;
+        if (auto* r = knob->get_component<hw::RectTransform>())
+            r->anchored_position = stick->joystickKnob->anchored_position;
 }

@@ -1,14 +1,13 @@
 #include "game/mapgen/map_control.h"
 
-#include "engine/render/texture_store.h"
-#include "game/actors/actor_services.h"
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/render/texture_store.h"
+#include "game/actors/actor_services.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
 #include "game/level/dev_control.h"

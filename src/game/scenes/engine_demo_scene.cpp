@@ -29,7 +29,8 @@ const glm::vec4 kPalette[] = {
 struct DemoMotion : hw::ComponentOf<DemoMotion> {
     float degrees_per_second = 30;
     void update() override {
-        game_object().rotate({0, 1, 0}, degrees_per_second * static_cast<float>(hw::Time::delta_time()));
+        game_object().rotate({0, 1, 0},
+                             degrees_per_second * static_cast<float>(hw::Time::delta_time()));
         if (auto* line = game_object().get_component<hw::LineRenderer>())
             line->material.set_float("_OffsetX", static_cast<float>(-hw::Time::time()));
     }
@@ -38,13 +39,16 @@ struct DemoMotion : hw::ComponentOf<DemoMotion> {
 std::shared_ptr<const hw::Mesh> box_mesh(glm::vec3 size, float bevel) {
     hw::MeshBuilder b;
     b.set_slot(1);
-    if (bevel > 0) b.rounded_box(size, bevel);
-    else b.box(size);
+    if (bevel > 0)
+        b.rounded_box(size, bevel);
+    else
+        b.box(size);
     return std::make_shared<const hw::Mesh>(b.build());
 }
 
-hw::GameObject* add_box(hw::Scene& scene, hw::GameObject* parent, const std::shared_ptr<const hw::Mesh>& mesh,
-                        glm::vec3 at, glm::vec4 color) {
+hw::GameObject* add_box(hw::Scene& scene, hw::GameObject* parent,
+                        const std::shared_ptr<const hw::Mesh>& mesh, glm::vec3 at,
+                        glm::vec4 color) {
     hw::GameObject* o = scene.create("box", parent);
     o->set_local_position(at);
     auto* r = o->add_component<hw::MeshRenderer>();
@@ -69,7 +73,8 @@ void build_world(hw::Scene& scene) {
     auto tile = box_mesh({0.96f, 0.1f, 0.96f}, 0);
     for (int x = 0; x < 30; x++)
         for (int z = 0; z < 30; z++)
-            add_box(scene, floor, tile, {x, -0.05f, z}, kPalette[(x + z) % 2 == 0 ? 3 : 1] * glm::vec4(1, 1, 1, 1));
+            add_box(scene, floor, tile, {x, -0.05f, z},
+                    kPalette[(x + z) % 2 == 0 ? 3 : 1] * glm::vec4(1, 1, 1, 1));
 
     // A few hundred crates, placed by a seeded generator so every run looks the same.
     hw::GameObject* crates = scene.create("crates");
@@ -82,8 +87,8 @@ void build_world(hw::Scene& scene) {
         add_box(scene, crates, crate, {x, 0.4f + 0.82f * h, z}, color);
     }
 
-    hw::GameObject* figure = scene.instantiate(*hw::ModelLibrary::get("Test/shopper"), {14.5f, 0, 11.5f},
-                                               glm::quat(1, 0, 0, 0));
+    hw::GameObject* figure = scene.instantiate(*hw::ModelLibrary::get("Test/shopper"),
+                                               {14.5f, 0, 11.5f}, glm::quat(1, 0, 0, 0));
     figure->set_name("figure");
     figure->set_local_scale(glm::vec3(2.0f));
     figure->add_component<DemoMotion>();
@@ -122,9 +127,11 @@ void build_panel(hw::Scene& scene) {
     bg->type = hw::Image::Type::Sliced;
     bg->color = {1, 1, 1, 0.92f};
 
-    hw::RectTransform* title = hw::add_ui_child(panel->game_object(), "title", {0.5f, 1}, {0, -60}, {700, 90});
+    hw::RectTransform* title =
+        hw::add_ui_child(panel->game_object(), "title", {0.5f, 1}, {0, -60}, {700, 90});
     auto* t = title->game_object().add_component<hw::Text>();
-    t->text = "HOARDWICK <sprite=\"emoji_sheet\" name=\"emoji_sheet_0\"> <color=#FFC83D>ENGINE</color>";
+    t->text =
+        "HOARDWICK <sprite=\"emoji_sheet\" name=\"emoji_sheet_0\"> <color=#FFC83D>ENGINE</color>";
     t->font = "BebasNeue";
     t->font_size = 72;
     t->alignment = hw::TextAlignment::Center;
@@ -132,7 +139,8 @@ void build_panel(hw::Scene& scene) {
     t->outline_color = {0.17f, 0.14f, 0.25f, 1};
     t->outline_width = 5;
 
-    hw::RectTransform* body = hw::add_ui_child(panel->game_object(), "languages", {0.5f, 1}, {0, -130}, {700, 520});
+    hw::RectTransform* body =
+        hw::add_ui_child(panel->game_object(), "languages", {0.5f, 1}, {0, -130}, {700, 520});
     body->pivot = {0.5f, 1};
     auto* b = body->game_object().add_component<hw::Text>();
     b->text =
@@ -147,15 +155,18 @@ void build_panel(hw::Scene& scene) {
     b->line_spacing = 1.1f;
     b->color = {0.17f, 0.14f, 0.25f, 1};
 
-    hw::RectTransform* btn = hw::add_ui_child(panel->game_object(), "play_sound", {0.5f, 0}, {0, 70}, {360, 96});
+    hw::RectTransform* btn =
+        hw::add_ui_child(panel->game_object(), "play_sound", {0.5f, 0}, {0, 70}, {360, 96});
     auto* img = btn->game_object().add_component<hw::Image>();
     img->sprite = "button_wide";
     img->type = hw::Image::Type::Sliced;
     img->color = {0.36f, 0.84f, 0.36f, 1};
     btn->game_object().add_component<hw::Button>()->on_click.push_back([] {
-        if (auto clip = hw::LoadClip("Assets/Sounds/sfx_coins")) hw::Audio::get().play_one_shot(clip);
+        if (auto clip = hw::LoadClip("Assets/Sounds/sfx_coins"))
+            hw::Audio::get().play_one_shot(clip);
     });
-    hw::RectTransform* label = hw::add_ui_child(btn->game_object(), "label", {0.5f, 0.5f}, {0, 4}, {340, 80});
+    hw::RectTransform* label =
+        hw::add_ui_child(btn->game_object(), "label", {0.5f, 0.5f}, {0, 4}, {340, 80});
     auto* lt = label->game_object().add_component<hw::Text>();
     lt->text = "PLAY SOUND";
     lt->font = "BebasNeue";

@@ -32,10 +32,10 @@
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 #include "game/level/touch_controls_view.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
-#include "game/level/pc_detector.h"
 #include "game/mapgen/map_control.h"
 #include "game/mapgen/store_dump_writer.h"
 #include "game/visuals/color_scheme_controller.h"
@@ -213,8 +213,10 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
                                         "button_throw_tp"};
     const char* const kIcons[] = {"icon_collect", "icon_punch", "icon_ram", "icon_throw"};
     // Collect green, punch red, ram blue (the cart is red), throw orange.
-    const glm::vec4 kTints[] = {{0.36f, 0.84f, 0.36f, 1}, {1.0f, 0.36f, 0.36f, 1},
-                                {0.32f, 0.62f, 1.0f, 1}, {1.0f, 0.62f, 0.2f, 1}};
+    const glm::vec4 kTints[] = {{0.36f, 0.84f, 0.36f, 1},
+                                {1.0f, 0.36f, 0.36f, 1},
+                                {0.32f, 0.62f, 1.0f, 1},
+                                {1.0f, 0.62f, 0.2f, 1}};
     const glm::vec2 kButtonPlaces[] = {{-250, 250}, {-80, 250}, {-250, 80}, {-80, 80}};
     for (int i = 0; i < 4; i++) {
         hw::GameObject* b = Group(*gui.bottom_right_buttons, kButtonNames[i], kBottomRight,
@@ -246,7 +248,8 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.cart_full_lower_text->color = {0.17f, 0.14f, 0.25f, 1};
     gui.cart_full_lower_text->outline_width = 0;
     gui.loading_spinner = Group(*canvas, "loading_spinner", kBottomRight, {-60, 60}, {100, 100});
-    Picture(*gui.loading_spinner, "spinner", kCentre, {0, 0}, {100, 100}, {1, 1, 1, 1})->sprite = "spinner";
+    Picture(*gui.loading_spinner, "spinner", kCentre, {0, 0}, {100, 100}, {1, 1, 1, 1})->sprite =
+        "spinner";
     gui.boss_intro_text_parent =
         Group(*canvas, "boss_intro_text_parent", kCentre, {0, -300}, {1200, 200});
 
@@ -281,7 +284,8 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
     gui.burning_cart = Group(*gui.intro_store_splash, "burning_cart", kCentre, {0, 0}, {300, 300});
     hw::GameObject* begin =
         Group(*gui.intro_store_splash, "begin_button", {0.5f, 0.0f}, {0, 40}, {420, 120});
-    hw::Image* begin_bg = Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.36f, 0.84f, 0.36f, 1.0f});
+    hw::Image* begin_bg =
+        Picture(*begin, "bg", kCentre, {0, 0}, {420, 120}, {0.36f, 0.84f, 0.36f, 1.0f});
     begin_bg->sprite = "button_wide";
     begin_bg->type = hw::Image::Type::Sliced;
     begin_bg->raycast_target = true;

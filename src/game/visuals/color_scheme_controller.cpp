@@ -1,19 +1,15 @@
 #include "game/visuals/color_scheme_controller.h"
 
-#include "engine/ui/ui_system.h"
-
-#include "engine/ui/sprite_registry.h"
-
-#include "engine/render/shader_catalog.h"
-
-#include "engine/render/texture_store.h"
-
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_catalog.h"
+#include "engine/render/texture_store.h"
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/ui_system.h"
 #include "game/level/game_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 #include "game/visuals/scenery_coloring.h"

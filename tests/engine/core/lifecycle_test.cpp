@@ -47,7 +47,8 @@ TEST_F(CoreTest, LifecycleOrderInOneFrame) {
     GameObject* a = scene().create("a");
     a->add_component<Probe>("a");
     engine().step_frame(0.02);
-    std::vector<std::string> expected{"a:awake", "a:enable", "a:start", "a:fixed", "a:update", "a:late"};
+    std::vector<std::string> expected{"a:awake", "a:enable", "a:start",
+                                      "a:fixed", "a:update", "a:late"};
     EXPECT_EQ(g_calls, expected);
     g_calls.clear();
     scene().destroy(a);
@@ -119,7 +120,8 @@ TEST_F(CoreTest, TemplateCopiesAreDeepAndIndependent) {
 
     GameObject* a = scene().instantiate(prototype);
     GameObject* b = scene().instantiate(prototype, {5, 0, 5}, glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"roll:awake", "roll:enable", "roll:awake", "roll:enable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"roll:awake", "roll:enable", "roll:awake", "roll:enable"}));
     a->get_component<Counter>()->values.push_back(4);
     a->find("roll")->set_local_position({9, 9, 9});
     EXPECT_EQ(b->get_component<Counter>()->values.size(), 3u);
@@ -165,7 +167,8 @@ TEST_F(CoreTest, OneSecondIsFiftyPhysicsStepsAtAnyFrameRate) {
 
 TEST_F(CoreTest, SceneRegistryReplacesSceneAtEndOfFrame) {
     std::vector<std::string> loaded;
-    engine().register_scene("one", [](Scene& s) { s.create("first")->add_component<Probe>("one"); });
+    engine().register_scene("one",
+                            [](Scene& s) { s.create("first")->add_component<Probe>("one"); });
     engine().register_scene("two", [](Scene& s) { s.create("second"); });
     engine().on_scene_loaded.push_back([&](const std::string& n) { loaded.push_back(n); });
     ASSERT_TRUE(engine().load_scene_now("one"));
@@ -177,7 +180,8 @@ TEST_F(CoreTest, SceneRegistryReplacesSceneAtEndOfFrame) {
     EXPECT_EQ(engine().scene().name(), "two");
     EXPECT_NE(engine().scene().find("second"), nullptr);
     EXPECT_EQ(engine().scene().find("first"), nullptr);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"one:update", "one:late", "one:disable", "one:destroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"one:update", "one:late", "one:disable", "one:destroy"}));
     EXPECT_EQ(loaded, (std::vector<std::string>{"one", "two"}));
     hw::log::Capture cap;
     engine().load_scene("nowhere");

@@ -11,7 +11,8 @@ struct Steps : hw::ComponentOf<Steps> {
 }  // namespace
 
 TEST(Harness, StepsFramesSecondsAndPhysicsSteps) {
-    hw::engine().register_scene("steps", [](hw::Scene& s) { s.create("o")->add_component<Steps>(); });
+    hw::engine().register_scene("steps",
+                                [](hw::Scene& s) { s.create("o")->add_component<Steps>(); });
     hw::Harness h;
     ASSERT_TRUE(h.load("steps"));
     auto* s = h.scene().find("o")->get_component<Steps>();

@@ -22,16 +22,17 @@ protected:
         AssetLoader& a = AssetLoader::get();
         a.set_root(std::string(HW_TEST_DATA) + "/assets");
         a.add_extension_alternative(".mp3", ".txt");
-        a.register_reader<Text>([](const std::filesystem::path& p, std::string& err) -> std::shared_ptr<Text> {
-            std::ifstream in(p);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            if (ss.str().empty()) {
-                err = "empty";
-                return nullptr;
-            }
-            return std::make_shared<Text>(Text{ss.str()});
-        });
+        a.register_reader<Text>(
+            [](const std::filesystem::path& p, std::string& err) -> std::shared_ptr<Text> {
+                std::ifstream in(p);
+                std::stringstream ss;
+                ss << in.rdbuf();
+                if (ss.str().empty()) {
+                    err = "empty";
+                    return nullptr;
+                }
+                return std::make_shared<Text>(Text{ss.str()});
+            });
     }
     Harness h;
 };
@@ -41,10 +42,11 @@ protected:
 TEST_F(AssetLoaderTest, CompletesInALaterFrameWithAlternativeExtension) {
     std::shared_ptr<Text> got;
     std::string error = "unset";
-    AssetLoader::get().load<Text>("Assets/Models/note.mp3", [&](std::shared_ptr<Text> t, const std::string& e) {
-        got = t;
-        error = e;
-    });
+    AssetLoader::get().load<Text>("Assets/Models/note.mp3",
+                                  [&](std::shared_ptr<Text> t, const std::string& e) {
+                                      got = t;
+                                      error = e;
+                                  });
     EXPECT_EQ(error, "unset") << "never inside the call that started it";
     h.frames(1);
     ASSERT_TRUE(got);
@@ -57,8 +59,8 @@ TEST_F(AssetLoaderTest, CompletesInALaterFrameWithAlternativeExtension) {
 
 TEST_F(AssetLoaderTest, FailuresReachTheCallerAndUnsafeAddressesAreRefused) {
     std::vector<std::string> errors;
-    for (std::string address : {"Assets/Models/missing.mp3", "Assets/../CMakeLists.txt", "/etc/passwd",
-                                "Assets/Models\\note.txt"}) {
+    for (std::string address : {"Assets/Models/missing.mp3", "Assets/../CMakeLists.txt",
+                                "/etc/passwd", "Assets/Models\\note.txt"}) {
         AssetLoader::get().load<Text>(address, [&](std::shared_ptr<Text> t, const std::string& e) {
             EXPECT_FALSE(t);
             errors.push_back(e);
@@ -79,7 +81,8 @@ TEST_F(AssetLoaderTest, InstantiatesATemplateUnderAParent) {
     });
     GameObject* parent = h.scene().create("head");
     GameObject* spawned = nullptr;
-    AssetLoader::get().instantiate("Assets/Models/note.txt", parent, [&](GameObject* o, const std::string&) { spawned = o; });
+    AssetLoader::get().instantiate("Assets/Models/note.txt", parent,
+                                   [&](GameObject* o, const std::string&) { spawned = o; });
     h.frames(1);
     ASSERT_TRUE(spawned);
     EXPECT_EQ(spawned->parent(), parent);

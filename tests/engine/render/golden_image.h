@@ -51,4 +51,3 @@ inline void expect_matches_golden(const hw::Bitmap& actual, const std::string& n
 }
 
 }  // namespace hw::test
-

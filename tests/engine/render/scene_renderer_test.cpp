@@ -1,10 +1,11 @@
+#include "engine/render/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/headless/harness.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_target.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -4,10 +4,10 @@
 
 TEST(LaunchOptions, ParsesOptions) {
     std::string err;
-    auto o = LaunchOptions::Parse({"--headless", "--scene", "engine-demo", "--seconds", "1.5",
-                                   "--level", "7", "--seed", "42", "--autopilot", "--report",
-                                   "--data-dir", "/tmp/x", "--window-size", "2160x1000"},
-                                  err);
+    auto o = LaunchOptions::Parse(
+        {"--headless", "--scene", "engine-demo", "--seconds", "1.5", "--level", "7", "--seed", "42",
+         "--autopilot", "--report", "--data-dir", "/tmp/x", "--window-size", "2160x1000"},
+        err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "engine-demo");
@@ -26,10 +26,19 @@ TEST(LaunchOptions, ParsesOptions) {
 }
 
 TEST(LaunchOptions, RejectsBadInput) {
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--level"}, {"--level", "0"}, {"--level", "x"}, {"--seconds", "-1"},
-             {"--seconds", "1,5"}, {"--bogus"}, {"map"}, {"map", "-3"}, {"--windowed", "--fullscreen"},
-             {"--window-size", "100"}, {"--window-size", "0x0"}, {"--window-size", "12x99999"}}) {
+    for (std::vector<std::string> bad :
+         std::vector<std::vector<std::string>>{{"--level"},
+                                               {"--level", "0"},
+                                               {"--level", "x"},
+                                               {"--seconds", "-1"},
+                                               {"--seconds", "1,5"},
+                                               {"--bogus"},
+                                               {"map"},
+                                               {"map", "-3"},
+                                               {"--windowed", "--fullscreen"},
+                                               {"--window-size", "100"},
+                                               {"--window-size", "0x0"},
+                                               {"--window-size", "12x99999"}}) {
         std::string err;
         EXPECT_FALSE(LaunchOptions::Parse(bad, err)) << bad[0];
         EXPECT_FALSE(err.empty());

@@ -7,7 +7,10 @@
 
 TEST(LevelRandom, MatchesPublishedFirstSamples) {
     // First internal samples of the published generator, scaled back from NextDouble.
-    struct Case { int seed; int32_t first; };
+    struct Case {
+        int seed;
+        int32_t first;
+    };
     for (Case c : {Case{0, 1559595546}, Case{1, 534011718}}) {
         LevelRandom r(c.seed);
         EXPECT_EQ(std::llround(r.NextDouble() * 2147483647.0), c.first) << "seed " << c.seed;

@@ -1,8 +1,9 @@
+#include "game/level/touch_controls_view.h"
+
 #include <gtest/gtest.h>
 
 #include "../../engine/ui/ui_test_support.h"
 #include "engine/ui/text.h"
-#include "game/level/touch_controls_view.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
 
@@ -16,14 +17,16 @@ TEST(TouchControlsView, StickSteersAndButtonsTakeTaps) {
     GameObject* canvas = create_canvas(ui.scene(), "Canvas");
     RectTransform* base = add_ui_child(*canvas, "joystick", {0, 0}, {300, 300}, {300, 300});
     base->game_object().add_component<Image>();
-    RectTransform* knob = add_ui_child(base->game_object(), "knob", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    RectTransform* knob =
+        add_ui_child(base->game_object(), "knob", {0.5f, 0.5f}, {0, 0}, {150, 150});
     knob->game_object().add_component<Image>()->raycast_target = false;
     auto* stick = base->game_object().add_component<VirtualJoystick>();
     base->game_object().add_component<VirtualJoystickView>();
 
     RectTransform* btn = add_ui_child(*canvas, "button_punch", {1, 0}, {-200, 200}, {150, 150});
     add_ui_child(btn->game_object(), "bg")->game_object().add_component<Image>();
-    add_ui_child(btn->game_object(), "icon")->game_object().add_component<Image>()->raycast_target = false;
+    add_ui_child(btn->game_object(), "icon")->game_object().add_component<Image>()->raycast_target =
+        false;
     add_ui_child(btn->game_object(), "keybinding")->game_object().add_component<Text>();
     auto* button = btn->game_object().add_component<VirtualButton>();
     button->spr_gui_button_pressed = "button_pressed";

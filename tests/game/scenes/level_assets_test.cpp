@@ -44,18 +44,29 @@ TEST(LevelAssets, EverythingTheLevelRefersToExistsAndIsNotEmpty) {
         ASSERT_TRUE(sprite) << img->sprite << " on " << img->game_object().name();
         EXPECT_GT(sprite->size.x, 0) << img->sprite;
     }
-    for (const char* inline_sprite : {"emoji_sheet/emoji_sheet_0", "emoji_sheet/emoji_sheet_1",
-                                      "emoji_sheet/emoji_sheet_2", "emoji_sheet_2/emoji_sheet_0",
-                                      "emoji_sheet_2/emoji_sheet_1"})
+    for (const char* inline_sprite :
+         {"emoji_sheet/emoji_sheet_0", "emoji_sheet/emoji_sheet_1", "emoji_sheet/emoji_sheet_2",
+          "emoji_sheet_2/emoji_sheet_0", "emoji_sheet_2/emoji_sheet_1"})
         EXPECT_TRUE(hw::Ui::sprites().find(inline_sprite)) << inline_sprite;
 
     const AudioControl& audio = *AudioControl::Instance;
-    const AudioControl::Clip clips[] = {audio.clip_crowd_yelling, audio.clip_alarm_clock, audio.clip_gong,
-                                        audio.clip_punch_miss,    audio.punch_rattle,     audio.pick_up_tp,
-                                        audio.cash_register,      audio.speed_boost,      audio.sfx_throw,
-                                        audio.times_up,           audio.sfx_coins,        audio.clapping,
-                                        audio.flush,              audio.lose,             audio.reveal,
-                                        audio.boss_generic_intro, audio.piano_note};
+    const AudioControl::Clip clips[] = {audio.clip_crowd_yelling,
+                                        audio.clip_alarm_clock,
+                                        audio.clip_gong,
+                                        audio.clip_punch_miss,
+                                        audio.punch_rattle,
+                                        audio.pick_up_tp,
+                                        audio.cash_register,
+                                        audio.speed_boost,
+                                        audio.sfx_throw,
+                                        audio.times_up,
+                                        audio.sfx_coins,
+                                        audio.clapping,
+                                        audio.flush,
+                                        audio.lose,
+                                        audio.reveal,
+                                        audio.boss_generic_intro,
+                                        audio.piano_note};
     for (const auto& clip : clips) {
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->frames(), 0u) << clip->name();

@@ -9,12 +9,16 @@ namespace {
 
 HorizontalAlignment horizontal(TextAlignment a) {
     float f = horizontal_fraction(a);
-    return f < 0.25f ? HorizontalAlignment::Left : f > 0.75f ? HorizontalAlignment::Right : HorizontalAlignment::Center;
+    return f < 0.25f   ? HorizontalAlignment::Left
+           : f > 0.75f ? HorizontalAlignment::Right
+                       : HorizontalAlignment::Center;
 }
 
 VerticalAlignment vertical(TextAlignment a) {
     float f = vertical_fraction(a);
-    return f < 0.25f ? VerticalAlignment::Top : f > 0.75f ? VerticalAlignment::Bottom : VerticalAlignment::Middle;
+    return f < 0.25f   ? VerticalAlignment::Top
+           : f > 0.75f ? VerticalAlignment::Bottom
+                       : VerticalAlignment::Middle;
 }
 
 RichText plain(std::string_view text) {
@@ -40,7 +44,8 @@ const FontFamily& TextEngine::family(std::string_view name) const {
     return name.empty() ? fonts_->default_family() : fonts_->family(name);
 }
 
-TextLayout TextEngine::layout(std::string_view text, const UiTextStyle& style, glm::vec2 box, float scale) {
+TextLayout TextEngine::layout(std::string_view text, const UiTextStyle& style, glm::vec2 box,
+                              float scale) {
     TextSettings s;
     s.size = style.font_size * scale;
     s.color = style.color;
@@ -54,13 +59,15 @@ TextLayout TextEngine::layout(std::string_view text, const UiTextStyle& style, g
     return layout_text(plain(text), fam, s, atlas_, sprite_aspect_);
 }
 
-TextMeasure RichTextLayoutProvider::measure(std::string_view text, const UiTextStyle& style, float box_width) {
-    TextLayout l = TextEngine::get().layout(text, style, {style.wrap ? box_width : 0.0f, 0.0f}, 1.0f);
+TextMeasure RichTextLayoutProvider::measure(std::string_view text, const UiTextStyle& style,
+                                            float box_width) {
+    TextLayout l =
+        TextEngine::get().layout(text, style, {style.wrap ? box_width : 0.0f, 0.0f}, 1.0f);
     return {l.preferred_size.x, l.preferred_size.y, static_cast<int>(l.lines.size())};
 }
 
-int RichTextLayoutProvider::link_at(std::string_view text, const UiTextStyle& style, glm::vec2 box_size,
-                                    glm::vec2 point) {
+int RichTextLayoutProvider::link_at(std::string_view text, const UiTextStyle& style,
+                                    glm::vec2 box_size, glm::vec2 point) {
     return TextEngine::get().layout(text, style, box_size, 1.0f).link_at(point);
 }
 
