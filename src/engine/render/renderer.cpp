@@ -563,12 +563,20 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     };
     const auto split = std::stable_partition(d.entries.begin(), d.entries.end(),
                                              [&](const Entry& e) { return !transparent(e); });
-    // Opaque: grouped by program then key, so equal draws become one instanced call.
-    std::stable_sort(d.entries.begin(), split, [](const Entry& a, const Entry& b) {
-        const auto& pa = a.item->material->shader().program;
-        const auto& pb = b.item->material->shader().program;
-        if (pa != pb) return pa < pb;
-        return a.key < b.key;
+    // Opaque: equal draws grouped into one instanced call; the groups nearest the eye first and
+    // each group near to far, so hidden pixels fail the depth test before they are shaded.
+    std::unordered_map<uint64_t, float> nearest;
+    for (auto it = d.entries.begin(); it != split; ++it) {
+        auto [slot, added] = nearest.try_emplace(it->key, it->depth);
+        if (!added) slot->second = std::min(slot->second, it->depth);
+    }
+    std::stable_sort(d.entries.begin(), split, [&](const Entry& a, const Entry& b) {
+        if (a.key != b.key) {
+            const float na = nearest[a.key], nb = nearest[b.key];
+            if (na != nb) return na < nb;
+            return a.key < b.key;
+        }
+        return a.depth < b.depth;
     });
     // Transparent: back to front; neighbours with the same key still share a call.
     std::stable_sort(split, d.entries.end(),
