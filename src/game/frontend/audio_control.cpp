@@ -59,6 +59,29 @@ void AudioControl::LoadClips() {
     piano_note = Sound("piano_note");
 }
 
+std::vector<AudioControl::Clip> AudioControl::AllClips() const {
+    std::vector<Clip> clips = {clip_crowd_yelling,
+                               clip_alarm_clock,
+                               clip_gong,
+                               clip_punch_miss,
+                               punch_rattle,
+                               pick_up_tp,
+                               cash_register,
+                               speed_boost,
+                               sfx_throw,
+                               times_up,
+                               sfx_coins,
+                               clapping,
+                               flush,
+                               lose,
+                               reveal,
+                               boss_generic_intro,
+                               piano_note};
+    for (const auto* list : {&punches, &male_yells, &female_yells})
+        clips.insert(clips.end(), list->begin(), list->end());
+    return clips;
+}
+
 std::string AudioControl::LevelTrack(int level_number) {
     // |n| mod 5 without overflowing at the smallest int.
     return std::string(songs[static_cast<size_t>(std::abs(level_number % 5))]);

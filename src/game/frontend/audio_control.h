@@ -42,6 +42,8 @@ public:
 
     // Fills every clip from "Assets/Sounds/" + its name (punches: punch_1 to punch_4, and so on).
     void LoadClips();
+    // Every clip LoadClips sets, the arrays' clips included.
+    std::vector<Clip> AllClips() const;
 
     static std::string LevelTrack(int level_number);
     static std::string MusicAddress(std::string_view track);

@@ -339,26 +339,7 @@ std::vector<AudioControl::Clip>& HeldLevelSounds() {
 }
 
 void HoldLevelSounds(const AudioControl& audio) {
-    std::vector<AudioControl::Clip> clips = {audio.clip_crowd_yelling,
-                                             audio.clip_alarm_clock,
-                                             audio.clip_gong,
-                                             audio.clip_punch_miss,
-                                             audio.punch_rattle,
-                                             audio.pick_up_tp,
-                                             audio.cash_register,
-                                             audio.speed_boost,
-                                             audio.sfx_throw,
-                                             audio.times_up,
-                                             audio.sfx_coins,
-                                             audio.clapping,
-                                             audio.flush,
-                                             audio.lose,
-                                             audio.reveal,
-                                             audio.boss_generic_intro,
-                                             audio.piano_note};
-    for (const auto* list : {&audio.punches, &audio.male_yells, &audio.female_yells})
-        clips.insert(clips.end(), list->begin(), list->end());
-    HeldLevelSounds() = std::move(clips);
+    HeldLevelSounds() = audio.AllClips();
 }
 
 }  // namespace

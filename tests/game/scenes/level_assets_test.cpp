@@ -50,31 +50,14 @@ TEST(LevelAssets, EverythingTheLevelRefersToExistsAndIsNotEmpty) {
         EXPECT_TRUE(hw::Ui::sprites().find(inline_sprite)) << inline_sprite;
 
     const AudioControl& audio = *AudioControl::Instance;
-    const AudioControl::Clip clips[] = {audio.clip_crowd_yelling,
-                                        audio.clip_alarm_clock,
-                                        audio.clip_gong,
-                                        audio.clip_punch_miss,
-                                        audio.punch_rattle,
-                                        audio.pick_up_tp,
-                                        audio.cash_register,
-                                        audio.speed_boost,
-                                        audio.sfx_throw,
-                                        audio.times_up,
-                                        audio.sfx_coins,
-                                        audio.clapping,
-                                        audio.flush,
-                                        audio.lose,
-                                        audio.reveal,
-                                        audio.boss_generic_intro,
-                                        audio.piano_note};
+    const std::vector<AudioControl::Clip> clips = audio.AllClips();
+    EXPECT_GE(clips.size(), 17u + 3u * 2u) << "17 clips and at least two of each array";
     for (const auto& clip : clips) {
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->frames(), 0u) << clip->name();
     }
-    for (const auto* list : {&audio.punches, &audio.male_yells, &audio.female_yells}) {
+    for (const auto* list : {&audio.punches, &audio.male_yells, &audio.female_yells})
         EXPECT_GE(list->size(), 2u);
-        for (const auto& clip : *list) EXPECT_TRUE(clip && clip->frames() > 0);
-    }
     for (std::string_view song : AudioControl::songs) {
         auto clip = hw::LoadClip(AudioControl::MusicAddress(song));
         ASSERT_TRUE(clip) << song;
