@@ -16,6 +16,42 @@
 
 using SceneRendererTest = GlTest;
 
+namespace {
+
+std::shared_ptr<const hw::Mesh> unit_box() {
+    hw::MeshBuilder b;
+    b.set_slot(1);
+    b.box({1, 1, 1});
+    return std::make_shared<const hw::Mesh>(b.build());
+}
+
+hw::GameObject* add_box(hw::Scene& scene, const char* name, std::shared_ptr<const hw::Mesh> mesh,
+                        glm::vec4 color) {
+    hw::GameObject* o = scene.create(name);
+    auto* r = o->add_component<hw::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material().set_color("_Col1", color);
+    return o;
+}
+
+// The scene drawn into a 64 x 64 target; pixel colours by position.
+struct Frame {
+    hw::Bitmap img;
+    glm::ivec3 at(int x, int y) const {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    }
+};
+
+Frame draw(hw::Renderer& renderer, hw::Scene& scene) {
+    hw::RenderTarget target(64, 64);
+    hw::SceneRenderer sr(renderer);
+    sr.render(scene, {64, 64}, &target);
+    return {renderer.read_back(&target)};
+}
+
+}  // namespace
+
 // The world is drawn over a backdrop canvas and under a front canvas; inactive renderers are
 // not drawn.
 TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
@@ -26,19 +62,10 @@ TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
     cam->set_local_position({0, 0, -5});
     cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
 
-    hw::MeshBuilder b;
-    b.set_slot(1);
-    b.box({1, 1, 1});
-    auto mesh = std::make_shared<const hw::Mesh>(b.build());
-    hw::GameObject* box = scene.create("box");
-    auto* r = box->add_component<hw::MeshRenderer>();
-    r->mesh = mesh;
-    r->material().set_color("_Col1", {0, 1, 0, 1});
-    hw::GameObject* hidden = scene.create("hidden");
+    auto mesh = unit_box();
+    add_box(scene, "box", mesh, {0, 1, 0, 1});
+    hw::GameObject* hidden = add_box(scene, "hidden", mesh, {1, 1, 1, 1});
     hidden->set_local_position({1.5f, 1.5f, 0});
-    auto* hr = hidden->add_component<hw::MeshRenderer>();
-    hr->mesh = mesh;
-    hr->material().set_color("_Col1", {1, 1, 1, 1});
     hidden->set_active(false);
 
     hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
@@ -51,14 +78,8 @@ TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
     corner->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
     h.frames(1);
 
-    hw::RenderTarget target(64, 64);
-    hw::SceneRenderer sr(*renderer);
-    sr.render(scene, {64, 64}, &target);
-    hw::Bitmap img = renderer->read_back(&target);
-    auto at = [&](int x, int y) {
-        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    const Frame f = draw(*renderer, scene);
+    auto at = [&](int x, int y) { return f.at(x, y); };
     EXPECT_EQ(at(2, 2), glm::ivec3(255, 255, 0)) << "front canvas on top";
     EXPECT_EQ(at(60, 60), glm::ivec3(0, 0, 255)) << "backdrop where the world is empty";
     EXPECT_GT(at(32, 32).y, 100) << "the box in the middle";
@@ -83,14 +104,7 @@ TEST_F(SceneRendererTest, UiLayerModelsDrawOverTheInterface) {
     over->settings.culling_mask = 1u << ui_layer;
     over->over_interface = true;
 
-    hw::MeshBuilder b;
-    b.set_slot(1);
-    b.box({1, 1, 1});
-    hw::GameObject* model = scene.create("model");
-    model->set_layer(static_cast<int>(ui_layer));
-    auto* r = model->add_component<hw::MeshRenderer>();
-    r->mesh = std::make_shared<const hw::Mesh>(b.build());
-    r->material().set_color("_Col1", {0, 1, 0, 1});
+    add_box(scene, "model", unit_box(), {0, 1, 0, 1})->set_layer(static_cast<int>(ui_layer));
 
     hw::GameObject* canvas = hw::create_canvas(scene, "hud");
     hw::RectTransform* cover = hw::add_ui_child(*canvas, "cover");
@@ -98,14 +112,8 @@ TEST_F(SceneRendererTest, UiLayerModelsDrawOverTheInterface) {
     cover->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
     h.frames(1);
 
-    hw::RenderTarget target(64, 64);
-    hw::SceneRenderer sr(*renderer);
-    sr.render(scene, {64, 64}, &target);
-    hw::Bitmap img = renderer->read_back(&target);
-    auto at = [&](int x, int y) {
-        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    const Frame f = draw(*renderer, scene);
+    auto at = [&](int x, int y) { return f.at(x, y); };
     EXPECT_EQ(at(2, 2), glm::ivec3(255, 255, 0)) << "the canvas covers the rest";
     EXPECT_GT(at(32, 32).y, 100) << "the model in front of the canvas";
     EXPECT_EQ(at(32, 32).x, 0);
