@@ -723,7 +723,11 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     Impl& d = *impl_;
     if (!d.ready || quads.empty()) return;
     d.collect_garbage();
-    Program* p = d.program("quad");
+    const char* program = !texture                                ? "quad_color"
+                          : style.sampling == QuadSampling::Rgba  ? "quad_rgba"
+                          : style.sampling == QuadSampling::Alpha ? "quad_alpha"
+                                                                  : "quad_distance";
+    Program* p = d.program(program);
     if (!p) return;
     const glm::ivec2 size = d.bind_target(target);
     glViewport(0, 0, size.x, size.y);
@@ -752,15 +756,15 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     const glm::mat4 proj =
         glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
     glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-    const int mode = style.sampling == QuadSampling::Rgba    ? 0
-                     : style.sampling == QuadSampling::Alpha ? 1
-                                                             : 2;
-    glUniform1i(p->uniform("u_mode"), texture ? mode : 0);
-    glUniform4fv(p->uniform("u_outline_color"), 1, glm::value_ptr(style.outline_color));
-    glUniform1f(p->uniform("u_outline_width"), std::clamp(style.outline_width, 0.0f, 0.5f));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
-    glUniform1i(p->uniform("u_texture"), 0);
+    if (style.sampling == QuadSampling::DistanceField) {
+        glUniform4fv(p->uniform("u_outline_color"), 1, glm::value_ptr(style.outline_color));
+        glUniform1f(p->uniform("u_outline_width"), std::clamp(style.outline_width, 0.0f, 0.5f));
+    }
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
+        glUniform1i(p->uniform("u_texture"), 0);
+    }
     d.upload_dynamic();
     d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     glBindVertexArray(0);
@@ -795,7 +799,7 @@ std::vector<std::string> Renderer::check_gles_shaders(bool* supported) {
     std::vector<std::string> failures;
     *supported = impl_->ready && epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
     if (!*supported) return failures;
-    std::vector<std::string> names{"quad"};
+    std::vector<std::string> names{"quad_color", "quad_rgba", "quad_alpha", "quad_distance"};
     for (const ShaderInfo& s : all_shaders())
         if (std::find(names.begin(), names.end(), s.program) == names.end())
             names.push_back(s.program);

@@ -28,6 +28,7 @@ uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
+const vec3 kHitColor = vec3(1.0, 0.12, 0.08);
 out vec3 v_world;
 // Faces are flat, so their lit colour is the same at every vertex: lighting here saves the
 // rasteriser interpolating the inputs of per-pixel lighting.
@@ -57,8 +58,10 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_normal = normalize(m * (a_normal / max(scale2, vec3(1e-12))));
     float diffuse = max(dot(v_normal, -u_light_dir), 0.0);
-    v_lit = a_color.rgb * c.rgb *
-            (mix(u_ambient_ground, u_ambient_sky, v_normal.y * 0.5 + 0.5) + u_light_color * diffuse);
+    vec3 lit = a_color.rgb * c.rgb *
+               (mix(u_ambient_ground, u_ambient_sky, v_normal.y * 0.5 + 0.5) + u_light_color * diffuse);
+    // The hit flash is constant over the object, so mixing it in here is exact.
+    v_lit = mix(lit, kHitColor, clamp(i_f0.x, 0.0, 1.0) * 0.65);
     v_uv = a_uv;
     v_color = a_color;
     v_slot_color = c;
@@ -115,13 +118,15 @@ vec3 finish_color(vec3 n, vec3 world) {
 constexpr const char* kColorDetailMain = R"(
 void main() {
 #ifdef FINISH
-    vec3 n = normalize(v_normal);
-    vec3 c = v_flags.y > 0.5 ? finish_color(n, v_world) * v_color.rgb : v_lit;
-#else
     vec3 c = v_lit;
-#endif
-    c = mix(c, kHitColor, clamp(v_flags.x, 0.0, 1.0) * 0.65);
+    if (v_flags.y > 0.5) {
+        c = finish_color(normalize(v_normal), v_world) * v_color.rgb;
+        c = mix(c, kHitColor, clamp(v_flags.x, 0.0, 1.0) * 0.65);
+    }
     o_color = vec4(c, 1.0);
+#else
+    o_color = vec4(v_lit, 1.0);
+#endif
 }
 )";
 
@@ -189,31 +194,44 @@ void main() {
 }
 )";
 
-// 2D quads: 0 = colour texture, 1 = single channel as alpha, 2 = distance field with outline.
-constexpr const char* kQuadFragment = R"(
+// 2D quads, one program per sampling so that each pixel runs only its own path: plain colour,
+// a colour texture, a single channel as alpha, or a distance field with an outline.
+constexpr const char* kQuadInputs = R"(
 in vec2 v_uv;
 in vec4 v_color;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform int u_mode;
+)";
+
+constexpr const char* kQuadColorMain = R"(
+void main() {
+    o_color = v_color;
+}
+)";
+
+constexpr const char* kQuadRgbaMain = R"(
+void main() {
+    o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+
+constexpr const char* kQuadAlphaMain = R"(
+void main() {
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
+}
+)";
+
+constexpr const char* kQuadDistanceMain = R"(
 uniform vec4 u_outline_color;
 uniform float u_outline_width;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    if (u_mode == 0) {
-        o_color = t * v_color;
-    } else if (u_mode == 1) {
-        o_color = vec4(v_color.rgb, v_color.a * t.r);
-    } else {
-        float d = t.r;
-        float w = max(fwidth(d), 1e-4);
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        float edge = 0.5 - u_outline_width;
-        float outer = u_outline_width > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;
-        vec4 inside = v_color;
-        vec4 c = mix(u_outline_color, inside, fill);
-        o_color = vec4(c.rgb, c.a * outer);
-    }
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d), 1e-4);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float edge = 0.5 - u_outline_width;
+    float outer = u_outline_width > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;
+    vec4 c = mix(u_outline_color, v_color, fill);
+    o_color = vec4(c.rgb, c.a * outer);
 }
 )";
 
@@ -244,7 +262,14 @@ std::optional<ShaderSource> shader_source(std::string_view program) {
         return ShaderSource{kMeshVertex, mesh_program(kLitTextureMain, false)};
     if (program == "line") return ShaderSource{kBillboardVertex, kLineFragment};
     if (program == "particle") return ShaderSource{kBillboardVertex, kParticleFragment};
-    if (program == "quad") return ShaderSource{kBillboardVertex, kQuadFragment};
+    if (program == "quad_color")
+        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadColorMain};
+    if (program == "quad_rgba")
+        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadRgbaMain};
+    if (program == "quad_alpha")
+        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadAlphaMain};
+    if (program == "quad_distance")
+        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadDistanceMain};
     return std::nullopt;
 }
 
