@@ -169,21 +169,16 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
     const auto scissor = scissor_of(t.clip);
     // Glyphs by atlas page, each page one call with the text's outline.
     std::vector<Quad> quads;
-    for (size_t page = 0; page < engine.atlas().pages().size(); page++) {
+    const auto& pages = engine.atlas().pages();
+    for (size_t page = 0; page < pages.size(); page++) {
         quads.clear();
         float px_per_em = 0;
         for (const GlyphQuad& g : layout.glyphs) {
             if (g.page != static_cast<int>(page)) continue;
-            Quad q;
-            for (int c = 0; c < 4; c++)
-                q.corners[static_cast<size_t>(c)] = g.corners[static_cast<size_t>(c)] + origin;
-            q.uv_min = g.uv_min;
-            q.uv_max = g.uv_max;
-            q.color = g.color;
             px_per_em = g.px_per_em;
-            quads.push_back(q);
+            break;
         }
-        if (quads.empty()) continue;
+        if (px_per_em <= 0) continue;
         QuadStyle style;
         style.sampling = QuadSampling::DistanceField;
         style.scissor = scissor;
@@ -192,6 +187,30 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
             style.outline_color.w *= t.style.color.w;
             float px = t.style.outline_width * t.pixel_scale;
             style.outline_width = std::min(px * GlyphAtlas::value_per_pixel(px_per_em), 0.45f);
+        }
+        // Each field carries a wide margin for outlines; drawing only the part this text can
+        // colour (outline, bold growth, a pixel of smoothing) saves shading empty texels.
+        const float field_per_value = 255.0f / GlyphAtlas::distance_scale;
+        const float field_per_pixel = GlyphAtlas::px_per_em / px_per_em;
+        const glm::vec2 page_size(pages[page].width, pages[page].height);
+        for (const GlyphQuad& g : layout.glyphs) {
+            if (g.page != static_cast<int>(page)) continue;
+            const float keep = style.outline_width * field_per_value +
+                               g.grow_em * GlyphAtlas::px_per_em + 2.0f * field_per_pixel + 1.0f;
+            const float inset = std::max(static_cast<float>(GlyphAtlas::padding) - keep, 0.0f);
+            const glm::vec2 field = (g.uv_max - g.uv_min) * page_size;
+            const glm::vec2 f =
+                glm::min(glm::vec2(inset) / glm::max(field, glm::vec2(1)), glm::vec2(0.5f));
+            // The corners span a parallelogram (slanted for italics): move along its edges.
+            const glm::vec2 c0 = g.corners[0] + origin;
+            const glm::vec2 du = g.corners[1] - g.corners[0], dv = g.corners[3] - g.corners[0];
+            Quad q;
+            q.corners = {c0 + du * f.x + dv * f.y, c0 + du * (1 - f.x) + dv * f.y,
+                         c0 + du * (1 - f.x) + dv * (1 - f.y), c0 + du * f.x + dv * (1 - f.y)};
+            q.uv_min = g.uv_min + (g.uv_max - g.uv_min) * f;
+            q.uv_max = g.uv_max - (g.uv_max - g.uv_min) * f;
+            q.color = g.color;
+            quads.push_back(q);
         }
         renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style, target_);
     }
