@@ -70,10 +70,14 @@ void build_world(hw::Scene& scene) {
     sun->add_component<hw::DirectionalLightComponent>();
 
     hw::GameObject* floor = scene.create("floor");
-    auto tile = box_mesh({0.96f, 0.1f, 0.96f}, 0);
+    hw::MeshBuilder tb;
+    tb.set_slot(1);
+    tb.set_transform(glm::rotate(glm::mat4(1), -1.5707963f, glm::vec3(1, 0, 0)));
+    tb.quad({0.96f, 0.96f});
+    auto tile = std::make_shared<const hw::Mesh>(tb.build());
     for (int x = 0; x < 30; x++)
         for (int z = 0; z < 30; z++)
-            add_box(scene, floor, tile, {x, -0.05f, z},
+            add_box(scene, floor, tile, {x, 0.0f, z},
                     kPalette[(x + z) % 2 == 0 ? 3 : 1] * glm::vec4(1, 1, 1, 1));
 
     // A few hundred crates, placed by a seeded generator so every run looks the same.
