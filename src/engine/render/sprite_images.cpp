@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +73,25 @@ glm::vec4 border_of(std::string_view sprite) {
     return glm::vec4(0.0f);
 }
 
+// The one colour of the texels inside `border` (left, bottom, right, top in texels), if they
+// all share it.
+std::optional<glm::vec4> flat_middle(const Texture& texture, glm::vec4 border) {
+    if (texture.format() != TextureFormat::Rgba8) return std::nullopt;
+    const int w = texture.width(), h = texture.height();
+    const int x0 = static_cast<int>(std::ceil(border.x)),
+              x1 = w - static_cast<int>(std::ceil(border.z));
+    const int y0 = static_cast<int>(std::ceil(border.w)),
+              y1 = h - static_cast<int>(std::ceil(border.y));
+    if (x0 >= x1 || y0 >= y1) return std::nullopt;
+    const std::vector<uint8_t>& px = texture.pixels();
+    const auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
+    const uint8_t* first = at(x0, y0);
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (!std::equal(first, first + 4, at(x, y))) return std::nullopt;
+    return glm::vec4(first[0], first[1], first[2], first[3]) / 255.0f;
+}
+
 }  // namespace
 
 std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scale) {
@@ -123,7 +144,10 @@ std::optional<Sprite> load_sprite(const std::string& name) {
     Sprite s;
     s.texture = picture;
     s.size = glm::vec2(tw, th) / scale;
-    if (cell.empty()) s.border = border_of(picture);
+    if (cell.empty()) {
+        s.border = border_of(picture);
+        if (s.has_border()) s.flat_middle = flat_middle(**tex, s.border * scale);
+    }
     if (!cell.empty()) {
         std::filesystem::path sheet = *file;
         sheet.replace_extension(".sheet");

@@ -17,6 +17,9 @@ struct Sprite {
     Rect uv{0, 0, 1, 1};
     glm::vec2 size{0.0f};
     glm::vec4 border{0.0f};
+    // The colour of every texel of a nine-slice middle that is one flat colour, so the middle
+    // can be filled without sampling.
+    std::optional<glm::vec4> flat_middle;
 
     bool has_border() const { return border != glm::vec4(0.0f); }
 };

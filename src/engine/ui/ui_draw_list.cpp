@@ -91,6 +91,10 @@ void draw_image(UiDrawList& out, const Image& image, const UiNodeState& st) {
             UiQuad part = q;
             part.rect = {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             part.uv = {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+            if (row == 1 && col == 1 && sprite->flat_middle) {
+                part.texture.clear();
+                part.color *= *sprite->flat_middle;
+            }
             push_quad(out, std::move(part));
         }
 }

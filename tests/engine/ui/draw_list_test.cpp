@@ -31,7 +31,8 @@ class DrawListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"bg", "panel", "icon", "popup", "frame"})
-            Ui::sprites().add(name, Sprite{std::string("tex_") + name, {0, 0, 1, 1}, {64, 64}, {}});
+            Ui::sprites().add(name,
+                              Sprite{std::string("tex_") + name, {0, 0, 1, 1}, {64, 64}, {}, {}});
     }
     Image* image(GameObject& parent, const char* name, float x, float y, float w, float h) {
         Image* img = UiScene::image_box(parent, name, x, y, w, h);
@@ -101,7 +102,8 @@ TEST_F(DrawListTest, MasksClipAndSlicedSpritesMakeNineParts) {
     EXPECT_EQ(*icon.clip, (Rect{100, 100, 400, 200}));
     EXPECT_FALSE(std::get<UiQuad>(list.commands[0]).clip);
 
-    Ui::sprites().add("frame", Sprite{"tex_frame", {0.5f, 0, 0.5f, 1}, {64, 64}, {16, 8, 16, 8}});
+    Ui::sprites().add("frame",
+                      Sprite{"tex_frame", {0.5f, 0, 0.5f, 1}, {64, 64}, {16, 8, 16, 8}, {}});
     Image* frame = image(*canvas, "frame", 0, 0, 200, 100);
     frame->type = Image::Type::Sliced;
     list = build_ui_draw_list(ui.scene());
@@ -111,13 +113,26 @@ TEST_F(DrawListTest, MasksClipAndSlicedSpritesMakeNineParts) {
     EXPECT_EQ(top_left.uv, (Rect{0.5f, 0, 0.125f, 0.125f}));
     const auto& middle = std::get<UiQuad>(list.commands[6]);
     EXPECT_EQ(middle.rect, (Rect{16, 8, 168, 84}));
+    EXPECT_EQ(middle.texture, "tex_frame");
+
+    // A middle of one flat colour is filled without its texture, in that colour.
+    Sprite flat{"tex_flat", {0, 0, 1, 1}, {64, 64}, {16, 8, 16, 8}, {}};
+    flat.flat_middle = glm::vec4(1, 0.5f, 1, 1);
+    Ui::sprites().add("flat", flat);
+    frame->sprite = "flat";
+    frame->color = {0.5f, 1, 1, 1};
+    list = build_ui_draw_list(ui.scene());
+    const auto& filled = std::get<UiQuad>(list.commands[6]);
+    EXPECT_TRUE(filled.texture.empty());
+    EXPECT_EQ(filled.color, glm::vec4(0.5f, 0.5f, 1, 1));
+    EXPECT_EQ(std::get<UiQuad>(list.commands[5]).texture, "tex_flat");
 }
 
 TEST_F(DrawListTest, SpritesComeFromTheLoaderOnceAndBadNamesAreRefused) {
     int loads = 0;
     Ui::sprites().set_loader([&](const std::string& name) -> std::optional<Sprite> {
         loads++;
-        if (name == "icons/roll") return Sprite{"atlas", {0, 0, 0.5f, 0.5f}, {32, 32}, {}};
+        if (name == "icons/roll") return Sprite{"atlas", {0, 0, 0.5f, 0.5f}, {32, 32}, {}, {}};
         return std::nullopt;
     });
     log::Capture logs;
@@ -174,8 +189,8 @@ namespace {
 
 TEST(DrawListLooks, SpriteSwapShowsThePressedSpriteAndAspectIsKept) {
     UiScene ui;
-    Ui::sprites().add("btn", Sprite{"tex_btn", {0, 0, 1, 1}, {200, 100}, {}});
-    Ui::sprites().add("btn_down", Sprite{"tex_btn_down", {0, 0, 1, 1}, {200, 100}, {}});
+    Ui::sprites().add("btn", Sprite{"tex_btn", {0, 0, 1, 1}, {200, 100}, {}, {}});
+    Ui::sprites().add("btn_down", Sprite{"tex_btn_down", {0, 0, 1, 1}, {200, 100}, {}, {}});
     GameObject* canvas = create_canvas(ui.scene(), "Canvas");
     Image* img = UiScene::image_box(*canvas, "play", 0, 0, 400, 400);
     img->sprite = "btn";

@@ -44,6 +44,12 @@ TEST(LevelAssets, EverythingTheLevelRefersToExistsAndIsNotEmpty) {
         ASSERT_TRUE(sprite) << img->sprite << " on " << img->game_object().name();
         EXPECT_GT(sprite->size.x, 0) << img->sprite;
     }
+    // The panels' middles are flat white, so they are filled without sampling.
+    for (const char* sliced : {"panel", "button_wide"}) {
+        const hw::Sprite* sprite = hw::Ui::sprites().find(sliced);
+        ASSERT_TRUE(sprite && sprite->flat_middle) << sliced;
+        EXPECT_EQ(*sprite->flat_middle, glm::vec4(1)) << sliced;
+    }
     for (const char* inline_sprite :
          {"emoji_sheet/emoji_sheet_0", "emoji_sheet/emoji_sheet_1", "emoji_sheet/emoji_sheet_2",
           "emoji_sheet_2/emoji_sheet_0", "emoji_sheet_2/emoji_sheet_1"})
