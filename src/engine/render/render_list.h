@@ -45,6 +45,9 @@ struct RenderList {
     std::span<const DrawItem> draws;
     std::span<const LineItem> lines;
     std::span<const ParticleItem> particles;
+    // Screen rectangles (x, y, width, height in whole pixels from the top left) that opaque
+    // interface drawn later covers: objects wholly inside one are not drawn.
+    std::span<const glm::ivec4> covered;
 };
 
 struct DirectionalLight {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -487,7 +488,7 @@ void Renderer::set_screen_size(glm::ivec2 s) {
 }
 
 void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, RenderTarget* target) {
-    render(camera, RenderList{draws, {}, {}}, target);
+    render(camera, RenderList{draws, {}, {}, {}}, target);
 }
 
 void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target) {
@@ -529,6 +530,25 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         planes[2 * i] = t[3] + t[i];
         planes[2 * i + 1] = t[3] - t[i];
     }
+    // Whether a sphere's screen box lies inside one covered rectangle. The box is that of the
+    // sphere's enclosing cube's corners, which holds the sphere's outline at any angle.
+    auto hidden_by_interface = [&](glm::vec3 centre, float radius) {
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (int k = 0; k < 8; k++) {
+            const glm::vec3 corner =
+                centre + radius * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const glm::vec4 clip = view_proj * glm::vec4(corner, 1.0f);
+            if (clip.w <= 1e-4f) return false;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const glm::vec2 px(vx + (ndc.x * 0.5f + 0.5f) * vw,
+                               (size.y - vy - vh) + (0.5f - ndc.y * 0.5f) * vh);
+            lo = glm::min(lo, px);
+            hi = glm::max(hi, px);
+        }
+        return std::any_of(list.covered.begin(), list.covered.end(), [&](const glm::ivec4& c) {
+            return lo.x >= c.x && lo.y >= c.y && hi.x <= c.x + c.z && hi.y <= c.y + c.w;
+        });
+    };
     auto visible = [&](const DrawItem& item) {
         const glm::mat3 m(item.world);
         const float scale =
@@ -539,7 +559,7 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
             const float len = glm::length(glm::vec3(p));
             if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
         }
-        return true;
+        return list.covered.empty() || !hidden_by_interface(glm::vec3(c), r);
     };
 
     // Gather the visible draws with their batch keys.
@@ -742,8 +762,15 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Opaque colour fills replace what is under them; skipping the blend saves reading it.
+    const bool opaque = !texture && std::all_of(quads.begin(), quads.end(),
+                                                [](const Quad& q) { return q.color.a >= 1.0f; });
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     d.vertices.clear();
     for (const Quad& q : quads) {
         const BillboardVertex v0{{q.corners[0], 0}, q.uv_min, q.color};

@@ -29,6 +29,20 @@ Quad quad_of(const UiQuad& q) {
     return Quad::rect(q.rect.min(), q.rect.max(), q.uv.min(), q.uv.max(), q.color);
 }
 
+// Whole pixels under opaque colour fills, which hide whatever the world draws there.
+std::vector<glm::ivec4> covered_by(const std::vector<UiDrawList>& lists) {
+    std::vector<glm::ivec4> out;
+    for (const UiDrawList& list : lists)
+        for (const UiDrawCommand& cmd : list.commands) {
+            const auto* q = std::get_if<UiQuad>(&cmd);
+            if (!q || !q->texture.empty() || q->color.a < 1.0f) continue;
+            const Rect r = q->clip ? intersect(q->rect, *q->clip) : q->rect;
+            const glm::ivec2 a(glm::ceil(r.min())), b(glm::floor(r.max()));
+            if (b.x > a.x && b.y > a.y) out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+        }
+    return out;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
@@ -82,11 +96,18 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         if (c->is_active_and_enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](auto* a, auto* b) { return a->depth < b->depth; });
-    RenderList list{draws_, lines_, particles_};
     // Canvases with a negative sort order are backdrops: drawn after the clear, behind the world.
-    std::vector<const Canvas*> back, front;
-    for (const Canvas* c : ui_canvases_in_order(scene))
-        (c->sort_order < 0 ? back : front).push_back(c);
+    std::vector<const Canvas*> back;
+    std::vector<UiDrawList> front;
+    for (const Canvas* c : ui_canvases_in_order(scene)) {
+        if (c->sort_order < 0)
+            back.push_back(c);
+        else
+            front.push_back(build_ui_draw_list(*c));
+    }
+    const std::vector<glm::ivec4> covered = covered_by(front);
+    const RenderList list{draws_, lines_, particles_, {}};
+    const RenderList under_interface{draws_, lines_, particles_, covered};
     Camera blank;
     blank.clear_color =
         cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
@@ -97,11 +118,14 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         Camera cam = c->world_camera();
         if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color))
             cam.clear = ClearMode::DepthOnly;
-        renderer_.render(cam, list, c->target ? c->target.get() : target_);
+        if (c->target)
+            renderer_.render(cam, list, c->target.get());
+        else
+            renderer_.render(cam, over ? list : under_interface, target_);
     };
     for (CameraComponent* c : cameras)
         if (!c->over_interface) draw(c, false);
-    for (const Canvas* c : front) render_ui(build_ui_draw_list(*c));
+    for (const UiDrawList& l : front) render_ui(l);
     for (CameraComponent* c : cameras)
         if (c->over_interface) draw(c, true);
     stats_ = renderer_.stats();

@@ -210,7 +210,7 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     hw::Material dot(hw::shaders::kParticle);
     const hw::LineItem line{pts, 0.5f, glm::vec4(1.0f), &line_mat, 0};
     const hw::ParticleItem puff{&particles, &dot, 0};
-    renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1)}, &target);
+    renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1), {}}, &target);
     hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));  // z = 1 is a quarter from the top
     EXPECT_TRUE(pixel_is(img, 16, 16, {0, 0, 0, 255}));
@@ -223,7 +223,7 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     const hw::LineItem bad{pts, 0.5f, glm::vec4(1.0f), &wrong, 0};
     renderer->begin_frame();
     for (int i = 0; i < 2; i++)
-        renderer->render(cam, hw::RenderList{{}, std::span(&bad, 1), {}}, &target);
+        renderer->render(cam, hw::RenderList{{}, std::span(&bad, 1), {}, {}}, &target);
     EXPECT_EQ(capture.count("cannot draw a line"), 1u);
     EXPECT_EQ(renderer->stats().draw_calls, 0);
 }

@@ -118,3 +118,44 @@ TEST_F(SceneRendererTest, UiLayerModelsDrawOverTheInterface) {
     EXPECT_GT(at(32, 32).y, 100) << "the model in front of the canvas";
     EXPECT_EQ(at(32, 32).x, 0);
 }
+
+// Objects wholly under an opaque colour fill of the interface are left out; a see-through or
+// partial cover keeps them, and so does a model drawn over the interface.
+TEST_F(SceneRendererTest, ObjectsUnderOpaqueInterfaceAreNotDrawn) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;  // of the centred cover, in canvas units of a 64-unit-high screen
+        float alpha;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"opaque over the box", {40, 40}, 1.0f, 0},
+        {"see-through", {40, 40}, 0.99f, 1},
+        {"too small to hide all of it", {8, 8}, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        hw::Harness h;
+        hw::Ui::set_screen_size({64, 64});
+        hw::Scene& scene = h.scene();
+        hw::GameObject* cam = scene.create("camera");
+        cam->set_local_position({0, 0, -5});
+        cam->add_component<hw::CameraComponent>();
+        hw::GameObject* box = add_box(scene, "box", unit_box(), {0, 1, 0, 1});
+        hw::GameObject* canvas = hw::create_canvas(scene, "hud");
+        canvas->get_component<hw::Canvas>()->reference_resolution = {64, 64};
+        hw::RectTransform* cover = hw::add_ui_child(*canvas, "cover", {0.5f, 0.5f}, {0, 0}, c.size);
+        cover->game_object().add_component<hw::Image>()->color = {1, 1, 0, c.alpha};
+        h.frames(1);
+
+        // The interface's own draws count too: compare with the box switched off.
+        auto instances = [&] {
+            hw::RenderTarget target(64, 64);
+            hw::SceneRenderer sr(*renderer);
+            sr.render(scene, {64, 64}, &target);
+            return sr.last_stats().instances;
+        };
+        const int with_box = instances();
+        box->set_active(false);
+        EXPECT_EQ(with_box - instances(), c.drawn) << c.name;
+    }
+}

@@ -41,5 +41,5 @@ struct TestScene {
     // A full store: 30 x 30 tiles, 600 boxes, 11 figures.
     static TestScene store();
 
-    hw::RenderList list() const { return {draws, lines, particle_items}; }
+    hw::RenderList list() const { return {draws, lines, particle_items, {}}; }
 };
