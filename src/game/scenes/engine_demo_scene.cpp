@@ -129,7 +129,7 @@ void build_panel(hw::Scene& scene) {
     auto* bg = panel->game_object().add_component<hw::Image>();
     bg->sprite = "panel";
     bg->type = hw::Image::Type::Sliced;
-    bg->color = {1, 1, 1, 0.92f};
+    bg->color = {1, 1, 1, 1};
 
     hw::RectTransform* title =
         hw::add_ui_child(panel->game_object(), "title", {0.5f, 1}, {0, -60}, {700, 90});
