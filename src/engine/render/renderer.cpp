@@ -286,8 +286,10 @@ struct Renderer::Impl {
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         const bool mipmaps = t->mipmaps() && filter == GL_LINEAR;
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        // Filtered within the nearest mip level: half the texel reads of blending two levels,
+        // which the software rasteriser pays for on every floor pixel.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+                        mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -33,6 +33,8 @@ out vec3 v_world;
 // Faces are flat, so their lit colour is the same at every vertex: lighting here saves the
 // rasteriser interpolating the inputs of per-pixel lighting.
 out vec3 v_lit;
+out vec3 v_tint;
+out vec3 v_hit;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -58,10 +60,14 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_normal = normalize(m * (a_normal / max(scale2, vec3(1e-12))));
     float diffuse = max(dot(v_normal, -u_light_dir), 0.0);
-    vec3 lit = a_color.rgb * c.rgb *
-               (mix(u_ambient_ground, u_ambient_sky, v_normal.y * 0.5 + 0.5) + u_light_color * diffuse);
+    vec3 light =
+        mix(u_ambient_ground, u_ambient_sky, v_normal.y * 0.5 + 0.5) + u_light_color * diffuse;
     // The hit flash is constant over the object, so mixing it in here is exact.
-    v_lit = mix(lit, kHitColor, clamp(i_f0.x, 0.0, 1.0) * 0.65);
+    float hit = clamp(i_f0.x, 0.0, 1.0) * 0.65;
+    v_lit = mix(a_color.rgb * c.rgb * light, kHitColor, hit);
+    // A texture's colour t is shaded as t * v_tint + v_hit: the same flash, mixed in linearly.
+    v_tint = i_c0.rgb * a_color.rgb * light * (1.0 - hit);
+    v_hit = kHitColor * hit;
     v_uv = a_uv;
     v_color = a_color;
     v_slot_color = c;
@@ -75,6 +81,8 @@ void main() {
 constexpr const char* kMeshFragmentInputs = R"(
 in vec3 v_world;
 in vec3 v_lit;
+in vec3 v_tint;
+in vec3 v_hit;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
@@ -89,10 +97,6 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_camera_pos;
 const vec3 kHitColor = vec3(1.0, 0.12, 0.08);
-vec3 lighting(vec3 n) {
-    float diffuse = max(dot(n, -u_light_dir), 0.0);
-    return mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5) + u_light_color * diffuse;
-}
 )";
 
 // The shiny finish: a three-colour gradient picked by the reflected view direction, with a
@@ -149,11 +153,7 @@ void main() {
 constexpr const char* kLitTextureMain = R"(
 uniform sampler2D _MainTex;
 void main() {
-    vec3 n = normalize(v_normal);
-    vec4 t = texture(_MainTex, v_uv);
-    vec3 c = t.rgb * v_c0.rgb * v_color.rgb * lighting(n);
-    c = mix(c, kHitColor, clamp(v_flags.x, 0.0, 1.0) * 0.65);
-    o_color = vec4(c, 1.0);
+    o_color = vec4(texture(_MainTex, v_uv).rgb * v_tint + v_hit, 1.0);
 }
 )";
 
