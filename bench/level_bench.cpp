@@ -9,6 +9,10 @@
 #include "engine/headless/harness.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
@@ -92,13 +96,13 @@ BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond)->Iteration
 namespace {
 
 // Level 1 open for play with every character enabled, autopilot pressing BEGIN.
-void OpenLevelOne(hw::Harness& harness) {
+void OpenLevel(hw::Harness& harness, int level) {
     ResetLevelStatics();
     LaunchOptions::Reset();
     LaunchOptions::Current().autopilot = true;
     RegisterGameScenes();
     DevControl::launched_from_menu = true;
-    hw::PlayerPrefs::Instance().SetInt("curr_level", 1);
+    hw::PlayerPrefs::Instance().SetInt("curr_level", level);
     harness.load("4-MainGame");
 }
 
@@ -112,7 +116,7 @@ static void BM_LevelPhysicsStep(benchmark::State& state) {
     hw::log::set_quiet(true);
     {
         hw::Harness harness;
-        OpenLevelOne(harness);
+        OpenLevel(harness, 1);
         harness.run_until(
             [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
             30);
@@ -133,7 +137,7 @@ static void BM_HeadlessFullLevel(benchmark::State& state) {
     hw::log::set_quiet(true);
     for (auto _ : state) {
         hw::Harness harness;
-        OpenLevelOne(harness);
+        OpenLevel(harness, 1);
         harness.run_until(
             [] {
                 return GameController::Instance &&
@@ -148,3 +152,43 @@ static void BM_HeadlessFullLevel(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One whole frame of a running level at 1280 x 720 with the autopilot playing: the loop's steps,
+// gathering the store, drawing it and the HUD, and waiting for the GPU. Level 2 is a generated
+// store.
+static void BM_LevelFrame(benchmark::State& state) {
+    hw::GlWindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = hw::GlWindow::create(options);
+    if (!window) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const std::filesystem::path root = QuickSoundAssets();
+    hw::set_assets_root(root);
+    hw::log::set_quiet(true);
+    {
+        hw::Harness harness;
+        hw::Ui::set_screen_size(window->drawable_size());
+        OpenLevel(harness, 2);
+        harness.run_until(
+            [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
+            30);
+        harness.seconds(3);
+        hw::Renderer renderer;
+        hw::SceneRenderer scene_renderer(renderer);
+        for (auto _ : state) {
+            harness.frames(1);
+            scene_renderer.render(harness.scene(), window->drawable_size());
+            renderer.finish();
+        }
+        state.counters["draw_calls"] = scene_renderer.last_stats().draw_calls;
+    }
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+    hw::log::set_quiet(false);
+    hw::set_assets_root({});
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
