@@ -65,6 +65,7 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
 
 void Scene::register_component(Component* c) {
     components_.push_back(c);
+    components_version_++;
 }
 
 void Scene::awaken(GameObject& object) {
@@ -191,6 +192,7 @@ void Scene::flush_destroyed() {
                                              return std::binary_search(gone.begin(), gone.end(), c);
                                          }),
                           components_.end());
+        components_version_++;
         for (Component* c : comps) {
             auto& list = c->game_object_->components_;
             list.erase(
@@ -221,6 +223,7 @@ void Scene::clear() {
     flush_destroyed();
     roots_.clear();
     components_.clear();
+    components_version_++;
 }
 
 }  // namespace hw

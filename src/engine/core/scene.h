@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -37,15 +41,15 @@ public:
 
     template <class T>
     T* find_component() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) return t;
+        for (const auto& [c, t] : matching<T>())
+            if (!c->destroyed()) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_components() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) out.push_back(t);
+        for (const auto& [c, t] : matching<T>())
+            if (!c->destroyed()) out.push_back(static_cast<T*>(t));
         return out;
     }
     size_t component_count() const { return components_.size(); }
@@ -60,6 +64,24 @@ public:
 
 private:
     friend class GameObject;
+    // The components of one type, kept until a component is added or removed: the renderer
+    // and the game ask for the same types every frame.
+    struct Matches {
+        uint64_t version = 0;
+        std::vector<std::pair<Component*, void*>> list;  // each with its pointer as T*
+    };
+    template <class T>
+    const std::vector<std::pair<Component*, void*>>& matching() const {
+        Matches& m = by_type_[std::type_index(typeid(T))];
+        if (m.version != components_version_) {
+            m.list.clear();
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c)) m.list.emplace_back(c, static_cast<void*>(t));
+            m.version = components_version_;
+        }
+        return m.list;
+    }
+
     void register_component(Component* c);
     void awaken(GameObject& object);
     template <class Step>
@@ -69,6 +91,8 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    uint64_t components_version_ = 1;
+    mutable std::unordered_map<std::type_index, Matches> by_type_;
     std::vector<GameObject*> pending_objects_;
     std::vector<Component*> pending_components_;
     bool has_removed_ = false;

@@ -99,6 +99,25 @@ TEST_F(CoreTest, DestroyIsDeferredAndTakesChildren) {
     EXPECT_EQ(scene().component_count(), 0u);
 }
 
+// Components by type follow every addition and removal, asked before and after each.
+TEST_F(CoreTest, FindComponentsFollowsAddedAndRemovedComponents) {
+    GameObject* a = scene().create("a");
+    Probe* first = a->add_component<Probe>("first");
+    EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{first}));
+    EXPECT_EQ(scene().find_component<Counter>(), nullptr);
+    Counter* counter = scene().create("b")->add_component<Counter>();
+    Probe* second = scene().create("c")->add_component<Probe>("second");
+    EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{first, second}));
+    EXPECT_EQ(scene().find_component<Counter>(), counter);
+    EXPECT_EQ(scene().find_components<Component>().size(), 3u);
+    scene().destroy(a);
+    EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{second}));
+    engine().step_frame(0.0);
+    EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{second}));
+    Probe* third = scene().create("d")->add_component<Probe>("third");
+    EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{second, third}));
+}
+
 TEST_F(CoreTest, FindByNameAndPath) {
     GameObject* human = scene().create("human");
     GameObject* body = scene().create("body", human);
