@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/fullscreen_toggle.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -20,14 +21,6 @@ namespace {
 
 // A long stall (a dragged window, a debugger) must not turn into a burst of physics steps.
 constexpr double kMaxFrameTime = 0.25;
-constexpr const char* kFullscreenPref = "fullscreen";
-
-bool is_fullscreen_toggle(const SDL_Event& e) {
-    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
-    SDL_Keycode k = e.key.keysym.sym;
-    return k == SDLK_F11 ||
-           ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
-}
 
 }  // namespace
 
@@ -38,7 +31,8 @@ int RunWindowed(const LaunchOptions& o) {
     wo.width = o.window_width;
     wo.height = o.window_height;
     wo.fullscreen =
-        !screenshot && (o.fullscreen || (!o.windowed && prefs.GetInt(kFullscreenPref, 0) == 1));
+        !screenshot &&
+        (o.fullscreen || (!o.windowed && prefs.GetInt(hw::kFullscreenPreference, 0) == 1));
     std::string error;
     auto window = hw::GlWindow::create(wo, &error);
     if (!window) {
@@ -62,13 +56,7 @@ int RunWindowed(const LaunchOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) engine.quit();
-            if (is_fullscreen_toggle(e)) {
-                window->toggle_fullscreen();
-                prefs.SetInt(kFullscreenPref, window->fullscreen() ? 1 : 0);
-                prefs.Save();
-                continue;
-            }
-            input.handle(e);
+            if (!hw::handle_fullscreen_toggle(e, *window)) input.handle(e);
         }
         hw::Ui::set_screen_size(glm::vec2(window->drawable_size()));
         auto now = clock::now();

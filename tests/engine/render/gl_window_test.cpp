@@ -1,5 +1,12 @@
 #include "engine/render/gl_window.h"
 
+#include <SDL2/SDL.h>
+
+#include <iterator>
+
+#include "engine/headless/harness.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/render/fullscreen_toggle.h"
 #include "gl_fixture.h"
 
 TEST(GlWindow, DefaultSizeFullscreenToggleAndSwap) {
@@ -22,4 +29,44 @@ TEST(GlWindow, DefaultSizeFullscreenToggleAndSwap) {
     second.reset();
     window->make_current();
     window->swap();
+}
+
+// F11 and Alt+Enter switch full screen and remember it; held keys repeating, a plain Enter and
+// other keys are game input.
+TEST(GlWindow, FullscreenKeysToggleAndRememberTheChoice) {
+    hw::Harness h;
+    hw::GlWindowOptions options;
+    options.hidden = true;
+    std::string error;
+    auto window = hw::GlWindow::create(options, &error);
+    if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
+    pin_gl_driver();
+    auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        return e;
+    };
+    struct Step {
+        SDL_Event event;
+        bool handled;
+        bool fullscreen_after;
+    };
+    const Step steps[] = {
+        {key(SDLK_F11), true, true},
+        {key(SDLK_F11, KMOD_NONE, 1), false, true},
+        {key(SDLK_RETURN), false, true},
+        {key(SDLK_RETURN, KMOD_LALT), true, false},
+        {key(SDLK_KP_ENTER, KMOD_RALT), true, true},
+        {key(SDLK_a), false, true},
+    };
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hw::handle_fullscreen_toggle(steps[i].event, *window), steps[i].handled);
+        EXPECT_EQ(window->fullscreen(), steps[i].fullscreen_after);
+        EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt(hw::kFullscreenPreference, -1),
+                  steps[i].fullscreen_after ? 1 : 0);
+    }
 }
