@@ -81,6 +81,7 @@ struct QuadStyle {
     QuadSampling sampling = QuadSampling::Rgba;
     glm::vec4 outline_color{0, 0, 0, 1};
     float outline_width = 0.0f;         // in distance units (0 to 0.5) inside the field
+    float edge = 0.5f;                  // the distance value of the edge; lower draws thicker
     std::optional<glm::ivec4> scissor;  // x, y, width, height in pixels from top-left
 };
 

@@ -788,6 +788,7 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     if (style.sampling == QuadSampling::DistanceField) {
         glUniform4fv(p->uniform("u_outline_color"), 1, glm::value_ptr(style.outline_color));
         glUniform1f(p->uniform("u_outline_width"), std::clamp(style.outline_width, 0.0f, 0.5f));
+        glUniform1f(p->uniform("u_edge"), std::clamp(style.edge, 0.0f, 1.0f));
     }
     if (texture) {
         glActiveTexture(GL_TEXTURE0);

@@ -191,16 +191,18 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
         engine.layout(t.text, t.style, t.rect.size() / t.pixel_scale, t.pixel_scale);
     const glm::vec2 origin = t.rect.min();
     const auto scissor = scissor_of(t.clip);
-    // Glyphs by atlas page, each page one call with the text's outline.
+    // Glyphs by atlas page and by how much they are thickened (faked bold), each set one call
+    // with the text's outline.
     std::vector<Quad> quads;
     const auto& pages = engine.atlas().pages();
     for (size_t page = 0; page < pages.size(); page++) {
-        quads.clear();
+        std::vector<float> grows;
         float px_per_em = 0;
         for (const GlyphQuad& g : layout.glyphs) {
             if (g.page != static_cast<int>(page)) continue;
             px_per_em = g.px_per_em;
-            break;
+            if (std::find(grows.begin(), grows.end(), g.grow_em) == grows.end())
+                grows.push_back(g.grow_em);
         }
         if (px_per_em <= 0) continue;
         QuadStyle style;
@@ -217,26 +219,30 @@ void SceneRenderer::draw_text(const UiTextDraw& t) {
         const float field_per_value = 255.0f / GlyphAtlas::distance_scale;
         const float field_per_pixel = GlyphAtlas::px_per_em / px_per_em;
         const glm::vec2 page_size(pages[page].width, pages[page].height);
-        for (const GlyphQuad& g : layout.glyphs) {
-            if (g.page != static_cast<int>(page)) continue;
-            const float keep = style.outline_width * field_per_value +
-                               g.grow_em * GlyphAtlas::px_per_em + 2.0f * field_per_pixel + 1.0f;
-            const float inset = std::max(static_cast<float>(GlyphAtlas::padding) - keep, 0.0f);
-            const glm::vec2 field = (g.uv_max - g.uv_min) * page_size;
-            const glm::vec2 f =
-                glm::min(glm::vec2(inset) / glm::max(field, glm::vec2(1)), glm::vec2(0.5f));
-            // The corners span a parallelogram (slanted for italics): move along its edges.
-            const glm::vec2 c0 = g.corners[0] + origin;
-            const glm::vec2 du = g.corners[1] - g.corners[0], dv = g.corners[3] - g.corners[0];
-            Quad q;
-            q.corners = {c0 + du * f.x + dv * f.y, c0 + du * (1 - f.x) + dv * f.y,
-                         c0 + du * (1 - f.x) + dv * (1 - f.y), c0 + du * f.x + dv * (1 - f.y)};
-            q.uv_min = g.uv_min + (g.uv_max - g.uv_min) * f;
-            q.uv_max = g.uv_max - (g.uv_max - g.uv_min) * f;
-            q.color = g.color;
-            quads.push_back(q);
+        for (float grow : grows) {
+            quads.clear();
+            for (const GlyphQuad& g : layout.glyphs) {
+                if (g.page != static_cast<int>(page) || g.grow_em != grow) continue;
+                const float keep = style.outline_width * field_per_value +
+                                   grow * GlyphAtlas::px_per_em + 2.0f * field_per_pixel + 1.0f;
+                const float inset = std::max(static_cast<float>(GlyphAtlas::padding) - keep, 0.0f);
+                const glm::vec2 field = (g.uv_max - g.uv_min) * page_size;
+                const glm::vec2 f =
+                    glm::min(glm::vec2(inset) / glm::max(field, glm::vec2(1)), glm::vec2(0.5f));
+                // The corners span a parallelogram (slanted for italics): move along its edges.
+                const glm::vec2 c0 = g.corners[0] + origin;
+                const glm::vec2 du = g.corners[1] - g.corners[0], dv = g.corners[3] - g.corners[0];
+                Quad q;
+                q.corners = {c0 + du * f.x + dv * f.y, c0 + du * (1 - f.x) + dv * f.y,
+                             c0 + du * (1 - f.x) + dv * (1 - f.y), c0 + du * f.x + dv * (1 - f.y)};
+                q.uv_min = g.uv_min + (g.uv_max - g.uv_min) * f;
+                q.uv_max = g.uv_max - (g.uv_max - g.uv_min) * f;
+                q.color = g.color;
+                quads.push_back(q);
+            }
+            style.edge = GlyphAtlas::edge_value(grow);
+            renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style, target_);
         }
-        renderer_.draw_quads(atlas_page(static_cast<int>(page)), quads, style, target_);
     }
     std::vector<Quad> bars;
     for (const auto* set : {&layout.underlines, &layout.strikethroughs})

@@ -224,11 +224,12 @@ void main() {
 constexpr const char* kQuadDistanceMain = R"(
 uniform vec4 u_outline_color;
 uniform float u_outline_width;
+uniform float u_edge;
 void main() {
     float d = texture(u_texture, v_uv).r;
     float w = max(fwidth(d), 1e-4);
-    float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    float edge = 0.5 - u_outline_width;
+    float fill = smoothstep(u_edge - w, u_edge + w, d);
+    float edge = u_edge - u_outline_width;
     float outer = u_outline_width > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;
     vec4 c = mix(u_outline_color, v_color, fill);
     o_color = vec4(c.rgb, c.a * outer);

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "engine/ui/ui_system.h"
 #include "gl_fixture.h"
@@ -158,4 +159,33 @@ TEST_F(SceneRendererTest, ObjectsUnderOpaqueInterfaceAreNotDrawn) {
         box->set_active(false);
         EXPECT_EQ(with_box - instances(), c.drawn) << c.name;
     }
+}
+
+// Bold asked of a face that has none is drawn thickened from the regular face.
+TEST_F(SceneRendererTest, FakedBoldDrawsThickerGlyphs) {
+    auto ink = [&](const char* text) {
+        hw::Harness h;
+        hw::Ui::set_screen_size({64, 64});
+        hw::Scene& scene = h.scene();
+        scene.create("camera")->add_component<hw::CameraComponent>()->settings.clear_color = {0, 0,
+                                                                                              0, 1};
+        hw::GameObject* canvas = hw::create_canvas(scene, "hud");
+        canvas->get_component<hw::Canvas>()->reference_resolution = {64, 64};
+        hw::RectTransform* box = hw::add_ui_child(*canvas, "text");
+        box->stretch_to_parent();
+        auto* t = box->game_object().add_component<hw::Text>();
+        t->text = text;
+        t->font = "Lobster";
+        t->font_size = 40;
+        t->color = {1, 0, 0, 1};
+        h.frames(1);
+        const Frame f = draw(*renderer, scene);
+        int red = 0;
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) red += f.at(x, y).x;
+        return red;
+    };
+    const int regular = ink("ll"), bold = ink("<b>ll</b>");
+    EXPECT_GT(regular, 0);
+    EXPECT_GT(bold, regular * 1.15) << "regular " << regular << ", bold " << bold;
 }
