@@ -9,10 +9,8 @@
 #include "engine/headless/harness.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
-#include "engine/render/gl_window.h"
-#include "engine/render/renderer.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "frame_bench_support.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
@@ -45,6 +43,15 @@ std::filesystem::path QuickSoundAssets() {
         Write(root / "Music" / entry.path().filename(),
               "tempo 240\ninstrument i\n layer square\npattern p\n i C4\norder p\n");
     return root;
+}
+
+// Back to the real assets after a benchmark on QuickSoundAssets.
+void ForgetQuickSoundAssets(const std::filesystem::path& root) {
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+    hw::log::set_quiet(false);
+    hw::set_assets_root({});
+    std::filesystem::remove_all(root);
 }
 
 void SetUpLevels(benchmark::State& state) {
@@ -122,11 +129,7 @@ static void BM_LevelPhysicsStep(benchmark::State& state) {
             30);
         for (auto _ : state) harness.scene().fixed_update();
     }
-    ResetLevelStatics();
-    LaunchOptions::Reset();
-    hw::log::set_quiet(false);
-    hw::set_assets_root({});
-    std::filesystem::remove_all(root);
+    ForgetQuickSoundAssets(root);
 }
 BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
 
@@ -145,26 +148,15 @@ static void BM_HeadlessFullLevel(benchmark::State& state) {
             },
             120);
     }
-    ResetLevelStatics();
-    LaunchOptions::Reset();
-    hw::log::set_quiet(false);
-    hw::set_assets_root({});
-    std::filesystem::remove_all(root);
+    ForgetQuickSoundAssets(root);
 }
 BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One whole frame of a running level at 1280 x 720 with the autopilot playing: the loop's steps,
-// gathering the store, drawing it and the HUD, and waiting for the GPU. Level 2 is a generated
-// store.
+// One whole frame of a running level at 1280 x 720 with the autopilot playing. Level 2 is a
+// generated store.
 static void BM_LevelFrame(benchmark::State& state) {
-    hw::GlWindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = hw::GlWindow::create(options);
-    if (!window) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     const std::filesystem::path root = QuickSoundAssets();
     hw::set_assets_root(root);
     hw::log::set_quiet(true);
@@ -176,19 +168,8 @@ static void BM_LevelFrame(benchmark::State& state) {
             [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
             30);
         harness.seconds(3);
-        hw::Renderer renderer;
-        hw::SceneRenderer scene_renderer(renderer);
-        for (auto _ : state) {
-            harness.frames(1);
-            scene_renderer.render(harness.scene(), window->drawable_size());
-            renderer.finish();
-        }
-        state.counters["draw_calls"] = scene_renderer.last_stats().draw_calls;
+        TimeFrames(state, harness, *window);
     }
-    ResetLevelStatics();
-    LaunchOptions::Reset();
-    hw::log::set_quiet(false);
-    hw::set_assets_root({});
-    std::filesystem::remove_all(root);
+    ForgetQuickSoundAssets(root);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -9,13 +9,25 @@
 #include "engine/render/fullscreen_toggle.h"
 #include "gl_fixture.h"
 
-TEST(GlWindow, DefaultSizeFullscreenToggleAndSwap) {
+namespace {
+
+// A hidden window of the default size; skips the test when no context exists.
+class GlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.hidden = true;
+        window = hw::GlWindow::create(options, &error);
+        if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
+        pin_gl_driver();
+    }
     hw::GlWindowOptions options;
-    options.hidden = true;
     std::string error;
-    auto window = hw::GlWindow::create(options, &error);
-    if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
-    pin_gl_driver();
+    std::unique_ptr<hw::GlWindow> window;
+};
+
+}  // namespace
+
+TEST_F(GlWindowTest, DefaultSizeFullscreenToggleAndSwap) {
     EXPECT_EQ(window->drawable_size(), glm::ivec2(1280, 720));
     EXPECT_FALSE(window->renderer_name().empty());
     window->toggle_fullscreen();
@@ -33,14 +45,8 @@ TEST(GlWindow, DefaultSizeFullscreenToggleAndSwap) {
 
 // F11 and Alt+Enter switch full screen and remember it; held keys repeating, a plain Enter and
 // other keys are game input.
-TEST(GlWindow, FullscreenKeysToggleAndRememberTheChoice) {
+TEST_F(GlWindowTest, FullscreenKeysToggleAndRememberTheChoice) {
     hw::Harness h;
-    hw::GlWindowOptions options;
-    options.hidden = true;
-    std::string error;
-    auto window = hw::GlWindow::create(options, &error);
-    if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
-    pin_gl_driver();
     auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

@@ -1,0 +1,33 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/headless/harness.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
+
+// A hidden 1280 x 720 window without vsync for frame benchmarks; null (and the benchmark
+// skipped) when no OpenGL context opens.
+inline std::unique_ptr<hw::GlWindow> OpenBenchWindow(benchmark::State& state) {
+    hw::GlWindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = hw::GlWindow::create(options);
+    if (!window) state.SkipWithError("no OpenGL context");
+    return window;
+}
+
+// Times whole frames of the harness's scene: the loop's steps, gathering, drawing the world
+// and the interface, and waiting for the GPU.
+inline void TimeFrames(benchmark::State& state, hw::Harness& harness, const hw::GlWindow& window) {
+    hw::Renderer renderer;
+    hw::SceneRenderer scene_renderer(renderer);
+    for (auto _ : state) {
+        harness.frames(1);
+        scene_renderer.render(harness.scene(), window.drawable_size());
+        renderer.finish();
+    }
+    state.counters["draw_calls"] = scene_renderer.last_stats().draw_calls;
+}
