@@ -171,10 +171,14 @@ void main() {
 }
 )";
 
-constexpr const char* kLineFragment = R"(
+// What every fragment stage after kBillboardVertex receives and writes.
+constexpr const char* kBillboardFragmentInputs = R"(
 in vec2 v_uv;
 in vec4 v_color;
 layout(location = 0) out vec4 o_color;
+)";
+
+constexpr const char* kLineMain = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _OffsetX;
@@ -183,10 +187,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(
-in vec2 v_uv;
-in vec4 v_color;
-layout(location = 0) out vec4 o_color;
+constexpr const char* kParticleMain = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
@@ -196,13 +197,6 @@ void main() {
 
 // 2D quads, one program per sampling so that each pixel runs only its own path: plain colour,
 // a colour texture, a single channel as alpha, or a distance field with an outline.
-constexpr const char* kQuadInputs = R"(
-in vec2 v_uv;
-in vec4 v_color;
-layout(location = 0) out vec4 o_color;
-uniform sampler2D u_texture;
-)";
-
 constexpr const char* kQuadColorMain = R"(
 void main() {
     o_color = v_color;
@@ -210,18 +204,21 @@ void main() {
 )";
 
 constexpr const char* kQuadRgbaMain = R"(
+uniform sampler2D u_texture;
 void main() {
     o_color = texture(u_texture, v_uv) * v_color;
 }
 )";
 
 constexpr const char* kQuadAlphaMain = R"(
+uniform sampler2D u_texture;
 void main() {
     o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
 }
 )";
 
 constexpr const char* kQuadDistanceMain = R"(
+uniform sampler2D u_texture;
 uniform vec4 u_outline_color;
 uniform float u_outline_width;
 uniform float u_edge;
@@ -261,16 +258,15 @@ std::optional<ShaderSource> shader_source(std::string_view program) {
         return ShaderSource{kMeshVertex, mesh_program(kDecalMain, true)};
     if (program == "lit_texture")
         return ShaderSource{kMeshVertex, mesh_program(kLitTextureMain, false)};
-    if (program == "line") return ShaderSource{kBillboardVertex, kLineFragment};
-    if (program == "particle") return ShaderSource{kBillboardVertex, kParticleFragment};
-    if (program == "quad_color")
-        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadColorMain};
-    if (program == "quad_rgba")
-        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadRgbaMain};
-    if (program == "quad_alpha")
-        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadAlphaMain};
-    if (program == "quad_distance")
-        return ShaderSource{kBillboardVertex, std::string(kQuadInputs) + kQuadDistanceMain};
+    const auto billboard = [](const char* main) {
+        return ShaderSource{kBillboardVertex, std::string(kBillboardFragmentInputs) + main};
+    };
+    if (program == "line") return billboard(kLineMain);
+    if (program == "particle") return billboard(kParticleMain);
+    if (program == "quad_color") return billboard(kQuadColorMain);
+    if (program == "quad_rgba") return billboard(kQuadRgbaMain);
+    if (program == "quad_alpha") return billboard(kQuadAlphaMain);
+    if (program == "quad_distance") return billboard(kQuadDistanceMain);
     return std::nullopt;
 }
 
