@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "build_id.h"
 #include "game/frontend/launch_options.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::printf("hoardwick %s\n", HW_VERSION);
+        std::printf("hoardwick %s\n", HW_BUILD);
         return 0;
     }
     LaunchOptions::Current() = *options;

@@ -1,6 +1,10 @@
 #include "game/frontend/launch_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
+
+#include "game/level/level_progression.h"
 
 namespace {
 
@@ -8,7 +12,18 @@ template <class T>
 bool parse_number(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if (ec != std::errc() || ptr != end) return false;
+    // from_chars reads "nan" and "inf", which no time or count can be.
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+bool parse_level(const std::string& text, int& out) {
+    return parse_number(text, out) && out >= 1 && out <= LevelProgression::kMaxLevel;
+}
+
+std::string level_range() {
+    return "a level number from 1 to " + std::to_string(LevelProgression::kMaxLevel);
 }
 
 }  // namespace
@@ -31,8 +46,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     };
     if (!args.empty() && args[0] == "map") {
         int level = 0;
-        if (args.size() < 2 || !parse_number(args[1], level) || level < 1) {
-            error = "map needs a level number from 1";
+        if (args.size() < 2 || !parse_level(args[1], level)) {
+            error = "map needs " + level_range();
             return std::nullopt;
         }
         o.map_level = level;
@@ -66,7 +81,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             double s = 0;
             if (!v) return std::nullopt;
             if (!parse_number(*v, s) || s < 0) {
-                error = a + " needs a number of seconds";
+                error = a + " needs a finite number of seconds from 0";
                 return std::nullopt;
             }
             if (a == "--seconds")
@@ -89,8 +104,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             const std::string* v = value(a);
             int n = 0;
             if (!v) return std::nullopt;
-            if (!parse_number(*v, n) || n < 1) {
-                error = "--level needs a level number from 1";
+            if (!parse_level(*v, n)) {
+                error = "--level needs " + level_range();
                 return std::nullopt;
             }
             o.level = n;

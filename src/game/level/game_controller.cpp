@@ -128,6 +128,12 @@ void GameController::start() {
         if (level_number == 0) {
             level_number = 1;
             Prefs().SetInt("curr_level", 1);
+        } else if (level_number < 1 || level_number > LevelProgression::kMaxLevel) {
+            const int kept = level_number < 1 ? 1 : LevelProgression::kMaxLevel;
+            hw::log::warning("The stored level " + std::to_string(level_number) +
+                             " is out of range; playing level " + std::to_string(kept));
+            level_number = kept;
+            Prefs().SetInt("curr_level", kept);
         }
     } else {
         level_number = DevControl::dev_test_level == -1 ? 1 : DevControl::dev_test_level;

@@ -18,6 +18,9 @@ public:
     static constexpr int kLoadoutOrderingCount = 15;
     static constexpr int kFirstDebutCharacter = 6;
     static constexpr int kLoreCount = 48;
+    // The highest level played: far past any real run, and low enough that the level
+    // arithmetic (next level, start direction, gold counts) never leaves an int.
+    static constexpr int kMaxLevel = 1000000;
 
     // Levels 1 to 7 come from a fixed table and draw nothing; from level 8 on one integer draw
     // picks from the candidates of the level's band. Below level 1: easy.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <regex>
 
 #include "engine/anim/animation.h"
+#include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/resources.h"
 #include "game/actors/ai_scr.h"
@@ -267,6 +269,23 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
     // A development start places no rolls.
     EXPECT_TRUE(mapControl::Instance->toilet_papers_remaining.empty());
     ResetLevelStatics();
+}
+
+TEST(GameControllerStart, StoredLevelOutOfRangeIsPlayedAtTheNearestEnd) {
+    struct Case {
+        int stored;
+        int played;
+    };
+    constexpr int kMax = LevelProgression::kMaxLevel;
+    for (const Case& c : {Case{-5, 1}, Case{INT_MIN, 1}, Case{kMax + 1, kMax},
+                          Case{2147483645, kMax}, Case{INT_MAX, kMax}}) {
+        hw::log::Capture log;
+        LevelScene s(c.stored);
+        ASSERT_TRUE(s.UntilIntro()) << c.stored;
+        EXPECT_EQ(GameController::level_number, c.played) << c.stored;
+        EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("curr_level"), c.played) << c.stored;
+        EXPECT_EQ(log.count("is out of range; playing level"), 1u) << c.stored;
+    }
 }
 
 // Keys move the player only while the store is open; right wins over left, and the first
