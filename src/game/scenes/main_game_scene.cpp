@@ -38,6 +38,7 @@
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
 #include "game/mapgen/store_dump_writer.h"
+#include "game/scenes/popup_host.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 
@@ -371,6 +372,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     VirtualButton* action_buttons[4] = {};
     BuildHud(scene, *gui, action_buttons);
     VirtualJoystick* stick = BuildStick(*gui->mainCanvas);
+    BuildPopupHost(scene);
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();

@@ -1,0 +1,114 @@
+#include "game/scenes/popup_host.h"
+
+#include "engine/audio/clip_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/back_handler.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builders.h"
+#include "game/consent/link_opener.h"
+#include "game/consent/popup_control.h"
+
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
+constexpr float kWindowWidth = 1100.0f;
+const glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
+
+hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, float font_size) {
+    hw::Text* t = hw::add_ui_child(parent, name, anchor, position, size)
+                      ->game_object()
+                      .add_component<hw::Text>();
+    t->font_size = font_size;
+    t->alignment = hw::TextAlignment::Center;
+    t->raycast_target = false;
+    return t;
+}
+
+// A chunky sliced button with its caption; the caption is returned through `caption`.
+hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec4 color, hw::Text*& caption) {
+    const glm::vec2 size{400, 90};
+    hw::GameObject& b = hw::add_ui_child(parent, name, anchor, position, size)->game_object();
+    hw::Image* bg = b.add_component<hw::Image>();
+    bg->sprite = "button_wide";
+    bg->type = hw::Image::Type::Sliced;
+    bg->color = color;
+    caption = Label(b, "text", kCentre, {0, 0}, size, 48);
+    caption->font = "BebasNeue";
+    caption->outline_width = 3.0f;
+    return b.add_component<hw::Button>();
+}
+
+}  // namespace
+
+PopupControl* BuildPopupHost(hw::Scene& scene) {
+    hw::GameObject* canvas = hw::create_canvas(scene, "PopupCanvas", 100);
+    auto* popup = canvas->add_component<PopupControl>();
+    popup->sfx_interface2 = hw::LoadClip("Assets/Sounds/sfx_interface2");
+
+    // The backdrop takes every touch meant for the screen below.
+    hw::RectTransform* bg = hw::add_ui_child(*canvas, "black_bg");
+    bg->stretch_to_parent();
+    hw::Image* dim = bg->game_object().add_component<hw::Image>();
+    dim->color = {0.0f, 0.0f, 0.0f, 0.72f};
+    bg->game_object().add_component<hw::BackHandler>()->on_back = [popup] {
+        if (popup->IsQuestion())
+            popup->PressNoOnProcessingResultMessage();
+        else if (popup->IsMessage())
+            popup->PressOkayOnProcessingResultMessage();
+    };
+    popup->black_bg = &bg->game_object();
+
+    hw::GameObject& window =
+        hw::add_ui_child(*canvas, "popup_window", kCentre, {0, 0}, {kWindowWidth, 420})
+            ->game_object();
+    popup->popup_window = window.add_component<hw::Image>();
+    popup->popup_window->sprite = "panel";
+    popup->popup_window->type = hw::Image::Type::Sliced;
+    popup->popup_window->color = {1.0f, 0.96f, 0.86f, 1.0f};
+
+    // The header is a tap target (the hidden debug unlock counts taps on it).
+    popup->header_text = Label(window, "header", kTop, {0, -18}, {kWindowWidth - 80, 70}, 62);
+    popup->header_text->font = "BebasNeue";
+    popup->header_text->color = {1.0f, 0.78f, 0.2f, 1.0f};
+    popup->header_text->outline_width = 4.0f;
+    popup->header_text->raycast_target = true;
+    auto* header_tap = popup->header_text->game_object().add_component<hw::Button>();
+    header_tap->transition = hw::Selectable::Transition::None;
+    header_tap->navigable = false;
+    header_tap->on_click.push_back([popup] { popup->PressedPopupHeader(); });
+
+    popup->body_text = Label(window, "body", kTop, {0, -92}, {kWindowWidth - 120, 200}, 40);
+    popup->body_text->color = kInk;
+    popup->body_text->alignment = hw::TextAlignment::Top;
+    popup->body_text->raycast_target = true;
+    popup->body_text->game_object().add_component<LinkOpener>();
+
+    popup->spinner =
+        &hw::add_ui_child(window, "spinner", kBottom, {0, 20}, {90, 90})->game_object();
+    hw::Image* dots = popup->spinner->add_component<hw::Image>();
+    dots->sprite = "spinner";
+    dots->raycast_target = false;
+
+    const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};
+    popup->ok_button = WideButton(window, "ok_button", kBottom, {0, 20}, green, popup->ok_text);
+    popup->ok_button->on_click.push_back([popup] { popup->PressOkayOnProcessingResultMessage(); });
+
+    hw::GameObject& pair =
+        hw::add_ui_child(window, "yes_no_buttons", kBottom, {0, 20}, {880, 90})->game_object();
+    popup->yes_no_buttons = &pair;
+    popup->yes_button =
+        WideButton(pair, "yes_button", {0.0f, 0.5f}, {20, 0}, green, popup->yes_text);
+    popup->yes_button->on_click.push_back([popup] { popup->PressYesOnProcessingResultMessage(); });
+    popup->no_button = WideButton(pair, "no_button", {1.0f, 0.5f}, {-20, 0}, red, popup->no_text);
+    popup->no_button->on_click.push_back([popup] { popup->PressNoOnProcessingResultMessage(); });
+
+    for (hw::GameObject* part : {popup->black_bg, &window}) part->set_active(false);
+    return popup;
+}
