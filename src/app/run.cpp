@@ -10,6 +10,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
+#include "engine/render/frame_stats.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/scenes/game_scenes.h"
@@ -35,6 +36,14 @@ void PrintReport() {
         std::fflush(stdout);
     }
 }
+
+// --frame-stats: the report lines read the rendered run's statistics while it lasts.
+struct CurrentFrameStats {
+    explicit CurrentFrameStats(const hw::FrameStats* stats) { hw::FrameStats::set_current(stats); }
+    ~CurrentFrameStats() { hw::FrameStats::set_current(nullptr); }
+    CurrentFrameStats(const CurrentFrameStats&) = delete;
+    CurrentFrameStats& operator=(const CurrentFrameStats&) = delete;
+};
 
 }  // namespace
 
@@ -63,7 +72,9 @@ int RunGame(const LaunchOptions& o) {
         DevControl::launched_from_menu = true;
     }
     if (!hw::engine().load_scene_now(scene)) return 1;
-    int code = windowed ? RunWindowed(o) : RunHeadless(o);
+    hw::FrameStats frame_stats;
+    CurrentFrameStats current_stats(windowed && o.frame_stats ? &frame_stats : nullptr);
+    int code = windowed ? RunWindowed(o, frame_stats) : RunHeadless(o);
     if (o.report) PrintReport();
     hw::PlayerPrefs::Instance().Save();
     // The scene goes while the services it uses still exist.

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/frame_stats.h"
+#include "engine/render/frames_in_flight.h"
 #include "engine/render/fullscreen_toggle.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
@@ -24,7 +28,7 @@ constexpr double kMaxFrameTime = 0.25;
 
 }  // namespace
 
-int RunWindowed(const LaunchOptions& o) {
+int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
     const bool screenshot = !o.screenshot.empty();
     hw::GlWindowOptions wo;
@@ -49,10 +53,26 @@ int RunWindowed(const LaunchOptions& o) {
         [&] { scene_renderer.render(engine.scene(), window->drawable_size()); });
     engine.use_virtual_clock(screenshot);
 
+    hw::FramesInFlight frames_in_flight;
+    // Screenshots run on the virtual clock as fast as they can; without vsync the game holds
+    // 60 frames per second itself.
+    const bool pace = !screenshot && !window->vsync();
+    hw::FramePacer pacer;
+
     using clock = std::chrono::steady_clock;
+    const auto run_start = clock::now();
+    auto seconds_since_start = [&] {
+        return std::chrono::duration<double>(clock::now() - run_start).count();
+    };
     auto last = clock::now();
+    double last_present = 0;
     int code = 0;
     while (!engine.quit_requested()) {
+        frames_in_flight.wait_for_slot();
+        if (pace) {
+            const double wait = pacer.wait_before_frame(seconds_since_start());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) engine.quit();
@@ -71,6 +91,10 @@ int RunWindowed(const LaunchOptions& o) {
             break;
         }
         window->swap();
+        frames_in_flight.frame_submitted();
+        const double presented = seconds_since_start();
+        stats.record(presented - last_present, presented, scene_renderer.last_stats().draw_calls);
+        last_present = presented;
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();

@@ -46,7 +46,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
     if (!w->context_) return failed("Could not create an OpenGL 3.3 core context", error);
     w->fullscreen_ = options.fullscreen;
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    w->set_vsync(options.vsync);
+    if (!w->set_vsync(options.vsync) && options.vsync)
+        log::info("No vsync from this display: frames are paced by the game");
     log::info("OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
               " on " + w->renderer_name());
     return w;
@@ -89,7 +90,9 @@ void GlWindow::set_fullscreen(bool on) {
 }
 
 bool GlWindow::set_vsync(bool on) {
-    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    const bool ok = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    vsync_ = on && ok && SDL_GL_GetSwapInterval() != 0;
+    return ok;
 }
 
 std::string GlWindow::renderer_name() const {

@@ -39,6 +39,8 @@ public:
     void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
     // False when the driver refuses (off-screen drivers have no vsync).
     bool set_vsync(bool on);
+    // Whether swaps wait for the display (else the window loop paces itself).
+    bool vsync() const { return vsync_; }
 
     SDL_Window* sdl_window() const { return window_; }
     std::string renderer_name() const;  // GL_RENDERER
@@ -48,6 +50,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace hw

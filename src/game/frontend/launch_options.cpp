@@ -68,6 +68,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             o.autopilot = true;
         else if (a == "--report")
             o.report = true;
+        else if (a == "--frame-stats")
+            o.frame_stats = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")
@@ -140,6 +142,7 @@ std::string LaunchOptions::Usage() {
            "  --level N             open level N as a normal run\n"
            "  --autopilot           press each button a player would press to go on\n"
            "  --report              print a JSON line when a level ends and at exit\n"
+           "  --frame-stats         add frame times, draw calls and peak memory to --report\n"
            "  --seed N              seed the global random source\n"
            "  --data-dir DIR        keep preferences and saves in DIR\n"
            "  --windowed            start in a window\n"

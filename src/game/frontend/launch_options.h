@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool touch = false;
     bool autopilot = false;
     bool report = false;
+    bool frame_stats = false;
     bool help = false;
     bool version = false;
     std::string scene;

@@ -1,5 +1,6 @@
 #include "game/scenes/main_game_scene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/resources.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/model_template.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/texture_store.h"
@@ -480,6 +482,18 @@ std::optional<std::string> LevelReportLine() {
     j["collected_this_level"] = gc->collected_this_level;
     j["collected_this_level_gold"] = gc->collected_this_level_gold;
     j["status"] = std::string(StatusName(gc->curr_level_status));
+    if (const hw::FrameStats* stats = hw::FrameStats::current()) {
+        const hw::FrameStats::Summary f = stats->summary();
+        auto hundredths = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };
+        j["frame_stats"] = {{"frames", f.frames},
+                            {"median_ms", hundredths(f.median_ms)},
+                            {"p99_ms", hundredths(f.p99_ms)},
+                            {"max_ms", hundredths(f.max_ms)},
+                            {"over_50ms", f.over_50ms},
+                            {"over_50ms_after_first_second", f.over_50ms_after_first_second},
+                            {"max_draw_calls", f.max_draw_calls},
+                            {"peak_resident_mb", hundredths(f.peak_resident_mb)}};
+    }
     return j.dump();
 }
 
