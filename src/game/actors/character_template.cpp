@@ -57,7 +57,8 @@ std::shared_ptr<const hw::GameObject> make_character_template() {
     auto* anm = root->add_component<hw::Animation>();
     anm->play_automatically = false;
     for (const char* clip : {"neutral", "movement", "movement_senior", "movement_child",
-                             "ability-punch", "ability-ram", "flying", "landing"})
+                             "ability-punch", "ability-ram", "dolphin-flip", "arms-flail", "dead",
+                             "dead-up", "spaz", "spaz-up"})
         anm->add_clip(clip);
     anm->set_default_clip("neutral");
     return root;

@@ -35,8 +35,9 @@ inline constexpr const char* punch_detector = "punch_detector";
 
 // The walking character: the "character" model (the figure above, drawn) with its humanoid
 // (speed not yet set), RedFlasher, CharacterLook (dressed at start) and its clips "neutral",
-// "movement", "movement_senior", "movement_child", "ability-punch" and "ability-ram". Parts a
-// damaged model lacks are added empty (logged).
+// "movement", "movement_senior", "movement_child", "ability-punch", "ability-ram", the fly-off
+// poses "dolphin-flip" and "arms-flail" and the lying poses "dead", "dead-up", "spaz" and
+// "spaz-up". Parts a damaged model lacks are added empty (logged).
 std::shared_ptr<const hw::GameObject> make_character_template();
 
 // A pack shown in a cart slot: the "roll_pack" model (its child "Model" drawn, ready for the

@@ -278,9 +278,12 @@ void humanoid::dump_on_cashier() {
     }
     tps_thrown = 0;
     for (int k = 0; k < cart_slots; k++) destroy_slot(k);
-    if (!is_player()) return;
     auto* gc = GameController::Instance.get();
     if (!gc) return;
+    if (!is_player()) {
+        gc->play_stats.shopper_banked_rolls += n * GameController::rolls_per_pack;
+        return;
+    }
     if (n > 0) {
         gc->collected_this_level += n * GameController::rolls_per_pack;
         actor_services::ShowBankedRolls(gc->collected_this_level);
@@ -411,6 +414,7 @@ void humanoid::CreateTPDrop(const hw::GameObject& puncher, bool is_gold) {
     if (!gc || !scene) return;
     const glm::vec3 pos = game_object().position();
     const glm::vec3 dir = unit_towards(pos, puncher.position());
+    gc->play_stats.packs_knocked_out++;
     if (gc->tp_drop_prefab) {
         hw::GameObject* pack = scene->instantiate(*gc->tp_drop_prefab, pos, glm::quat(1, 0, 0, 0));
         if (auto* drop = pack->get_component<dropped_tp>()) {

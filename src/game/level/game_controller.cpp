@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
+#include "game/actors/ai_scr_utils.h"
 #include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
@@ -560,8 +561,14 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         h->mob_style = humanoid::mob_style_T::player;
         // Dressed from the equipped items once the character models exist.
     } else {
-        if (DevControl::launched_from_menu) obj->add_component<ai_scr>()->canFlyOff = true;
-        // Loadouts (looks and gender) come with the character roster.
+        if (DevControl::launched_from_menu) {
+            auto* brain = obj->add_component<ai_scr>();
+            obj->add_component<ai_scr_utils>()->ai_scr_ = brain;
+            brain->canFlyOff = true;
+        }
+        // The gender comes from the shopper's loadout once the character roster exists; the
+        // global source keeps the store itself unchanged.
+        h->gender = hw::Random::Range(0, 2) == 0 ? "male" : "female";
         h->mob_style = humanoid::mob_style_T::hoarder;
     }
     ALL_HUMANS_.push_back(obj);

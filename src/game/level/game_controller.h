@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "game/level/difficulty.h"
+#include "game/level/level_play_stats.h"
 #include "game/level/level_random.h"
 #include "game/level/level_status.h"
 #include "game/level/player_input_reader.h"
@@ -39,6 +40,7 @@ public:
     hw::GameObject* bg_gradient = nullptr;
     int collected_this_level = 0;
     int collected_this_level_gold = 0;
+    LevelPlayStats play_stats;
     std::shared_ptr<const hw::GameObject> prefab_collect_tp;
     std::shared_ptr<const hw::GameObject> prefab_collect_tp_particle_destroyed;
     std::shared_ptr<const hw::GameObject> tp_drop_prefab;

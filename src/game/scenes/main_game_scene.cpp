@@ -481,6 +481,11 @@ std::optional<std::string> LevelReportLine() {
     j["collect_required"] = GameController::collect_required;
     j["collected_this_level"] = gc->collected_this_level;
     j["collected_this_level_gold"] = gc->collected_this_level_gold;
+    j["shoppers_banked"] = gc->play_stats.shopper_banked_rolls;
+    j["packs_knocked_out"] = gc->play_stats.packs_knocked_out;
+    j["fly_offs"] = gc->play_stats.fly_offs;
+    j["stuns"] = gc->play_stats.stuns;
+    j["requirement_met"] = gc->collected_this_level >= GameController::collect_required;
     j["status"] = std::string(StatusName(gc->curr_level_status));
     if (const hw::FrameStats* stats = hw::FrameStats::current()) {
         const hw::FrameStats::Summary f = stats->summary();
