@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/platform/text_asset.h"
 #include "engine/render/model_template.h"
 #include "engine/render/sprite_images.h"
 #include "engine/ui/event_system.h"
@@ -27,6 +28,7 @@ void install_engine_hooks(Engine& engine) {
     install_ui_input_source();
     install_sprite_loader();
     register_model_reader();
+    register_text_reader();
     install_animation_hook(engine);
     Audio::install(engine);
 }

@@ -241,6 +241,7 @@ void GameObject::enter_scene(Scene* scene) {
 
 void GameObject::mark_destroyed() {
     destroyed_ = true;
+    life_.reset();
     for (auto& c : components_) c->destroyed_ = true;
     for (auto& ch : children_) ch->mark_destroyed();
 }

@@ -33,6 +33,9 @@ public:
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
     void set_active(bool active);
     bool destroyed() const { return destroyed_; }
+    // Expires when the object is destroyed, so work that finishes later (an asset load) can
+    // tell whether the object it was for is still there without touching a freed object.
+    std::weak_ptr<const void> life() const { return life_; }
     Scene* scene() const { return scene_; }
 
     // Hierarchy. Re-parenting keeps the world placement unless told otherwise; a null parent
@@ -143,6 +146,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroyed_ = false;
+    std::shared_ptr<const void> life_ = std::make_shared<char>(0);
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -48,6 +48,25 @@ void write(Level level, std::string_view text) {
     for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
 
+std::string sanitize(std::string_view text, size_t max_bytes) {
+    std::string out;
+    const bool cut = text.size() > max_bytes;
+    if (cut) text = text.substr(0, max_bytes);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    if (cut) out += "...";
+    return out;
+}
+
 void set_file(const std::filesystem::path& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);

@@ -26,6 +26,10 @@ inline void error(std::string_view text) {
     write(Level::Error, text);
 }
 
+// Outside text (file contents, keys, names) made safe for a log line: control bytes escaped as
+// \xNN, and cut to `max_bytes` with "..." after it.
+std::string sanitize(std::string_view text, size_t max_bytes = 200);
+
 // Appends every later line to this file; an empty path stops file logging.
 void set_file(const std::filesystem::path& path);
 // Quiet mode keeps lines off stderr (captures and the file still get them).

@@ -99,14 +99,16 @@ void AssetLoader::poll() {
 
 void AssetLoader::instantiate(const std::string& address, GameObject* parent,
                               std::function<void(GameObject*, const std::string&)> done) {
-    load<GameObject>(address,
-                     [parent, done](std::shared_ptr<GameObject> tmpl, const std::string& err) {
-                         if (!tmpl || !parent || parent->destroyed() || !parent->scene()) {
-                             done(nullptr, tmpl ? "the parent is gone" : err);
-                             return;
-                         }
-                         done(parent->scene()->instantiate(*tmpl, parent), "");
-                     });
+    // The parent may be destroyed and freed before the load completes.
+    std::weak_ptr<const void> alive = parent ? parent->life() : std::weak_ptr<const void>{};
+    load<GameObject>(
+        address, [parent, alive, done](std::shared_ptr<GameObject> tmpl, const std::string& err) {
+            if (!tmpl || !parent || alive.expired() || !parent->scene()) {
+                done(nullptr, tmpl ? "the parent is gone" : err);
+                return;
+            }
+            done(parent->scene()->instantiate(*tmpl, parent), "");
+        });
 }
 
 void AssetLoader::release(const std::string& address) {

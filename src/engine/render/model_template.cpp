@@ -3,7 +3,10 @@
 #include <map>
 #include <string>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/clip_parser.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_mesh.h"
@@ -59,7 +62,18 @@ void register_model_reader() {
     loader.register_reader<GameObject>([](const std::filesystem::path& file, std::string&) {
         ModelRecipe recipe = load_model_recipe(file);
         recipe.name = file.stem().string();
-        return build_model_template(recipe);
+        std::shared_ptr<GameObject> tmpl = build_model_template(recipe);
+        // A clip beside the recipe (a rig's motion) comes with it as its default clip.
+        std::filesystem::path clip_file = file;
+        clip_file.replace_extension(".clip");
+        if (std::optional<std::string> text = read_file_bytes(clip_file)) {
+            auto clip = std::make_shared<AnimationClip>(parse_clip(*text, clip_file.string()));
+            auto* anim = tmpl->add_component<Animation>();
+            anim->play_automatically = false;
+            anim->add_clip(clip);
+            anim->set_default_clip(clip->name);
+        }
+        return tmpl;
     });
 }
 

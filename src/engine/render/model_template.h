@@ -21,7 +21,8 @@ public:
 };
 
 // Lets the asset loader serve object templates from model recipes ("Assets/....prefab" may be
-// served by a ".model" file of the same name).
+// served by a ".model" file of the same name). A ".clip" file beside the recipe gives the
+// template an Animation holding that clip as its default (not played automatically).
 void register_model_reader();
 
 }  // namespace hw

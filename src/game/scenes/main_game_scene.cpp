@@ -27,6 +27,8 @@
 #include "game/actors/character_template.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
+#include "game/cosmetics/loadout_manager.h"
+#include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
@@ -470,6 +472,8 @@ void ResetLevelStatics() {
     GameController::ResetStatics();
     DevControl::ResetStatics();
     ColorSchemeController::ResetStatics();
+    SkinsControl::ResetStatics();
+    LoadoutManager::ResetStatics();
 }
 
 std::optional<std::string> LevelReportLine() {

@@ -1,0 +1,22 @@
+#include "engine/platform/text_asset.h"
+
+#include <memory>
+
+#include "engine/platform/asset_loader.h"
+#include "engine/platform/atomic_file.h"
+
+namespace hw {
+
+void register_text_reader() {
+    AssetLoader::get().register_reader<TextAsset>(
+        [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<TextAsset> {
+            std::optional<std::string> bytes = read_file_bytes(file);
+            if (!bytes) {
+                error = "cannot be read";
+                return nullptr;
+            }
+            return std::make_shared<TextAsset>(TextAsset{std::move(*bytes)});
+        });
+}
+
+}  // namespace hw
