@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglm-dev libstb-dev
     libopenal-dev nlohmann-json3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -34,6 +34,16 @@ build() {
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+check_format() {
+    local bad
+    bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*: warning' | sort -u || true)
+    if [ -n "$bad" ]; then
+        echo "Not formatted with clang-format (run clang-format -i on them):" >&2
+        echo "${bad//: warning/}" >&2
+        exit 1
+    fi
+}
+
 cmd=${1:-play}
 shift || true
 install_missing
@@ -50,8 +60,11 @@ play)
     ;;
 test)
     if [ "${CI:-}" = "true" ]; then
+        check_format
         dir=build-ci
         build "$dir" -DCMAKE_BUILD_TYPE=Debug -DHW_WERROR=ON -DHW_SANITIZE=ON
+        # Checks that would skip themselves without a GL context or an audio device fail here.
+        export HW_REQUIRE_GL=1 HW_REQUIRE_AUDIO=1
         export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
         export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
         export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -67,6 +80,12 @@ test)
     trap 'rm -rf "$tmp"' EXIT
     export XDG_DATA_HOME=$tmp
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+    if [ "${CI:-}" = "true" ]; then
+        # The whole binary as one process in a random order: no test may lean on another's state.
+        (cd "$dir" && ./hoardwick_tests --gtest_shuffle --gtest_brief=1)
+        # Release with warnings as errors: the optimiser's warnings differ from Debug's.
+        build build-ci-release -DCMAKE_BUILD_TYPE=Release -DHW_WERROR=ON
+    fi
     ;;
 *)
     echo "usage: bash setup.sh play|test" >&2

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,6 +26,12 @@ namespace {
 
 // A long stall (a dragged window, a debugger) must not turn into a burst of physics steps.
 constexpr double kMaxFrameTime = 0.25;
+
+std::string SecondsText(double s) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, s, std::chars_format::fixed, 2).ptr;
+    return std::string(buf, end) + " s";
+}
 
 }  // namespace
 
@@ -67,6 +74,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     auto last = clock::now();
     double last_present = 0;
     int code = 0;
+    bool shot_taken = false;
     while (!engine.quit_requested()) {
         frames_in_flight.wait_for_slot();
         if (pace) {
@@ -88,6 +96,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
                 hw::log::error("Could not write the screenshot " + o.screenshot);
                 code = 1;
             }
+            shot_taken = true;
             break;
         }
         window->swap();
@@ -98,5 +107,12 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();
+    if (screenshot && !shot_taken) {
+        // A run that ends early (the level quit, --seconds) must not pass for a written picture.
+        hw::log::error("No screenshot written to " + o.screenshot + ": the run ended at " +
+                       SecondsText(engine.time()) + ", before --after-seconds " +
+                       SecondsText(o.after_seconds));
+        code = 1;
+    }
     return code;
 }

@@ -12,10 +12,8 @@
 
 namespace {
 
-// The game binary: ctest names it, a direct run finds it beside the test binary.
 std::string GameBinary() {
-    if (const char* b = std::getenv("HW_BINARY")) return b;
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "hoardwick").string();
+    return HW_BINARY;
 }
 
 struct GameRun {

@@ -41,11 +41,8 @@ Engine& Engine::get() {
 
 void Engine::reset() {
     auto& e = instance();
-    std::map<std::string, SceneBuilder> builders;
-    if (e) builders = std::move(e->builders_);
     e.reset();
     e = std::make_unique<Engine>();
-    e->builders_ = std::move(builders);
 }
 
 void Engine::register_scene(const std::string& name, SceneBuilder builder) {

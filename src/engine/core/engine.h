@@ -18,8 +18,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 class Engine {
 public:
     static Engine& get();
-    // A fresh engine for a test or a new run: scenes, routines, clocks and hooks are dropped;
-    // registered scene builders are kept.
+    // A fresh engine for a test or a new run: scenes, scene builders, routines, clocks and hooks
+    // are all dropped.
     static void reset();
 
     void register_scene(const std::string& name, SceneBuilder builder);

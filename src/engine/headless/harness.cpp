@@ -18,9 +18,7 @@
 
 namespace hw {
 
-namespace {
-
-void reset_process_state() {
+void Harness::reset_process_state() {
     Engine::reset();
     AssetLoader::reset();
     PlayerPrefs::ResetInstance();
@@ -31,6 +29,8 @@ void reset_process_state() {
     // After the engine, whose scene may still stop its sounds on the way out.
     Audio::reset();
 }
+
+namespace {
 
 std::filesystem::path make_temp_dir() {
     std::string pattern =

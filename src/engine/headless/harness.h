@@ -21,6 +21,10 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
+    // What every harness resets when it starts and ends: engine, asset loader, preferences,
+    // settings, input, animation clips and audio, and the random source seeded with 1.
+    static void reset_process_state();
+
     bool load(const std::string& scene_name);
     Scene& scene() { return engine().scene(); }
 

@@ -10,6 +10,7 @@
 #include "engine/headless/harness.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
+#include "support/required_check.h"
 
 namespace hw {
 namespace {
@@ -167,7 +168,8 @@ TEST_F(AudioService, TemplatesCopySettingsButNotTheVoice) {
 
 TEST_F(AudioService, OneShotsPlayOnPooledVoices) {
     Audio::use_backend(AudioBackend::Loopback);
-    if (Audio::get().device().backend() != AudioBackend::Loopback) GTEST_SKIP() << "no loopback";
+    if (Audio::get().device().backend() != AudioBackend::Loopback)
+        HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_AUDIO") << "no loopback";
     Audio::get().play_one_shot(nullptr);
     EXPECT_LT(peak(render(0.05)), 1e-4);
     // More one-shots than voices: the last ones still sound, taking over the oldest.

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/audio/audio_levels.h"
 #include "engine/audio/ogg_decoder.h"
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
 
 namespace hw {
 namespace {
@@ -34,11 +34,11 @@ protected:
               "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
         fs::create_directories(root_ / "sfx/boss");
         fs::copy_file(kData / "tone.ogg", root_ / "sfx/boss/roar_1.ogg");
-        setenv("HW_ASSETS", root_.c_str(), 1);
+        set_assets_root(root_);
         clear_clip_cache();
     }
     void TearDown() override {
-        unsetenv("HW_ASSETS");
+        set_assets_root({});
         clear_clip_cache();
         fs::remove_all(root_);
     }
@@ -98,10 +98,13 @@ TEST_F(ClipLoader, LoadsEachKindAndSharesClips) {
 
 TEST_F(ClipLoader, ReloadsAfterTheCacheIsCleared) {
     const auto first = LoadClip("Assets/Sounds/beep.wav");
+    ASSERT_TRUE(first);
     write(root_ / "Sounds/beep.sfx", "layer sine\n length 0.5\n");
     EXPECT_EQ(LoadClip("Assets/Sounds/beep.wav"), first);
     clear_clip_cache();
-    EXPECT_NEAR(LoadClip("Assets/Sounds/beep.wav")->length(), 0.55, 0.001);
+    const auto reloaded = LoadClip("Assets/Sounds/beep.wav");
+    ASSERT_TRUE(reloaded);
+    EXPECT_NEAR(reloaded->length(), 0.55, 0.001);
 }
 
 TEST_F(ClipLoader, BadFilesAreLoggedAndFallBack) {

@@ -11,9 +11,9 @@ struct Steps : hw::ComponentOf<Steps> {
 }  // namespace
 
 TEST(Harness, StepsFramesSecondsAndPhysicsSteps) {
+    hw::Harness h;
     hw::engine().register_scene("steps",
                                 [](hw::Scene& s) { s.create("o")->add_component<Steps>(); });
-    hw::Harness h;
     ASSERT_TRUE(h.load("steps"));
     auto* s = h.scene().find("o")->get_component<Steps>();
     h.seconds(2.0);

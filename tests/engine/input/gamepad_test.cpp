@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input.h"
+#include "support/required_check.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ void pump(hw::SdlInput& sdl) {
 
 TEST(Gamepad, HotPlugAndRumbleThroughSdl) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        GTEST_SKIP() << "no SDL game controller support: " << SDL_GetError();
+        HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL")
+            << "no SDL game controller support: " << SDL_GetError();
     }
     VirtualPad pad;
     {

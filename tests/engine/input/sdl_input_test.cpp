@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "support/required_check.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ TEST(SdlInput, UnopenableGamepadIsLoggedAndNotConnected) {
 }
 
 TEST(SdlInput, WindowSizeAndTextInputSwitch) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << "no video: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("input", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {

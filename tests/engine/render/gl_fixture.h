@@ -9,6 +9,7 @@
 
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
+#include "support/required_check.h"
 
 // Mesa unloads its DRI driver when the last context goes, so the leak checker at exit cannot
 // name the driver's own allocations and the driver suppressions miss. Keeping the loaded
@@ -34,7 +35,7 @@ protected:
         options.vsync = false;
         std::string error;
         window = hw::GlWindow::create(options, &error);
-        if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
+        if (!window) HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << "No OpenGL 3.3 context: " << error;
         pin_gl_driver();
         renderer = std::make_unique<hw::Renderer>();
         renderer->set_screen_size(window->drawable_size());

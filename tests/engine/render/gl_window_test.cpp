@@ -8,6 +8,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/render/fullscreen_toggle.h"
 #include "gl_fixture.h"
+#include "support/required_check.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         options.hidden = true;
         window = hw::GlWindow::create(options, &error);
-        if (!window) GTEST_SKIP() << "No OpenGL 3.3 context: " << error;
+        if (!window) HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << "No OpenGL 3.3 context: " << error;
         pin_gl_driver();
     }
     hw::GlWindowOptions options;

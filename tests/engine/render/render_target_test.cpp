@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "gl_fixture.h"
+#include "support/required_check.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(RenderTargetTest, WindowFramebufferReadsBackAndTargetsResize) {
 TEST_F(RenderTargetTest, ShadersAlsoCompileAsGlslEs) {
     bool supported = false;
     const auto failures = renderer->check_gles_shaders(&supported);
-    if (!supported) GTEST_SKIP() << "driver takes no GLSL ES shaders";
+    if (!supported) HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << "driver takes no GLSL ES shaders";
     for (const auto& f : failures) ADD_FAILURE() << f;
 }
 
@@ -210,7 +211,8 @@ TEST_F(RenderTargetTest, LinesAndParticlesDrawWhereTheyAre) {
     hw::Material dot(hw::shaders::kParticle);
     const hw::LineItem line{pts, 0.5f, glm::vec4(1.0f), &line_mat, 0};
     const hw::ParticleItem puff{&particles, &dot, 0};
-    renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1), {}}, &target);
+    renderer->render(cam, hw::RenderList{{}, std::span(&line, 1), std::span(&puff, 1), {}},
+                     &target);
     hw::Bitmap img = renderer->read_back(&target);
     EXPECT_TRUE(pixel_is(img, 16, 8, {255, 0, 0, 255}));  // z = 1 is a quarter from the top
     EXPECT_TRUE(pixel_is(img, 16, 16, {0, 0, 0, 255}));

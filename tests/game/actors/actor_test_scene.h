@@ -37,12 +37,12 @@ protected:
     void build() {
         // The characters act as in a level opened from the menu.
         DevControl::launched_from_menu = true;
+        harness = std::make_unique<hw::Harness>();
         hw::engine().register_scene("actors-test", [](hw::Scene& s) {
             hw::GameObject* level = s.create("level");
             level->add_component<GameController>();
             level->add_component<mapControl>();
         });
-        harness = std::make_unique<hw::Harness>();
         ASSERT_TRUE(harness->load("actors-test"));
         gc = GameController::Instance;
         map = mapControl::Instance;

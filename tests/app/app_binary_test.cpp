@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/temp_dir.h"
+#include "engine/render/bitmap.h"
+#include "support/required_check.h"
+
+namespace {
+
+// One run of the real game binary, with a data folder of its own and the CI environment.
+struct GameRun {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = "XDG_DATA_HOME=" + Quoted((dir / "xdg").string()) +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null"
+                          " LP_NUM_THREADS=2 " +
+                          Quoted(HW_BINARY);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command +=
+        " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string());
+    const int status = std::system(command.c_str());
+    GameRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = TempDir::read(dir / "out.txt");
+    r.err = TempDir::read(dir / "err.txt");
+    return r;
+}
+
+TEST(AppBinary, HelpListsTheOptions) {
+    TempDir dir;
+    const GameRun r = RunGame(dir, {"--help"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* option : {"--level", "--screenshot", "--after-seconds", "--headless"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
+    TempDir dir;
+    const GameRun r = RunGame(dir, {"--headless", "--seconds", "1", "--data-dir", dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "hoardwick.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+}
+
+// The windowed loop, the renderer and the shaders, as a player starts them.
+TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
+    TempDir dir;
+    const auto shot = dir / "shot.png";
+    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "640x360", "--screenshot",
+                                    shot.string(), "--after-seconds", "3"});
+    if (r.err.find("Could not open the game window") != std::string::npos)
+        HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto image = hw::Bitmap::load_png(shot);
+    ASSERT_TRUE(image) << shot;
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 360);
+    // A store with shelves, shoppers and the interface, not a cleared screen.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < image->rgba.size(); i += 4)
+        colours.insert(uint32_t(image->rgba[i]) << 16 | uint32_t(image->rgba[i + 1]) << 8 |
+                       image->rgba[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+}
+
+TEST(AppBinary, ScreenshotAfterTheRunEndsFailsLoudly) {
+    TempDir dir;
+    const auto shot = dir / "shot.png";
+    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "320x180", "--screenshot",
+                                    shot.string(), "--after-seconds", "5", "--seconds", "0.5"});
+    if (r.err.find("Could not open the game window") != std::string::npos)
+        HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("No screenshot written to " + shot.string()), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+}  // namespace
