@@ -16,7 +16,8 @@ struct Mover : hw::ComponentOf<Mover> {
 void BM_PhysicsStep1000Objects(benchmark::State& state) {
     hw::Engine::reset();
     auto& scene = hw::engine().scene();
-    for (int i = 0; i < 1000; i++) scene.create("o" + std::to_string(i))->add_component<Mover>();
+    for (int i = 0; i < 1000; i++)
+        scene.create(std::string("o").append(std::to_string(i)))->add_component<Mover>();
     hw::engine().step_frame(0.02);
     for (auto _ : state) scene.fixed_update();
     hw::Engine::reset();
@@ -27,7 +28,8 @@ BENCHMARK(BM_PhysicsStep1000Objects)->Unit(benchmark::kMicrosecond);
 void BM_Frame1000Objects(benchmark::State& state) {
     hw::Engine::reset();
     auto& scene = hw::engine().scene();
-    for (int i = 0; i < 1000; i++) scene.create("o" + std::to_string(i))->add_component<Mover>();
+    for (int i = 0; i < 1000; i++)
+        scene.create(std::string("o").append(std::to_string(i)))->add_component<Mover>();
     for (auto _ : state) hw::engine().step_frame(0.02);
     hw::Engine::reset();
 }

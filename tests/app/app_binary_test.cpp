@@ -19,19 +19,21 @@ struct GameRun {
 };
 
 std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    std::string q(1, '\'');
+    for (char c : s) c == '\'' ? q.append("'\\''") : q.append(1, c);
+    q.push_back('\'');
+    return q;
 }
 
 GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = "XDG_DATA_HOME=" + Quoted((dir / "xdg").string()) +
-                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null"
-                          " LP_NUM_THREADS=2 " +
-                          Quoted(HW_BINARY);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command +=
-        " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string());
+    std::string command = "XDG_DATA_HOME=";
+    command.append(Quoted((dir / "xdg").string()))
+        .append(" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null")
+        .append(" LP_NUM_THREADS=2 ")
+        .append(Quoted(HW_BINARY));
+    for (const std::string& a : args) command.append(" ").append(Quoted(a));
+    command.append(" >").append(Quoted((dir / "out.txt").string()));
+    command.append(" 2>").append(Quoted((dir / "err.txt").string()));
     const int status = std::system(command.c_str());
     GameRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -80,8 +80,11 @@ std::optional<float> parse_value(const Token& t) {
     return parse_clip_number(t.text);
 }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
 std::string quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string q(1, '"');
+    q.append(s).push_back('"');
+    return q;
 }
 
 std::string format_float(float f) {

@@ -175,8 +175,10 @@ void GUIController::SetOnScreenKeyBindings(bool enable) {
     for (const auto& [label, name] : labels) {
         if (!label) continue;
         label->game_object().set_active(enable);
-        if (enable)
-            label->text =
-                "[" + (keys ? keys->GetBindingString(name) : std::string("Unbound")) + "]";
+        if (!enable) continue;
+        // Appended to a fresh string: GCC 12 warns falsely (-Wrestrict) on "[" + std::string.
+        std::string shown(1, '[');
+        shown.append(keys ? keys->GetBindingString(name) : std::string("Unbound")).push_back(']');
+        label->text = std::move(shown);
     }
 }

@@ -53,7 +53,7 @@ std::string SectionNotFound(std::string_view language) {
 
 std::optional<std::string> LoreText::ParseSection(std::string_view fullText,
                                                   std::string_view language) {
-    std::string tag = "[" + std::string(language) + "]";
+    std::string tag = std::string("[").append(language).append("]");
     size_t at = FindIgnoringCase(fullText, tag);
     if (at == std::string_view::npos) return std::nullopt;
     size_t start = at + tag.size();
