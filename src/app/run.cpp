@@ -11,6 +11,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/render/frame_stats.h"
+#include "game/consent/age_gate.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/scenes/game_scenes.h"
@@ -71,6 +72,8 @@ int RunGame(const LaunchOptions& o) {
         scene = StartupSceneName();
         DevControl::launched_from_menu = true;
     }
+    // The age question comes once per run, at the first scene after the intro.
+    AgeGate::start_up_hook_pending = true;
     if (!hw::engine().load_scene_now(scene)) return 1;
     hw::FrameStats frame_stats;
     CurrentFrameStats current_stats(windowed && o.frame_stats ? &frame_stats : nullptr);

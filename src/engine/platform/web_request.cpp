@@ -27,6 +27,7 @@ struct WebRequest::Transfer {
     long status = 0;
     std::string body;
     std::string error;
+    std::string content_type;
     char curl_error[CURL_ERROR_SIZE] = {};
 
     static size_t on_data(char* data, size_t size, size_t count, void* user) {
@@ -65,12 +66,16 @@ struct WebRequest::Transfer {
         } else {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             if (status >= 400) error = "HTTP status " + std::to_string(status);
+            const char* type = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+                content_type = type;
         }
         if (!error.empty()) body.clear();
     }
 };
 
-WebRequest::WebRequest(std::string url, std::chrono::milliseconds timeout, size_t max_bytes)
+WebRequest::WebRequest(std::string url, std::chrono::milliseconds timeout, size_t max_bytes,
+                       bool follow_redirects)
     : url_(std::move(url)), transfer_(std::make_unique<Transfer>()) {
     init_curl_once();
     Transfer& t = *transfer_;
@@ -85,7 +90,7 @@ WebRequest::WebRequest(std::string url, std::chrono::milliseconds timeout, size_
     curl_easy_setopt(t.easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, follow_redirects ? 1L : 0L);
     curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
@@ -128,6 +133,10 @@ const std::string& WebRequest::body() const {
 
 const std::string& WebRequest::error() const {
     return done() ? transfer_->error : kEmpty;
+}
+
+const std::string& WebRequest::content_type() const {
+    return done() ? transfer_->content_type : kEmpty;
 }
 
 std::string WebRequest::Escape(std::string_view text) {

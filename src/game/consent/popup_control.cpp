@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/consent/age_gate.h"
 #include "game/frontend/auto_destroy_sfx.h"
 
 namespace {
@@ -85,6 +86,7 @@ void PopupControl::start() {
 }
 
 void PopupControl::ShowWindow(std::string header, std::string body) {
+    _showingTerms = false;
     SetText(header_text, std::move(header));
     SetText(body_text, std::move(body));
     SetActive(black_bg, true);
@@ -136,6 +138,7 @@ void PopupControl::ShowProcessingResultYesNo(std::string header, std::string bod
 }
 
 void PopupControl::HideProcessingResultMessage() {
+    _showingTerms = false;
     SetActive(black_bg, false);
     SetActive(popup_window, false);
     SetActive(ok_button, false);
@@ -193,6 +196,16 @@ void PopupControl::ShowDebugModeUnavailable(std::function<void()> open_debug_pag
     _openDebugPage = std::move(open_debug_page);
 }
 
+void PopupControl::ShowAgeGateWindow() {
+    ShowProcessing(TranslatePersistent("Loading"), TranslatePersistent("Please Wait"));
+    if (AgeGate* gate = AgeGate::Instance) {
+        gate->Init();
+    } else {
+        hw::log::warning("No age gate in this scene");
+        HideProcessing();
+    }
+}
+
 bool PopupControl::TryShowTermsAndConditionsOnStartup() {
     const int accepted = Prefs().GetInt("terms_accepted");
     if (accepted != 0 || Prefs().HasKey("age_gate")) {
@@ -227,6 +240,7 @@ void PopupControl::ActuallyShowTermsAndConditions() {
     main_text = ReplaceAll(std::move(main_text), "<link>", "<link=\"" + page + "\">");
     ShowProcessingResultMessage(TranslatePersistent("UPDATE"), first_line + "\n\n" + main_text,
                                 TranslatePersistent("CONTINUE"), &PopupControl::WriteAcceptedTerms);
+    _showingTerms = true;
 }
 
 void PopupControl::WriteAcceptedTerms() {

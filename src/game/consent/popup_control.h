@@ -59,6 +59,9 @@ public:
     // taps stores "debug_enabled" = 1 and runs open_debug_page.
     void ShowDebugModeUnavailable(std::function<void()> open_debug_page);
 
+    // The busy notice while the age gate finds the player's place, then the age question.
+    void ShowAgeGateWindow();
+
     // The terms notice when the accepted version is older than terms_version (true when shown,
     // or when a new player is to meet the age question first).
     bool TryShowTermsAndConditionsOnStartup();
@@ -73,6 +76,8 @@ public:
     bool IsBusy() const;
     bool IsMessage() const;
     bool IsQuestion() const;
+    // Whether the popup up is the terms notice.
+    bool IsTermsNotice() const { return IsMessage() && _showingTerms; }
 
     static void ResetStatics();
 
@@ -88,5 +93,6 @@ private:
     hw::RoutineHandle _fit;
     int _headerTaps = 0;
     bool _countingHeaderTaps = false;
+    bool _showingTerms = false;
     std::function<void()> _openDebugPage;
 };

@@ -27,6 +27,9 @@
 #include "game/actors/character_template.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
+#include "game/consent/age_gate.h"
+#include "game/consent/consent_report.h"
+#include "game/consent/popup_control.h"
 #include "game/cosmetics/loadout_manager.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
@@ -474,6 +477,8 @@ void ResetLevelStatics() {
     ColorSchemeController::ResetStatics();
     SkinsControl::ResetStatics();
     LoadoutManager::ResetStatics();
+    PopupControl::ResetStatics();
+    AgeGate::ResetStatics();
 }
 
 std::optional<std::string> LevelReportLine() {
@@ -503,6 +508,7 @@ std::optional<std::string> LevelReportLine() {
                             {"max_draw_calls", f.max_draw_calls},
                             {"peak_resident_mb", hundredths(f.peak_resident_mb)}};
     }
+    AddConsentReport(j);
     return j.dump();
 }
 

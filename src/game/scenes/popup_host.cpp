@@ -10,8 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
+#include "game/consent/age_gate.h"
+#include "game/consent/consent_autopilot.h"
 #include "game/consent/link_opener.h"
 #include "game/consent/popup_control.h"
+#include "game/frontend/launch_options.h"
 
 namespace {
 
@@ -110,5 +113,9 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     popup->no_button->on_click.push_back([popup] { popup->PressNoOnProcessingResultMessage(); });
 
     for (hw::GameObject* part : {popup->black_bg, &window}) part->set_active(false);
+
+    hw::GameObject* gate = scene.create("AgeGate");
+    gate->add_component<AgeGate>();
+    if (LaunchOptions::Current().autopilot) gate->add_component<ConsentAutopilot>();
     return popup;
 }
