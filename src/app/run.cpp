@@ -4,9 +4,11 @@
 
 #include "app/window_loop.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/clip_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/engine_hooks.h"
+#include "engine/platform/cache_dir.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
@@ -57,9 +59,14 @@ int RunGame(const LaunchOptions& o) {
     hw::log::set_file(hw::data_dir() / "hoardwick.log");
     if (o.seed) hw::Random::Seed(*o.seed);
     const bool windowed = !o.headless;
-    // Screenshots and headless runs are silent; the game plays through the sound device.
-    hw::Audio::use_backend(windowed && o.screenshot.empty() ? hw::AudioBackend::OpenAL
-                                                            : hw::AudioBackend::Null);
+    // Screenshots and headless runs are silent and synthesise nothing; the game plays through
+    // the sound device, synthesising each sound once and keeping it for later runs.
+    const bool audible = windowed && o.screenshot.empty();
+    hw::Audio::use_backend(audible ? hw::AudioBackend::OpenAL : hw::AudioBackend::Null);
+    hw::ClipSynthesis synthesis;
+    synthesis.silent = !audible;
+    if (audible && !hw::cache_dir().empty()) synthesis.disk_cache = hw::cache_dir() / "sounds";
+    hw::set_clip_synthesis(synthesis);
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     std::string scene = o.scene;

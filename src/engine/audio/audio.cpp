@@ -196,6 +196,7 @@ Audio& Audio::get() {
 void Audio::reset() {
     instance().reset();
     backend_choice() = AudioBackend::Null;
+    set_clip_synthesis({});
 }
 
 void Audio::use_backend(AudioBackend backend) {

@@ -10,11 +10,19 @@ AudioClip::AudioClip(std::string name, int sample_rate, int channels, std::vecto
     : name_(std::move(name)),
       sample_rate_(sample_rate),
       channels_(channels),
-      samples_(std::move(samples)) {
+      samples_(std::move(samples)),
+      frames_(0) {
     if (sample_rate_ <= 0 || (channels_ != 1 && channels_ != 2)) {
         throw std::invalid_argument("AudioClip needs a positive rate and one or two channels");
     }
     samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+    frames_ = samples_.size() / static_cast<size_t>(channels_);
+}
+
+AudioClip AudioClip::silent(std::string name, int sample_rate, int channels, size_t frames) {
+    AudioClip clip(std::move(name), sample_rate, channels, {});
+    clip.frames_ = frames;
+    return clip;
 }
 
 AudioClip make_clip(std::string name, int sample_rate, int channels,

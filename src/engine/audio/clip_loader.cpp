@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/audio/clip_disk_cache.h"
 #include "engine/audio/ogg_decoder.h"
 #include "engine/audio/song.h"
 #include "engine/audio/sound_recipe.h"
@@ -23,6 +25,7 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> clips;
+    ClipSynthesis synthesis;
 };
 
 Cache& cache() {
@@ -43,6 +46,19 @@ std::optional<std::string> read_file(const std::filesystem::path& file) {
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes;
+}
+
+ClipSynthesis current_synthesis() {
+    std::lock_guard lock(cache().mutex);
+    return cache().synthesis;
+}
+
+// Stereo like the music, so both reach the speakers at the level they were made at.
+std::shared_ptr<const AudioClip> stereo_clip(const std::string& name,
+                                             const std::vector<float>& mono) {
+    std::vector<float> samples(2 * mono.size());
+    for (size_t i = 0; i < mono.size(); i++) samples[2 * i] = samples[2 * i + 1] = mono[i];
+    return std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
 }
 
 void log_problems(const std::filesystem::path& file, const std::vector<std::string>& problems) {
@@ -92,17 +108,33 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
     if (ext == ".ogg") {
         clip = decode_ogg(
             std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), name);
-    } else if (ext == ".sfx") {
-        // Stereo like the music, so both reach the speakers at the level they were made at.
-        const auto mono =
-            synth::render_recipe(synth::parse_recipe(*bytes, problems), kSynthSampleRate);
-        std::vector<float> samples(2 * mono.size());
-        for (size_t i = 0; i < mono.size(); i++) samples[2 * i] = samples[2 * i + 1] = mono[i];
-        clip = std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
-    } else if (ext == ".song") {
-        const auto samples =
-            music::render_song(music::parse_song(*bytes, problems), kSynthSampleRate);
-        clip = std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
+    } else if (ext == ".sfx" || ext == ".song") {
+        // Parsed every time, so a recipe's mistakes are logged on every run.
+        const ClipSynthesis synthesis = current_synthesis();
+        std::function<std::shared_ptr<const AudioClip>()> make;
+        if (ext == ".sfx") {
+            const synth::Recipe recipe = synth::parse_recipe(*bytes, problems);
+            if (synthesis.silent) {
+                clip = std::make_shared<const AudioClip>(AudioClip::silent(
+                    name, kSynthSampleRate, 2,
+                    synth::layers_frames(recipe.layers, synth::kRecipeGate, kSynthSampleRate)));
+            }
+            make = [&name, recipe] {
+                return stereo_clip(name, synth::render_recipe(recipe, kSynthSampleRate));
+            };
+        } else {
+            const music::Song song = music::parse_song(*bytes, problems);
+            if (synthesis.silent) {
+                clip = std::make_shared<const AudioClip>(AudioClip::silent(
+                    name, kSynthSampleRate, 2, music::song_frames(song, kSynthSampleRate)));
+            }
+            make = [&name, song] {
+                const auto samples = music::render_song(song, kSynthSampleRate);
+                return std::make_shared<const AudioClip>(
+                    make_clip(name, kSynthSampleRate, 2, samples));
+            };
+        }
+        if (!clip) clip = ClipDiskCache(synthesis.disk_cache).get_or_make(ext, *bytes, name, make);
     } else {
         log::warning("audio: unknown sound file type " + file.string());
         return nullptr;
@@ -139,6 +171,12 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view address) {
 void clear_clip_cache() {
     std::lock_guard lock(cache().mutex);
     cache().clips.clear();
+}
+
+void set_clip_synthesis(ClipSynthesis synthesis) {
+    std::lock_guard lock(cache().mutex);
+    cache().clips.clear();
+    cache().synthesis = std::move(synthesis);
 }
 
 }  // namespace hw

@@ -30,4 +30,14 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view address);
 // Forgets shared clips, so that the next LoadClip reads the file again.
 void clear_clip_cache();
 
+// How .sfx and .song files become clips. By default they are synthesised on every load.
+struct ClipSynthesis {
+    // Runs nobody hears (headless, screenshots) get silent clips of the sound's length.
+    bool silent = false;
+    // Syntheses are kept in this folder and read back on later runs; empty keeps none.
+    std::filesystem::path disk_cache;
+};
+// Also forgets shared clips. Audio::reset() restores the default.
+void set_clip_synthesis(ClipSynthesis synthesis);
+
 }  // namespace hw

@@ -206,6 +206,31 @@ double song_length(const Song& song) {
     return steps * 60.0 / song.tempo / song.steps_per_beat;
 }
 
+size_t song_frames(const Song& song, int sample_rate) {
+    const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
+    auto frames = static_cast<size_t>(song_length(song) * sample_rate);
+    std::map<std::pair<int, int>, size_t> note_frames;
+    long step_offset = 0;
+    size_t played = 0;
+    for (int p : song.order) {
+        const Pattern& pattern = song.patterns[p];
+        played += pattern.notes.size();
+        if (played > kMaxNotesPlayed) break;
+        for (const Note& note : pattern.notes) {
+            auto [it, fresh] = note_frames.try_emplace({note.instrument, note.steps}, 0);
+            if (fresh) {
+                it->second = synth::layers_frames(song.instruments[note.instrument].layers,
+                                                  note.steps * step_seconds, sample_rate);
+            }
+            const auto start = static_cast<size_t>(
+                std::llround((step_offset + note.step) * step_seconds * sample_rate));
+            if (it->second > 0) frames = std::max(frames, start + it->second);
+        }
+        step_offset += pattern.steps;
+    }
+    return frames;
+}
+
 std::vector<float> render_song(const Song& song, int sample_rate) {
     const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
     // A note left out for the bounds below is cached as nullopt.

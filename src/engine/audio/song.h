@@ -71,6 +71,10 @@ Song parse_song(std::string_view text, std::vector<std::string>& errors);
 // Seconds from the first step to the end of the last pattern (release tails ring on after).
 double song_length(const Song& song);
 
+// The stereo frames render_song gives for a song within its bounds, without rendering
+// (see synth::layers_frames).
+size_t song_frames(const Song& song, int sample_rate);
+
 // Interleaved stereo. Each distinct note is synthesised once and mixed wherever it recurs.
 std::vector<float> render_song(const Song& song, int sample_rate);
 

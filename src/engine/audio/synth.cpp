@@ -143,12 +143,17 @@ double copy_work(const Layer& l, double gate) {
     return (layer_gate + l.release) * std::max(l.unison, 1);
 }
 
+size_t copy_frames(const Layer& l, double gate, int sample_rate, size_t offset) {
+    const double total = gate + std::max(l.release, 0.0);
+    const auto max_frames = static_cast<size_t>(kMaxSoundSeconds * sample_rate);
+    return std::min(static_cast<size_t>(total * sample_rate),
+                    max_frames - std::min(offset, max_frames));
+}
+
 void render_copy(const Layer& l, double pitch_scale, double gate, int sample_rate, Rng& rng,
                  double copy_gain, size_t offset, std::vector<float>& out) {
     const double total = gate + std::max(l.release, 0.0);
-    const auto max_frames = static_cast<size_t>(kMaxSoundSeconds * sample_rate);
-    const auto frames = std::min(static_cast<size_t>(total * sample_rate),
-                                 max_frames - std::min(offset, max_frames));
+    const size_t frames = copy_frames(l, gate, sample_rate, offset);
     if (frames == 0) return;
     if (out.size() < offset + frames) out.resize(offset + frames, 0.0f);
 
@@ -242,8 +247,25 @@ std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_
     return out;
 }
 
+size_t layers_frames(const std::vector<Layer>& layers, double gate, int sample_rate) {
+    size_t end = 0;
+    double work = 0.0;
+    for (const Layer& l : layers) {
+        const double layer_gate = l.length >= 0.0 ? l.length : gate;
+        for (int c = 0; c < std::max(l.repeats, 1); c++) {
+            work += copy_work(l, gate);
+            if (work > kMaxVoiceSeconds) return end;
+            const double at = l.start + c * l.repeat_spacing;
+            const auto offset = static_cast<size_t>(std::max(at, 0.0) * sample_rate);
+            const size_t frames = copy_frames(l, layer_gate, sample_rate, offset);
+            if (frames > 0) end = std::max(end, offset + frames);
+        }
+    }
+    return end;
+}
+
 std::vector<float> render_recipe(const Recipe& recipe, int sample_rate) {
-    auto out = render_layers(recipe.layers, 1.0, 0.2, sample_rate, recipe.seed);
+    auto out = render_layers(recipe.layers, 1.0, kRecipeGate, sample_rate, recipe.seed);
     if (recipe.has_peak) normalize_peak(out, recipe.peak_db);
     return out;
 }

@@ -68,8 +68,15 @@ double layers_work(const std::vector<Layer>& layers, double gate);
 std::vector<float> render_layers(const std::vector<Layer>& layers, double pitch_scale, double gate,
                                  int sample_rate, uint32_t seed);
 
+// How long a recipe holds layers that have no length of their own.
+inline constexpr double kRecipeGate = 0.2;
+
 // Renders a recipe and applies its peak.
 std::vector<float> render_recipe(const Recipe& recipe, int sample_rate);
+
+// The number of samples render_layers gives, without rendering; repeat jitter counts as none,
+// so a jittered layer can come out a little longer or shorter.
+size_t layers_frames(const std::vector<Layer>& layers, double gate, int sample_rate);
 
 // Scales samples so that the largest magnitude is peak_db dBFS (silence stays silent).
 void normalize_peak(std::vector<float>& samples, double peak_db);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/routine.h"
 
@@ -43,6 +44,10 @@ public:
     // Copies for template instantiation; see ComponentOf.
     virtual std::unique_ptr<Component> clone() const = 0;
 
+    // Which of the loop's steps the component has, so the scene calls only those.
+    enum Step : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    virtual unsigned steps() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+
 protected:
     Component() = default;
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -59,13 +64,27 @@ private:
     bool enable_notified_ = false;
 };
 
-// Gives a component its copy for templates from its copy constructor.
+// The steps a component class overrides: a hook it leaves alone still names Component's.
+template <class Derived>
+constexpr unsigned overridden_steps() {
+    using Hook = void (Component::*)();
+    unsigned steps = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::fixed_update), Hook>)
+        steps |= Component::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::update), Hook>) steps |= Component::kUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::late_update), Hook>)
+        steps |= Component::kLateUpdate;
+    return steps;
+}
+
+// Gives a component its copy for templates from its copy constructor, and its steps.
 template <class Derived>
 class ComponentOf : public Component {
 public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned steps() const override { return overridden_steps<Derived>(); }
 };
 
 }  // namespace hw

@@ -65,8 +65,17 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
 
 void Scene::register_component(Component* c) {
     components_.push_back(c);
+    for (auto& list : stepping_) list.push_back(c);
     components_version_++;
 }
+
+namespace {
+
+constexpr size_t step_index(Component::Step phase) {
+    return phase == Component::kFixedUpdate ? 0 : phase == Component::kUpdate ? 1 : 2;
+}
+
+}  // namespace
 
 void Scene::awaken(GameObject& object) {
     // Awake may add components; index loop keeps that safe.
@@ -126,11 +135,18 @@ void Scene::destroy(Component* component) {
 }
 
 template <class Step>
-void Scene::step(Step fn) {
+void Scene::step(Component::Step phase, Step fn) {
+    std::vector<Component*>& list = stepping_[step_index(phase)];
     // Components added during the step wait for the next one.
-    size_t n = components_.size();
+    const size_t n = list.size();
+    bool drop = false;
     for (size_t i = 0; i < n; i++) {
-        Component* c = components_[i];
+        Component* c = list[i];
+        const bool has_step = c->steps() & phase;
+        if (c->started_ && !has_step) {
+            drop = true;
+            continue;
+        }
         if (c->destroyed_ || !c->enabled_ || !c->game_object_->active_in_hierarchy_ || !c->awoken_)
             continue;
         if (!c->started_) {
@@ -138,18 +154,29 @@ void Scene::step(Step fn) {
             c->start();
             if (c->destroyed_ || !c->enabled_ || !c->game_object_->active_in_hierarchy_) continue;
         }
-        fn(c);
+        if (has_step)
+            fn(c);
+        else
+            drop = true;
+    }
+    // Started components without this step leave its list (the step may have added more).
+    if (drop) {
+        const auto end = std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
+                                        [phase](Component* c) {
+                                            return c->started_ && !(c->steps() & phase);
+                                        });
+        list.erase(end, list.begin() + static_cast<ptrdiff_t>(n));
     }
 }
 
 void Scene::fixed_update() {
-    step([](Component* c) { c->fixed_update(); });
+    step(Component::kFixedUpdate, [](Component* c) { c->fixed_update(); });
 }
 void Scene::update() {
-    step([](Component* c) { c->update(); });
+    step(Component::kUpdate, [](Component* c) { c->update(); });
 }
 void Scene::late_update() {
-    step([](Component* c) { c->late_update(); });
+    step(Component::kLateUpdate, [](Component* c) { c->late_update(); });
 }
 
 namespace {
@@ -187,11 +214,13 @@ void Scene::flush_destroyed() {
             if (c->awoken_) c->on_destroy();
         }
         std::sort(gone.begin(), gone.end());
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [&](Component* c) {
-                                             return std::binary_search(gone.begin(), gone.end(), c);
-                                         }),
+        auto is_gone = [&](Component* c) {
+            return std::binary_search(gone.begin(), gone.end(), c);
+        };
+        components_.erase(std::remove_if(components_.begin(), components_.end(), is_gone),
                           components_.end());
+        for (auto& list : stepping_)
+            list.erase(std::remove_if(list.begin(), list.end(), is_gone), list.end());
         components_version_++;
         for (Component* c : comps) {
             auto& list = c->game_object_->components_;
@@ -223,6 +252,7 @@ void Scene::clear() {
     flush_destroyed();
     roots_.clear();
     components_.clear();
+    for (auto& list : stepping_) list.clear();
     components_version_++;
 }
 

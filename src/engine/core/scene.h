@@ -85,12 +85,15 @@ private:
     void register_component(Component* c);
     void awaken(GameObject& object);
     template <class Step>
-    void step(Step fn);
+    void step(Component::Step phase, Step fn);
     std::unique_ptr<GameObject> take(GameObject* object);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // Per step, in creation order: the components that have it, and those not started yet
+    // (start comes before whichever step runs first).
+    std::vector<Component*> stepping_[3];
     uint64_t components_version_ = 1;
     mutable std::unordered_map<std::type_index, Matches> by_type_;
     std::vector<GameObject*> pending_objects_;

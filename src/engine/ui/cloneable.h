@@ -12,6 +12,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned steps() const override { return overridden_steps<Derived>(); }
 };
 
 }  // namespace hw

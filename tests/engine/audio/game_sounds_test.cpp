@@ -16,6 +16,7 @@ struct Expected {
     const char* address;
     bool song;
     double min_seconds = 0.0;
+    bool jittered = false;  // copies of a layer start at random times
 };
 
 constexpr Expected kSounds[] = {
@@ -23,7 +24,7 @@ constexpr Expected kSounds[] = {
     {"Assets/Sounds/clip_alarm_clock.wav", false},
     {"Assets/Sounds/clip_gong.wav", false},
     {"Assets/Sounds/clip_punch_miss.wav", false},
-    {"Assets/Sounds/punch_rattle.wav", false},
+    {"Assets/Sounds/punch_rattle.wav", false, 0.0, true},
     {"Assets/Sounds/punch_1.wav", false},
     {"Assets/Sounds/punch_2.wav", false},
     {"Assets/Sounds/punch_3.wav", false},
@@ -42,8 +43,8 @@ constexpr Expected kSounds[] = {
     {"Assets/Sounds/sfx_throw.wav", false},
     {"Assets/Sounds/times_up.wav", false},
     {"Assets/Sounds/sfx_coins.wav", false},
-    {"Assets/Sounds/clapping.wav", false},
-    {"Assets/Sounds/flush.wav", false},
+    {"Assets/Sounds/clapping.wav", false, 0.0, true},
+    {"Assets/Sounds/flush.wav", false, 0.0, true},
     {"Assets/Sounds/lose.wav", false},
     {"Assets/Sounds/reveal.wav", false},
     {"Assets/Sounds/boss_generic_intro.wav", false},
@@ -53,7 +54,7 @@ constexpr Expected kSounds[] = {
     {"Assets/Sounds/mystery_box_unlock.wav", false},
     {"Assets/Sounds/sfx_interface.wav", false},
     {"Assets/Sounds/sfx_interface2.wav", false},
-    {"Assets/Sounds/sparkle.wav", false},
+    {"Assets/Sounds/sparkle.wav", false, 0.0, true},
     {"Assets/Sounds/preview.wav", false},
     {"Assets/Sounds/wrestling_bell.wav", false},
     {"Assets/Music/battle - Pit of Fury.mp3", true, 60.0},
@@ -92,6 +93,14 @@ TEST_P(GameSound, LoadsCleanlyAndIsAudible) {
     } else {
         EXPECT_LE(clip->length(), 6.0);
     }
+
+    // Runs nobody hears get a silent stand-in of the same length (repeat jitter aside).
+    set_clip_synthesis({.silent = true, .disk_cache = {}});
+    const auto stand_in = load_clip_file(*resolve_audio_address(e.address), clip->name());
+    set_clip_synthesis({});
+    ASSERT_TRUE(stand_in);
+    EXPECT_TRUE(stand_in->samples().empty());
+    EXPECT_NEAR(stand_in->length(), clip->length(), e.jittered ? 0.1 : 1e-9);
 
     // And it reaches the speakers: the first half second through the loopback mixer.
     setenv("ALSOFT_DRIVERS", "null", 0);

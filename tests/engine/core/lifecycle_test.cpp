@@ -32,6 +32,19 @@ struct Counter : ComponentOf<Counter> {
     void update() override { frames++; }
 };
 
+// Steps of their own only: the scene calls nothing else, but starts each before its first step.
+struct StartOnly : ComponentOf<StartOnly> {
+    std::string tag;
+    explicit StartOnly(std::string t = "") : tag(std::move(t)) {}
+    void start() override { g_calls.push_back(tag + ":start"); }
+};
+struct LateOnly : ComponentOf<LateOnly> {
+    std::string tag;
+    explicit LateOnly(std::string t = "") : tag(std::move(t)) {}
+    void start() override { g_calls.push_back(tag + ":start"); }
+    void late_update() override { g_calls.push_back(tag + ":late"); }
+};
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +96,29 @@ TEST_F(CoreTest, StepsRunInCreationOrder) {
     engine().step_frame(0.0);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"x:update", "y:update", "z:update", "x:late",
                                                  "y:late", "z:late"}));
+}
+
+TEST_F(CoreTest, EachStepCallsOnlyTheComponentsThatHaveIt) {
+    GameObject* a = scene().create("a");
+    a->add_component<StartOnly>("s");
+    a->add_component<LateOnly>("l");
+    a->add_component<Probe>("p");
+    EXPECT_EQ(a->add_component<StartOnly>()->steps(), 0u);
+    EXPECT_EQ(a->add_component<LateOnly>()->steps(), Component::kLateUpdate);
+    g_calls.clear();
+    engine().step_frame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s:start", "l:start", "p:start", "p:fixed",
+                                                 ":start", ":start", "p:update", "l:late",
+                                                 "p:late", ":late"}));
+    // Switched off and on again, and a newcomer: still only their own steps, in creation order.
+    a->get_component<LateOnly>()->set_enabled(false);
+    engine().step_frame(0.02);
+    a->get_component<LateOnly>()->set_enabled(true);
+    a->add_component<LateOnly>("n");
+    g_calls.clear();
+    engine().step_frame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p:fixed", "n:start", "p:update", "l:late",
+                                                 "p:late", ":late", "n:late"}));
 }
 
 TEST_F(CoreTest, DestroyIsDeferredAndTakesChildren) {

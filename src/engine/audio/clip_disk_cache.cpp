@@ -1,0 +1,170 @@
+#include "engine/audio/clip_disk_cache.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+
+namespace hw {
+namespace {
+
+// Bump when the synthesiser gives other samples for the same recipe.
+constexpr std::string_view kSynthesisVersion = "synthesis 1";
+constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '1', '\n'};
+// Written in the machine's byte order; a cache copied to another machine is re-made.
+constexpr uint32_t kByteOrder = 0x01020304;
+
+struct Header {
+    char magic[8];
+    uint32_t byte_order;
+    int32_t sample_rate;
+    int32_t channels;
+    uint32_t reserved;
+    uint64_t key;
+    uint64_t sample_count;
+    uint64_t checksum;
+};
+
+uint64_t fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ull) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string key_text(std::string_view kind, std::string_view recipe) {
+    std::string key(kSynthesisVersion);
+    key += '\n';
+    key += kind;
+    key += '\n';
+    key += recipe;
+    return key;
+}
+
+// Two independent hashes: one names the file, the other is checked inside it.
+uint64_t file_hash(const std::string& key) {
+    return fnv1a(key);
+}
+uint64_t inner_hash(const std::string& key) {
+    return fnv1a(key, 0x84222325cbf29ce4ull);
+}
+
+uint64_t checksum(const std::vector<int16_t>& samples) {
+    return fnv1a(std::string_view(reinterpret_cast<const char*>(samples.data()),
+                                  samples.size() * sizeof(int16_t)));
+}
+
+std::string hex(uint64_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; i--, v >>= 4) out[static_cast<size_t>(i)] = kDigits[v & 15];
+    return out;
+}
+
+// The entry's clip, or a reason it cannot be trusted.
+std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, uint64_t key,
+                                            const std::string& name, std::string& problem) {
+    const auto bytes = read_file_bytes(file);
+    if (!bytes) return nullptr;
+    Header h{};
+    if (bytes->size() < sizeof h) {
+        problem = "cut short";
+        return nullptr;
+    }
+    std::memcpy(&h, bytes->data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byte_order != kByteOrder) {
+        problem = "not a clip entry";
+        return nullptr;
+    }
+    if (h.key != key) {
+        problem = "made from another recipe";
+        return nullptr;
+    }
+    if (h.sample_count != (bytes->size() - sizeof h) / sizeof(int16_t) ||
+        (bytes->size() - sizeof h) % sizeof(int16_t) != 0) {
+        problem = "cut short";
+        return nullptr;
+    }
+    if (h.sample_rate <= 0 || (h.channels != 1 && h.channels != 2)) {
+        problem = "damaged";
+        return nullptr;
+    }
+    std::vector<int16_t> samples(h.sample_count);
+    std::memcpy(samples.data(), bytes->data() + sizeof h, samples.size() * sizeof(int16_t));
+    if (checksum(samples) != h.checksum) {
+        problem = "damaged";
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(name, h.sample_rate, h.channels, std::move(samples));
+}
+
+void write_entry(const std::filesystem::path& file, uint64_t key, const AudioClip& clip) {
+    std::vector<int16_t> samples(clip.samples().begin(), clip.samples().end());
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.byte_order = kByteOrder;
+    h.sample_rate = clip.sample_rate();
+    h.channels = clip.channels();
+    h.key = key;
+    h.sample_count = samples.size();
+    h.checksum = checksum(samples);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // A name of its own per writer: two threads may make the same clip at once. A torn or
+    // half-written entry is caught by its checksum, so no flush to disk is needed.
+    static std::atomic<unsigned> writers{0};
+    std::filesystem::path temp = file;
+    temp += "." + std::to_string(getpid()) + "-" + std::to_string(writers++) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(samples.data()),
+                  static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+        if (!out) {
+            log::warning("audio: cannot write the sound cache entry " + temp.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        log::warning("audio: cannot keep the sound cache entry " + file.string() + ": " +
+                     ec.message());
+        std::filesystem::remove(temp, ec);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ClipDiskCache::entry_path(std::string_view kind,
+                                                std::string_view recipe) const {
+    return dir_ / (hex(file_hash(key_text(kind, recipe))) + ".clip");
+}
+
+std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kind,
+                                                            std::string_view recipe,
+                                                            const std::string& name,
+                                                            const Make& make) const {
+    if (dir_.empty()) return make();
+    const std::string key = key_text(kind, recipe);
+    const std::filesystem::path file = entry_path(kind, recipe);
+    const uint64_t inner = inner_hash(key);
+    std::string problem;
+    if (auto clip = read_entry(file, inner, name, problem)) return clip;
+    if (!problem.empty())
+        log::info("audio: sound cache entry " + file.string() + " is " + problem + "; making it again");
+    auto clip = make();
+    if (clip) write_entry(file, inner, *clip);
+    return clip;
+}
+
+}  // namespace hw

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+
+namespace hw {
+
+// Synthesised clips kept on disk between runs, so that a start synthesises each sound once per
+// version of its recipe and of the synthesiser, not once per run. An entry is named after a
+// hash of what made it (the kind of file, the recipe's bytes, the synthesiser version) and
+// carries that key and a checksum of its samples: an entry that is damaged, cut short or made
+// from something else is never served, but made again and replaced.
+class ClipDiskCache {
+public:
+    using Make = std::function<std::shared_ptr<const AudioClip>()>;
+
+    // An empty folder keeps nothing: every clip is made.
+    explicit ClipDiskCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+    // The clip that `make` gives for the recipe, read from the entry when it is sound; else
+    // made, stored and returned. Nothing is stored when `make` gives nothing.
+    std::shared_ptr<const AudioClip> get_or_make(std::string_view kind, std::string_view recipe,
+                                                 const std::string& name, const Make& make) const;
+
+    // Where the entry for the recipe lives (tests damage it).
+    std::filesystem::path entry_path(std::string_view kind, std::string_view recipe) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace hw

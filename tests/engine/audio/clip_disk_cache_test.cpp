@@ -1,0 +1,142 @@
+#include "engine/audio/clip_disk_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/audio/clip_loader.h"
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<const AudioClip> ramp(int length) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 2 * length; i++) samples.push_back(static_cast<int16_t>(i * 7 - 300));
+    return std::make_shared<const AudioClip>("ramp", 44100, 2, std::move(samples));
+}
+
+class ClipDiskCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("hw_clip_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The clip for a recipe, counting the syntheses it needed.
+    std::shared_ptr<const AudioClip> get(const ClipDiskCache& cache, std::string_view recipe,
+                                         int length = 100) {
+        return cache.get_or_make(".sfx", recipe, "ramp", [&] {
+            makes_++;
+            return ramp(length);
+        });
+    }
+
+    fs::path dir_;
+    int makes_ = 0;
+};
+
+TEST_F(ClipDiskCacheTest, ServesWhatItMadeOnceAcrossRuns) {
+    const auto made = get(ClipDiskCache(dir_), "layer sine\n");
+    // A later run: a cache of its own over the same folder.
+    const auto served = get(ClipDiskCache(dir_), "layer sine\n");
+    EXPECT_EQ(makes_, 1);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->name(), "ramp");
+    EXPECT_EQ(served->channels(), 2);
+    EXPECT_EQ(served->sample_rate(), 44100);
+    EXPECT_TRUE(std::equal(made->samples().begin(), made->samples().end(),
+                           served->samples().begin(), served->samples().end()));
+}
+
+TEST_F(ClipDiskCacheTest, AChangedRecipeIsNeverServedTheOldClip) {
+    const ClipDiskCache cache(dir_);
+    get(cache, "layer sine\n freq 440\n", 100);
+    const auto changed = get(cache, "layer sine\n freq 441\n", 50);
+    EXPECT_EQ(makes_, 2);
+    EXPECT_EQ(changed->frames(), 50u);
+    // The same bytes as another kind of file are another recipe too.
+    cache.get_or_make(".song", "layer sine\n freq 441\n", "ramp", [&] {
+        makes_++;
+        return ramp(10);
+    });
+    EXPECT_EQ(makes_, 3);
+}
+
+TEST_F(ClipDiskCacheTest, DamagedEntriesAreMadeAgainAndReplaced) {
+    const std::string recipe = "layer saw\n";
+    const ClipDiskCache cache(dir_);
+    const fs::path entry = cache.entry_path(".sfx", recipe);
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& entry, const fs::path& other);
+    };
+    const Case cases[] = {
+        {"cut short", [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 3); }},
+        {"a flipped sample",
+         [](const fs::path& e, const fs::path&) {
+             std::fstream f(e, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(static_cast<std::streamoff>(fs::file_size(e) - 10));
+             f.put('\x55');
+         }},
+        {"only a header's worth", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }},
+        {"empty", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 0); }},
+        {"not an entry",
+         [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::binary) << "hello"; }},
+        {"another recipe's entry",
+         [](const fs::path& e, const fs::path& other) {
+             fs::copy_file(other, e, fs::copy_options::overwrite_existing);
+         }},
+    };
+    get(cache, "layer square\n", 30);
+    const fs::path other = cache.entry_path(".sfx", "layer square\n");
+    get(cache, recipe);
+    for (const Case& c : cases) {
+        makes_ = 0;
+        c.damage(entry, other);
+        log::Capture capture;
+        const auto clip = get(cache, recipe);
+        EXPECT_EQ(makes_, 1) << c.what;
+        EXPECT_EQ(clip->frames(), 100u) << c.what;
+        EXPECT_TRUE(capture.contains(log::Level::Info, "making it again")) << c.what;
+        // Replaced: the next run is served again.
+        get(cache, recipe);
+        EXPECT_EQ(makes_, 1) << c.what;
+    }
+}
+
+TEST_F(ClipDiskCacheTest, NoFolderOrNoClipKeepsNothing) {
+    get(ClipDiskCache({}), "layer sine\n");
+    get(ClipDiskCache({}), "layer sine\n");
+    EXPECT_EQ(makes_, 2);
+    const ClipDiskCache cache(dir_);
+    EXPECT_FALSE(cache.get_or_make(".sfx", "x", "x", [] { return nullptr; }));
+    EXPECT_FALSE(fs::exists(cache.entry_path(".sfx", "x")));
+}
+
+TEST_F(ClipDiskCacheTest, TheLoaderSynthesisesASoundOnceAndServesItAfterwards) {
+    const fs::path recipe = dir_ / "assets" / "beep.sfx";
+    fs::create_directories(recipe.parent_path());
+    std::ofstream(recipe) << "layer sine\n freq 660\n length 0.1\n";
+    const fs::path sounds = dir_ / "sounds";
+    set_clip_synthesis({.silent = false, .disk_cache = sounds});
+    const auto first = load_clip_file(recipe, "beep");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(std::distance(fs::directory_iterator(sounds), fs::directory_iterator()), 1);
+    const fs::path entry = fs::directory_iterator(sounds)->path();
+    const auto written = fs::last_write_time(entry);
+    const auto second = load_clip_file(recipe, "beep");
+    EXPECT_EQ(fs::last_write_time(entry), written);
+    EXPECT_TRUE(std::equal(first->samples().begin(), first->samples().end(),
+                           second->samples().begin(), second->samples().end()));
+    set_clip_synthesis({});
+}
+
+}  // namespace
+}  // namespace hw
