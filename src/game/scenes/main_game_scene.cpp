@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
+#include "game/actors/autopilot_player.h"
 #include "game/actors/character_template.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
@@ -63,14 +64,18 @@ std::string_view StatusName(level_status s) {
     return "?";
 }
 
-// --autopilot: presses the buttons a player presses to go on. Once the level is over and
-// nothing is left to press, it ends the run.
+// --autopilot: presses the buttons a player presses to go on and gives the player a brain that
+// plays the level. Once the level is over and nothing is left to press, it ends the run.
 class LevelAutopilot : public hw::ComponentOf<LevelAutopilot> {
 public:
     void update() override {
         GameController* gc = GameController::Instance;
         GUIController* gui = GUIController::Instance;
         if (!gc || !gui) return;
+        if (!gave_player_a_brain_ && gc->player_humanoid) {
+            gc->player_humanoid->game_object().add_component<AutopilotPlayer>();
+            gave_player_a_brain_ = true;
+        }
         if (gui->can_click_begin_button && GUIController::IsActive(gui->intro_store_splash) &&
             gui->begin_button)
             gui->begin_button->press();
@@ -88,6 +93,7 @@ public:
 private:
     static constexpr double kLingerSeconds = 3.0;
     double ended_at_ = -1;
+    bool gave_player_a_brain_ = false;
 };
 
 // --report: the result line once, when the level ends.

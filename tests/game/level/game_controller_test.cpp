@@ -295,6 +295,7 @@ TEST(GameControllerInput, KeysMoveThePlayerWhileRunning) {
     hw::ScriptedInput keys;
     GameController& gc = s.gc();
     ASSERT_TRUE(s.UntilIntro());
+    s.PlayerByHand();
     auto player = [&]() -> const humanoid& { return *gc.player_humanoid; };
     keys.press("D");
     s.harness->frames(2);
@@ -342,6 +343,7 @@ TEST(GameControllerInput, AutoCollectStartsWhenTheStoreOpens) {
     hw::PlayerPrefs::Instance().SetInt("auto_roll_collection", 1);
     GameController& gc = s.gc();
     ASSERT_TRUE(s.UntilIntro());
+    s.PlayerByHand();
     humanoid& player = *gc.player_humanoid;
     auto park_at_pack = [&](size_t i) {
         player.game_object().set_position(s.map().toilet_papers_remaining.at(i)->position());

@@ -7,6 +7,8 @@
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actors/autopilot_player.h"
+#include "game/actors/humanoid.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
@@ -77,6 +79,13 @@ public:
                        begin_button_context::store_intro;
             },
             2.0);
+    }
+
+    // Takes the autopilot's brain off the player, so that the keys alone drive it while the
+    // autopilot still presses the screens' buttons.
+    void PlayerByHand() {
+        if (auto* brain = gc().player_humanoid->game_object().get_component<AutopilotPlayer>())
+            harness->scene().destroy(brain);
     }
 
     std::unique_ptr<QuickSoundAssets> quick_sounds;

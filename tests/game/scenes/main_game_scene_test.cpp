@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "game/actors/ai_scr.h"
 #include "game/actors/humanoid.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/level_scene_support.h"
@@ -92,6 +93,62 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     EXPECT_EQ(report["level"], 1);
     EXPECT_EQ(report["difficulty"], "easy");
     EXPECT_EQ(report["collect_required"], GameController::collect_required);
-    EXPECT_EQ(report["collected_this_level"], 0);
+    EXPECT_EQ(report["collected_this_level"], gc.collected_this_level);
+    EXPECT_EQ(report["requirement_met"],
+              gc.collected_this_level >= GameController::collect_required);
+    EXPECT_EQ(report["shoppers_banked"], gc.play_stats.shopper_banked_rolls);
+    EXPECT_EQ(report["packs_knocked_out"], gc.play_stats.packs_knocked_out);
+    EXPECT_EQ(report["fly_offs"], gc.play_stats.fly_offs);
+    EXPECT_EQ(report["stuns"], gc.play_stats.stuns);
     EXPECT_EQ(report["status"], "finished");
+}
+
+struct AutopilotLevelCase {
+    int level;
+    bool must_pass;
+};
+
+// Whole levels played by the autopilot's player among the ten shoppers: every one reaches its
+// end; the shoppers bank, fight and fly; the player passes the easy and normal ones.
+TEST(MainGameScene, AutopilotPlaysWholeLevelsAmongTheShoppers) {
+    const AutopilotLevelCase cases[] = {{1, true}, {4, true}, {5, false}, {12, false}};
+    for (const AutopilotLevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelScene s(c.level, /*autopilot=*/true);
+        ASSERT_TRUE(s.loaded);
+        GameController& gc = s.gc();
+        int most_flying = 0;
+        int most_stunned = 0;
+        bool player_moved = false;
+        glm::vec3 player_start(0.0f);
+        while (!hw::engine().quit_requested() && hw::engine().time() < 100.0) {
+            s.harness->frames(1);
+            if (gc.curr_level_status != level_status::RUNNING) continue;
+            if (!player_moved && player_start == glm::vec3(0.0f))
+                player_start = gc.player_humanoid->game_object().position();
+            player_moved |=
+                glm::distance(player_start, gc.player_humanoid->game_object().position()) > 3;
+            int flying = 0, stunned = 0;
+            for (hw::GameObject* o : gc.ALL_HUMANS_)
+                if (auto* brain = o->get_component<ai_scr>()) {
+                    flying += brain->_isFlyingOff;
+                    stunned += brain->_isStunned;
+                }
+            most_flying = std::max(most_flying, flying);
+            most_stunned = std::max(most_stunned, stunned);
+        }
+        EXPECT_EQ(gc.curr_level_status, level_status::finished);
+        EXPECT_TRUE(player_moved);
+        EXPECT_GT(gc.play_stats.shopper_banked_rolls, 0);
+        EXPECT_GT(gc.play_stats.packs_knocked_out, 0);
+        EXPECT_GT(gc.play_stats.fly_offs, 0);
+        EXPECT_GE(gc.play_stats.fly_offs, gc.play_stats.stuns);
+        EXPECT_GE(gc.play_stats.stuns, gc.play_stats.fly_offs - 10);
+        EXPECT_GT(most_flying, 0);
+        EXPECT_GT(most_stunned, 0);
+        EXPECT_EQ(gc.collected_this_level % GameController::rolls_per_pack, 0);
+        if (c.must_pass) {
+            EXPECT_GE(gc.collected_this_level, GameController::collect_required);
+        }
+    }
 }

@@ -1,0 +1,318 @@
+#include "game/actors/autopilot_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/platform/random.h"
+#include "game/actors/ai_scr.h"
+#include "game/actors/dropped_tp.h"
+#include "game/actors/humanoid.h"
+#include "game/level/game_controller.h"
+#include "game/mapgen/map_control.h"
+
+namespace {
+
+constexpr int kW = StoreMap::map_w;
+// Where the body stands to collect or bank: inside the player's reach (1.5) and the cashier
+// check's (2.0), with a margin for the last bit of sliding.
+constexpr float kCollectStand = 1.4f;
+constexpr float kCollectTry = 1.45f;
+constexpr float kBankStand = 1.9f;
+// A thrown roll is worth it only when it will surely fly into a loaded shopper.
+constexpr float kThrowMin = 1.2f;
+constexpr float kThrowMax = 6.0f;
+constexpr int kThrowBudget = 20;
+// Straight cells ahead needed before a ram (it dashes about five units).
+constexpr int kRamRun = 7;
+
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
+
+glm::vec3 CentreOf(int cell) {
+    return {static_cast<float>(cell / kW), 0.0f, static_cast<float>(cell % kW)};
+}
+
+double Now() {
+    return hw::Time::time();
+}
+
+bool Landed(const hw::GameObject* roll) {
+    const auto* drop = roll->get_component<dropped_tp>();
+    return !drop || (drop->hit_ground && drop->cooldown == 0);
+}
+
+}  // namespace
+
+void AutopilotPlayer::start() {
+    body_ = game_object().get_component<humanoid>();
+    map_ = mapControl::Instance;
+    gc_ = GameController::Instance;
+}
+
+void AutopilotPlayer::SetInput(float h, float v) {
+    body_->h_input = h;
+    body_->v_input = v;
+}
+
+void AutopilotPlayer::update() {
+    if (!body_ || !map_ || !gc_ || gc_->curr_level_status != level_status::RUNNING ||
+        !body_->input_enabled)
+        return;
+    const double now = Now();
+    if (running_since_ < 0) running_since_ = now;
+    const glm::vec3 p = Flat(game_object().position());
+
+    const int before = body_->filled_slots();
+    if (body_->has_empty())
+        for (hw::GameObject* r : map_->toilet_papers_remaining)
+            if (Landed(r) && glm::distance(p, Flat(r->position())) < kCollectTry) {
+                body_->attempt_collect();
+                break;
+            }
+    const bool roll_gone =
+        errand_ == errand::roll &&
+        std::find(map_->toilet_papers_remaining.begin(), map_->toilet_papers_remaining.end(),
+                  roll_) == map_->toilet_papers_remaining.end();
+    if (body_->filled_slots() != before || roll_gone || now >= next_plan_at_) Plan();
+
+    if (glm::distance(p, last_pos_) > 0.03f) {
+        last_pos_ = p;
+        still_since_ = now;
+    } else if (!path_.empty() && now - still_since_ > 0.4 && now >= sidestep_until_) {
+        // Pushed against someone: step aside for a moment, then think again.
+        const glm::vec3 ahead = Flat(path_.front()) - p;
+        const float side = hw::Random::Value() < 0.5f ? 1.0f : -1.0f;
+        sidestep_ = glm::length(ahead) > 1e-4f
+                        ? glm::normalize(glm::vec3(-ahead.z, 0.0f, ahead.x)) * side
+                        : glm::vec3(side, 0.0f, 0.0f);
+        sidestep_until_ = now + 0.3;
+        still_since_ = now;
+        next_plan_at_ = sidestep_until_;
+    }
+
+    Fight();
+    if (aim_at_) return;
+    if (now < sidestep_until_) {
+        SetInput(sidestep_.x, sidestep_.z);
+        return;
+    }
+    Steer();
+    TryRam();
+}
+
+// ---- Planning ----
+
+void AutopilotPlayer::FloodFromPlayer() {
+    dist_.fill(-1);
+    const glm::ivec2 c =
+        ai_scr::FindNearestWalkableTile(map_->store, ai_scr::CellOf(game_object().position()));
+    start_cell_ = -1;
+    if (c.x < 0) return;
+    start_cell_ = c.x * kW + c.y;
+    std::array<int, kCells> queue;
+    int head = 0, tail = 0;
+    dist_[start_cell_] = 0;
+    parent_[start_cell_] = -1;
+    queue[tail++] = start_cell_;
+    static constexpr int dx[4] = {1, -1, 0, 0};
+    static constexpr int dz[4] = {0, 0, 1, -1};
+    while (head < tail) {
+        const int at = queue[head++];
+        const int x = at / kW, z = at % kW;
+        for (int k = 0; k < 4; k++) {
+            const int nx = x + dx[k], nz = z + dz[k];
+            if (!ai_scr::IsInBounds(nx, nz) || !ai_scr::IsWalkable(map_->store, nx, nz)) continue;
+            const int n = nx * kW + nz;
+            if (dist_[n] >= 0) continue;
+            dist_[n] = dist_[at] + 1;
+            parent_[n] = at;
+            queue[tail++] = n;
+        }
+    }
+}
+
+int AutopilotPlayer::NearestCellBy(glm::vec3 target, float reach) const {
+    const int tx = static_cast<int>(std::lround(target.x));
+    const int tz = static_cast<int>(std::lround(target.z));
+    int best = -1;
+    for (int x = tx - 2; x <= tx + 2; x++)
+        for (int z = tz - 2; z <= tz + 2; z++) {
+            if (!ai_scr::IsInBounds(x, z)) continue;
+            const int c = x * kW + z;
+            if (dist_[c] < 0 || glm::distance(CentreOf(c), Flat(target)) >= reach) continue;
+            if (best < 0 || dist_[c] < dist_[best]) best = c;
+        }
+    return best;
+}
+
+void AutopilotPlayer::PathTo(int cell) {
+    path_.clear();
+    for (int at = cell; at >= 0 && at != start_cell_; at = parent_[at])
+        path_.push_back(CentreOf(at));
+    std::reverse(path_.begin(), path_.end());
+    // From off the start cell's centre, head for its centre first when the path is empty.
+    if (path_.empty() && cell == start_cell_) path_.push_back(CentreOf(cell));
+}
+
+void AutopilotPlayer::Plan() {
+    const double now = Now();
+    next_plan_at_ = now + 0.5;
+    FloodFromPlayer();
+    errand_ = errand::none;
+    path_.clear();
+    if (start_cell_ < 0) return;
+
+    int cashier = -1;
+    glm::vec3 cashier_at(0.0f);
+    for (const glm::vec3& c : map_->cashier_positions()) {
+        const int cell = NearestCellBy(c, kBankStand);
+        if (cell >= 0 && (cashier < 0 || dist_[cell] < dist_[cashier])) {
+            cashier = cell;
+            cashier_at = c;
+        }
+    }
+    int roll_cell = -1;
+    roll_ = nullptr;
+    if (body_->has_empty())
+        for (hw::GameObject* r : map_->toilet_papers_remaining) {
+            if (!Landed(r)) continue;
+            const int cell = NearestCellBy(r->position(), kCollectStand);
+            if (cell >= 0 && (roll_cell < 0 || dist_[cell] < dist_[roll_cell])) {
+                roll_cell = cell;
+                roll_ = r;
+            }
+        }
+
+    const float seconds_per_cell =
+        static_cast<float>(hw::Time::fixed_delta_time) / std::max(body_->movement_speed, 0.001f);
+    const double left = kStoreSeconds - (now - running_since_);
+    bool bank = !body_->has_empty() || (roll_cell < 0 && body_->filled_slots() > 0);
+    if (!bank && roll_cell >= 0 && body_->filled_slots() > 0 && cashier >= 0) {
+        // Bank what is in the cart when one more roll would leave no time to bank it.
+        const float via_roll = static_cast<float>(dist_[roll_cell]) +
+                               1.3f * glm::distance(CentreOf(roll_cell), Flat(cashier_at));
+        bank = left < via_roll * seconds_per_cell + 2.5;
+    }
+    if (bank && cashier >= 0) {
+        errand_ = errand::cashier;
+        PathTo(cashier);
+    } else if (roll_cell >= 0) {
+        errand_ = errand::roll;
+        PathTo(roll_cell);
+    }
+}
+
+// ---- Moving ----
+
+void AutopilotPlayer::Steer() {
+    const glm::vec3 p = Flat(game_object().position());
+    while (!path_.empty()) {
+        const glm::vec3 d = path_.front() - p;
+        const float reached = path_.size() > 1 ? 0.35f : 0.12f;
+        if (glm::length(d) >= reached) break;
+        path_.erase(path_.begin());
+    }
+    if (path_.empty()) {
+        SetInput(0, 0);
+        return;
+    }
+    const glm::vec3 d = glm::normalize(path_.front() - p);
+    SetInput(d.x, d.z);
+}
+
+void AutopilotPlayer::TryRam() {
+    const double now = Now();
+    if (body_->is_ramming() || now < next_ram_at_ || static_cast<int>(path_.size()) < kRamRun)
+        return;
+    const glm::vec3 p = Flat(game_object().position());
+    const glm::vec3 step = path_[1] - path_[0];
+    for (int i = 1; i < kRamRun; i++)
+        if (path_[static_cast<size_t>(i)] - path_[static_cast<size_t>(i - 1)] != step) return;
+    // On the aisle's line and already heading down it.
+    const glm::vec3 off = p - path_[0];
+    const float lateral = std::abs(step.x) > 0 ? std::abs(off.z) : std::abs(off.x);
+    const glm::vec3 heading = body_->prev_input_vec;
+    if (lateral > 0.1f || glm::length(heading) < 1e-4f ||
+        glm::dot(glm::normalize(heading), step) < 0.99f)
+        return;
+    body_->do_cart_ram();
+    next_ram_at_ = now + 1.5;
+}
+
+// ---- Fighting ----
+
+void AutopilotPlayer::Fight() {
+    const double now = Now();
+    // Robbing shoppers is for falling short; with the requirement in hand it plays clean and
+    // punches only whoever blocks the way.
+    const bool short_of_required =
+        gc_->collected_this_level + body_->filled_slots() * GameController::rolls_per_pack <
+        GameController::collect_required;
+    if (short_of_required && AimAndThrow()) return;
+    aim_at_ = short_of_required ? aim_at_ : nullptr;
+    if (now < next_punch_at_) return;
+    const glm::vec3 from =
+        body_->punch_detector ? body_->punch_detector->position() : game_object().position();
+    for (hw::GameObject* o : gc_->ALL_HUMANS_) {
+        auto* other = o->get_component<humanoid>();
+        if (!other || other == body_ || other->mob_style != humanoid::mob_style_T::hoarder ||
+            other->flying_in_arc || other->is_ramming())
+            continue;
+        // Loaded shoppers lose packs to a punch; an empty one is punched only when in the way.
+        const bool in_the_way = now - still_since_ > 0.2;
+        if ((other->filled_slots() == 0 || !short_of_required) && !in_the_way) continue;
+        if (glm::distance(from, o->position()) >= humanoid::punch_reach - 0.1f) continue;
+        body_->do_punch(true, true);
+        next_punch_at_ = now + 0.25;
+        return;
+    }
+}
+
+bool AutopilotPlayer::ClearLine(glm::vec3 from, glm::vec3 to) const {
+    const float len = glm::distance(from, to);
+    for (float s = 0.25f; s < len; s += 0.25f)
+        if (!map_->map_empty_at(from + (to - from) * (s / len))) return false;
+    return true;
+}
+
+bool AutopilotPlayer::AimAndThrow() {
+    const double now = Now();
+    if (body_->filled_slots() == 0 || body_->tps_thrown >= kThrowBudget || now < next_throw_at_ ||
+        body_->is_ramming()) {
+        aim_at_ = nullptr;
+        return false;
+    }
+    const glm::vec3 p = Flat(game_object().position());
+    humanoid* target = nullptr;
+    for (hw::GameObject* o : gc_->ALL_HUMANS_) {
+        auto* other = o->get_component<humanoid>();
+        if (!other || other == body_ || other->mob_style != humanoid::mob_style_T::hoarder ||
+            other->flying_in_arc || other->filled_slots() == 0)
+            continue;
+        const float d = glm::distance(p, Flat(o->position()));
+        if (d < kThrowMin || d > kThrowMax || !ClearLine(p, Flat(o->position()))) continue;
+        if (!target || other->filled_slots() > target->filled_slots()) target = other;
+    }
+    if (!target) {
+        aim_at_ = nullptr;
+        return false;
+    }
+    const glm::vec3 dir = glm::normalize(Flat(target->game_object().position()) - p);
+    const float along = glm::length(body_->prev_input_vec) > 1e-4f
+                            ? glm::dot(glm::normalize(body_->prev_input_vec), dir)
+                            : 0.0f;
+    if (aim_at_ == target && along > 0.97f) {
+        body_->do_throw_tp();
+        next_throw_at_ = now + 0.5;
+        aim_at_ = nullptr;
+        return false;
+    }
+    aim_at_ = target;
+    SetInput(dir.x, dir.z);
+    return true;
+}
