@@ -115,8 +115,9 @@ void OpenLevel(hw::Harness& harness, int level) {
 
 }  // namespace
 
-// One physics step of a running level: eleven characters moving and bumping, the camera, the
-// cashier check.
+// One physics step of a busy running level, 20 s after the store opened: ten shoppers thinking
+// (paths, punches, fly-offs, stuns), the player's autopilot, rolls in flight and on the floor,
+// the camera and the cashier check. Goal: 50 us or less.
 static void BM_LevelPhysicsStep(benchmark::State& state) {
     const std::filesystem::path root = QuickSoundAssets();
     hw::set_assets_root(root);
@@ -127,13 +128,15 @@ static void BM_LevelPhysicsStep(benchmark::State& state) {
         harness.run_until(
             [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
             30);
+        harness.seconds(20);
         for (auto _ : state) harness.scene().fixed_update();
     }
     ForgetQuickSoundAssets(root);
 }
-BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// A whole level headless, from loading to the store closing (about 82 s of game time).
+// A whole level headless with the autopilot playing, from loading to the store closing (about
+// 82 s of game time). Goal: 100 ms or less.
 static void BM_HeadlessFullLevel(benchmark::State& state) {
     const std::filesystem::path root = QuickSoundAssets();
     hw::set_assets_root(root);

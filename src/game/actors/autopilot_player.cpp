@@ -52,6 +52,11 @@ void AutopilotPlayer::start() {
     body_ = game_object().get_component<humanoid>();
     map_ = mapControl::Instance;
     gc_ = GameController::Instance;
+    if (gc_)
+        for (hw::GameObject* o : gc_->ALL_HUMANS_)
+            if (auto* h = o->get_component<humanoid>();
+                h && h != body_ && h->mob_style == humanoid::mob_style_T::hoarder)
+                shoppers_.push_back(h);
 }
 
 void AutopilotPlayer::SetInput(float h, float v) {
@@ -70,7 +75,7 @@ void AutopilotPlayer::update() {
     const int before = body_->filled_slots();
     if (body_->has_empty())
         for (hw::GameObject* r : map_->toilet_papers_remaining)
-            if (Landed(r) && glm::distance(p, Flat(r->position())) < kCollectTry) {
+            if (glm::distance(p, Flat(r->position())) < kCollectTry && Landed(r)) {
                 body_->attempt_collect();
                 break;
             }
@@ -258,15 +263,13 @@ void AutopilotPlayer::Fight() {
     if (now < next_punch_at_) return;
     const glm::vec3 from =
         body_->punch_detector ? body_->punch_detector->position() : game_object().position();
-    for (hw::GameObject* o : gc_->ALL_HUMANS_) {
-        auto* other = o->get_component<humanoid>();
-        if (!other || other == body_ || other->mob_style != humanoid::mob_style_T::hoarder ||
-            other->flying_in_arc || other->is_ramming())
-            continue;
+    for (humanoid* other : shoppers_) {
+        if (other->flying_in_arc || other->is_ramming()) continue;
         // Loaded shoppers lose packs to a punch; an empty one is punched only when in the way.
         const bool in_the_way = now - still_since_ > 0.2;
         if ((other->filled_slots() == 0 || !short_of_required) && !in_the_way) continue;
-        if (glm::distance(from, o->position()) >= humanoid::punch_reach - 0.1f) continue;
+        if (glm::distance(from, other->game_object().position()) >= humanoid::punch_reach - 0.1f)
+            continue;
         body_->do_punch(true, true);
         next_punch_at_ = now + 0.25;
         return;
@@ -289,13 +292,11 @@ bool AutopilotPlayer::AimAndThrow() {
     }
     const glm::vec3 p = Flat(game_object().position());
     humanoid* target = nullptr;
-    for (hw::GameObject* o : gc_->ALL_HUMANS_) {
-        auto* other = o->get_component<humanoid>();
-        if (!other || other == body_ || other->mob_style != humanoid::mob_style_T::hoarder ||
-            other->flying_in_arc || other->filled_slots() == 0)
-            continue;
-        const float d = glm::distance(p, Flat(o->position()));
-        if (d < kThrowMin || d > kThrowMax || !ClearLine(p, Flat(o->position()))) continue;
+    for (humanoid* other : shoppers_) {
+        if (other->flying_in_arc || other->filled_slots() == 0) continue;
+        const glm::vec3 at = Flat(other->game_object().position());
+        const float d = glm::distance(p, at);
+        if (d < kThrowMin || d > kThrowMax || !ClearLine(p, at)) continue;
         if (!target || other->filled_slots() > target->filled_slots()) target = other;
     }
     if (!target) {

@@ -46,6 +46,8 @@ private:
     humanoid* body_ = nullptr;
     mapControl* map_ = nullptr;
     GameController* gc_ = nullptr;
+    // The shoppers it may rob, fixed once the level's characters exist.
+    std::vector<humanoid*> shoppers_;
     errand errand_ = errand::none;
     hw::GameObject* roll_ = nullptr;
     std::vector<glm::vec3> path_;
