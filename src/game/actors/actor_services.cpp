@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
+#include "game/actors/humanoid.h"
+#include "game/boss/ai_scr_boss.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
 #include "game/mapgen/map_control.h"
@@ -55,8 +57,10 @@ bool LaunchedFromMenu() {
     return DevControl::launched_from_menu;
 }
 
-boss_clips BossClips(const humanoid&) {
-    return {};
+boss_clips BossClips(const humanoid& boss) {
+    const auto* brain = boss.game_object().get_component<ai_scr_boss>();
+    if (!brain) return {};
+    return {brain->boss_walk_anm, brain->boss_idle_anm, brain->boss_stomp_sfx};
 }
 
 }  // namespace actor_services

@@ -25,6 +25,7 @@
 #include "game/actors/ai_scr_utils.h"
 #include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
+#include "game/boss/boss_control.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
@@ -300,8 +301,10 @@ void GameController::PressBeginGameplay() {
             GUIController::SetActive(gui->intro_store_splash, false);
             gui->can_click_begin_button = false;
             gui->curr_begin_button_context = begin_button_context::unknown;
-            // Boss levels get their own intro once the bosses exist; the ordinary one stands in.
-            ShowTypicalIntroAnimation();
+            if (BossControl* boss = BossControl::Instance; boss && boss->HasBoss())
+                boss->ShowBossIntro();
+            else
+                ShowTypicalIntroAnimation();
             break;
         case begin_button_context::unknown:
             break;
@@ -459,9 +462,15 @@ hw::Routine GameController::RandomYelling() {
             if (h->mob_style != style::hoarder && h->mob_style != style::minion_senior &&
                 h->mob_style != style::minion_child)
                 continue;
-            // Minions yell their boss's cry once the bosses exist.
-            if (h->mob_style != style::hoarder) break;
-            if (AudioControl* audio = AudioControl::Instance) {
+            AudioControl* audio = AudioControl::Instance;
+            if (h->mob_style != style::hoarder) {
+                BossControl* boss = BossControl::Instance;
+                const auto yell =
+                    boss ? BossDefinition::Get(boss->boss_data, "Minion Yell Sfx") : std::nullopt;
+                if (audio && yell) audio->PlayRandomMinionYell(*yell, o->position());
+                break;
+            }
+            if (audio) {
                 if (h->gender == "male") audio->PlayRandomMaleYell(o->position());
                 if (h->gender == "female") audio->PlayRandomFemaleYell(o->position());
             }
@@ -592,8 +601,11 @@ void GameController::CamOverPlayers() {
 
 void GameController::fixed_update() {
     if (cam_disabled || !main_camera_parent || !player_humanoid) return;
-    // The big boss becomes the target once it has devoured the player; bosses come later.
-    const glm::vec3 target = player_humanoid->game_object().position() + cam_offset;
+    // The big boss becomes the target once it has devoured the player.
+    hw::GameObject* followed = &player_humanoid->game_object();
+    if (player_humanoid->devoured && BossControl::Instance && BossControl::Instance->big_boss_instance_)
+        followed = BossControl::Instance->big_boss_instance_;
+    const glm::vec3 target = followed->position() + cam_offset;
     const float t =
         std::clamp(static_cast<float>(hw::Time::fixed_delta_time) * cam_lerp_speed, 0.0f, 1.0f);
     const glm::vec3 p = main_camera_parent->position();

@@ -10,9 +10,12 @@
 #include "game/actors/actor_services.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
+#include "game/boss/boss_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_coloring.h"
 
@@ -43,6 +46,14 @@ void mapControl::GenerateMap(LevelRandom& rand) {
             GUIController::SetText(gui->text_GUI_required,
                                    "<color=#ffffff>" + GameController::Translate("Needed:") +
                                        "</color> " + std::to_string(store.collect_required));
+    }
+    const LevelStyle style = LevelProgression::GetLevelStyle(level.level_number,
+                                                             PcDetector::IsPlayingOnPC());
+    if (style.Type == LevelStyle::LevelStyleType::Boss) {
+        if (BossControl* boss = BossControl::Instance) {
+            boss->LoadBoss(style.BossName);
+            boss->PlaceBoss(store.scenery, rand);
+        }
     }
     SpawnRolls();
     RebuildAllScenery();

@@ -45,8 +45,11 @@
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
+#include "game/boss/boss_definition.h"
+#include "game/boss/boss_placement.h"
 #include "game/mapgen/store_dump_writer.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/boss_scene_parts.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 
@@ -386,6 +389,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     BuildHud(scene, *gui, action_buttons);
     VirtualJoystick* stick = BuildStick(*gui->mainCanvas);
     BuildPopupHost(scene);
+    BuildBossControl(scene, *gui, *camera);
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
@@ -518,6 +522,31 @@ std::optional<std::string> LevelReportLine() {
     return j.dump();
 }
 
+namespace {
+
+// The cells the boss set-up takes on a boss level, drawn as the level draws them.
+void AddBossCells(StoreDump& dump, const MapGrid& grid, LevelRandom& rand) {
+    const LevelStyle style = LevelProgression::GetLevelStyle(dump.level, PcDetector::IsPlayingOnPC());
+    if (style.Type != LevelStyle::LevelStyleType::Boss) return;
+    const std::optional<std::string> text = hw::Resources::Load("Bosses/" + style.BossName);
+    if (!text) return;
+    BossData data;
+    BossDefinition::Parse(*text, style.BossName, data);
+    const std::string boss_style = BossDefinition::Get(data, "Boss Style").value_or("");
+    if (boss_style == "Big Boss") {
+        const glm::vec3 spawn = BossPlacement::PlayerSpawn(
+            dump.start_direction_t, dump.players_origin_x, dump.players_origin_z);
+        if (auto cell = BossPlacement::PickBigBossCell(grid, spawn, 15, rand))
+            dump.bosses.push_back(*cell);
+    } else if (boss_style == "Many Minions") {
+        const int n = BossPlacement::ScaledMinionCount(
+            dump.store_difficulty, BossDefinition::GetInt(data, "Minion Count").value_or(1));
+        dump.minions = BossPlacement::PickMinionCells(grid, n, rand);
+    }
+}
+
+}  // namespace
+
 std::string LevelStoreDump(int level_number) {
     LevelRandom rand(level_number);
     const difficulty d = LevelProgression::GetStoreDifficulty(level_number, rand);
@@ -547,5 +576,6 @@ std::string LevelStoreDump(int level_number) {
     dump.colours = colours;
     dump.collect_required = store.collect_required;
     dump.rolls = store.placed_rolls;
+    AddBossCells(dump, store.scenery, rand);
     return StoreDumpWriter::Write(dump, store.scenery);
 }
