@@ -1,6 +1,8 @@
 #include "game/boss/boss_definition.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -29,6 +31,8 @@ std::optional<T> Number(const BossData& data, std::string_view key) {
     T value{};
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

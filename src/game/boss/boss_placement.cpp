@@ -1,9 +1,14 @@
 #include "game/boss/boss_placement.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "game/level/level_random.h"
+
+namespace {
+constexpr int StoreMapCells = 30 * 30;
+}  // namespace
 
 bool BossPlacement::IsOpen(int32_t obj_index) {
     return obj_index == map_object::empty || obj_index == map_object::keep_clear ||
@@ -113,6 +118,8 @@ float BossPlacement::ScaledGrabRange(difficulty d, float range) {
 }
 
 int BossPlacement::ScaledMinionCount(difficulty d, int count) {
+    // More minions than cells cannot be placed; the bound keeps the scaling in range.
+    count = std::clamp(count, -1, StoreMapCells);
     const float n = static_cast<float>(count);
     switch (d) {
         case difficulty::easy:

@@ -171,7 +171,8 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     }
     EXPECT_EQ(frames, 3);
     EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
-    EXPECT_EQ(gc.ALL_HUMANS_.size(), 11u);
+    // Ten shoppers, the player and the level's boss, the Turd-nado.
+    EXPECT_EQ(gc.ALL_HUMANS_.size(), 12u);
     EXPECT_EQ(s.gui().curr_begin_button_context, begin_button_context::store_intro);
     EXPECT_NE(s.gui().intro_store_number->text.find("Store #3 - <color=#"), std::string::npos);
     EXPECT_NE(s.gui().intro_store_number->text.find(">Normal</color>"), std::string::npos);
