@@ -1,9 +1,9 @@
 // libFuzzer target: any text read as a boss definition gives a dictionary the boss set-up can
 // use, and the numeric readers never fail on it.
-#include <cstddef>
-#include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 

@@ -117,9 +117,9 @@ void ai_scr_boss::GeneratePathTo(glm::vec3 goalPosition) {
     const int mapSize = map ? map->width() : 0;
     if (mapSize < 1) return;
     const glm::vec3 p = game_object().position();
-    const glm::ivec2 start = EnsureStartTileIsWalkable(static_cast<int>(std::floor(p.x + 0.5f)),
-                                                       static_cast<int>(std::floor(p.z + 0.5f)),
-                                                       mapSize, mapSize);
+    const glm::ivec2 start =
+        EnsureStartTileIsWalkable(static_cast<int>(std::floor(p.x + 0.5f)),
+                                  static_cast<int>(std::floor(p.z + 0.5f)), mapSize, mapSize);
     const int gx = static_cast<int>(std::floor(goalPosition.x));
     const int gz = static_cast<int>(std::floor(goalPosition.z));
     Grid2D<uint8_t> visited(mapSize, mapSize, 0);

@@ -20,8 +20,8 @@ public:
         glm::ivec2 pos;
         float distanceToGoal;
     };
-    static constexpr std::array<glm::ivec2, 4> Directions = {
-        glm::ivec2{1, 0}, glm::ivec2{-1, 0}, glm::ivec2{0, 1}, glm::ivec2{0, -1}};
+    static constexpr std::array<glm::ivec2, 4> Directions = {glm::ivec2{1, 0}, glm::ivec2{-1, 0},
+                                                             glm::ivec2{0, 1}, glm::ivec2{0, -1}};
 
     float recalcPathInterval = 0.5f;
     float smoothingSpeed = 5;

@@ -47,8 +47,8 @@ void ai_scr_minion::PickNewWalk() {
         if (IsLineClear(cx, cz, direction, dist)) {
             _startPosition = p;
             _distanceToTravel = static_cast<float>(dist);
-            _currentDirection = glm::vec3(static_cast<float>(direction.x), 0.0f,
-                                          static_cast<float>(direction.y));
+            _currentDirection =
+                glm::vec3(static_cast<float>(direction.x), 0.0f, static_cast<float>(direction.y));
             return;
         }
     }
@@ -57,8 +57,7 @@ void ai_scr_minion::PickNewWalk() {
 }
 
 void ai_scr_minion::fixed_update() {
-    if (_distanceToTravel <= glm::distance(_startPosition, game_object().position()))
-        PickNewWalk();
+    if (_distanceToTravel <= glm::distance(_startPosition, game_object().position())) PickNewWalk();
     glm::vec2 wanted(_currentDirection.x, _currentDirection.z);
     const float len = glm::length(wanted);
     wanted = len > 1e-5f ? wanted / len : glm::vec2(0.0f);

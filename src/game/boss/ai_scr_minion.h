@@ -10,8 +10,8 @@ class humanoid;
 // template says so) a punch at any shopper or the player who comes within reach.
 class ai_scr_minion : public hw::ComponentOf<ai_scr_minion> {
 public:
-    static constexpr std::array<glm::ivec2, 4> Directions2D = {
-        glm::ivec2{1, 0}, glm::ivec2{-1, 0}, glm::ivec2{0, 1}, glm::ivec2{0, -1}};
+    static constexpr std::array<glm::ivec2, 4> Directions2D = {glm::ivec2{1, 0}, glm::ivec2{-1, 0},
+                                                               glm::ivec2{0, 1}, glm::ivec2{0, -1}};
     static constexpr float punch_reach = 2.5f;
 
     bool punch_nearby = false;

@@ -46,7 +46,8 @@ void BossControl::PlaceBoss(const MapGrid& map, LevelRandom& rand) {
     else if (style == "Many Minions")
         PlaceManyMinions(map, rand);
     else
-        hw::log::warning("Boss style \"" + style + "\" places nothing; the store plays without a boss");
+        hw::log::warning("Boss style \"" + style +
+                         "\" places nothing; the store plays without a boss");
 }
 
 glm::vec3 BossControl::GetPlayerSpawn() const {
@@ -92,9 +93,12 @@ void BossControl::PlaceBigBoss(const MapGrid& map, LevelRandom& rand) {
     auto* brain = boss->get_component<ai_scr_boss>();
     if (brain) {
         const std::pair<const char*, std::string*> texts[] = {
-            {"Boss Walk Anm", &brain->boss_walk_anm},   {"Boss Idle Anm", &brain->boss_idle_anm},
-            {"Boss Grab Anm", &brain->boss_grab_anm},   {"Boss Devour Anm", &brain->boss_devour_anm},
-            {"Boss Stomp Sfx", &brain->boss_stomp_sfx}, {"Boss Grab Sfx", &brain->boss_grab_sfx},
+            {"Boss Walk Anm", &brain->boss_walk_anm},
+            {"Boss Idle Anm", &brain->boss_idle_anm},
+            {"Boss Grab Anm", &brain->boss_grab_anm},
+            {"Boss Devour Anm", &brain->boss_devour_anm},
+            {"Boss Stomp Sfx", &brain->boss_stomp_sfx},
+            {"Boss Grab Sfx", &brain->boss_grab_sfx},
             {"Boss Devour Sfx", &brain->boss_devour_sfx}};
         for (const auto& [key, field] : texts)
             if (auto value = BossDefinition::Get(boss_data, key)) *field = *value;
@@ -142,7 +146,8 @@ void BossControl::PlaceManyMinions(const MapGrid& map, LevelRandom& rand) {
                                    : kind == "child" ? child_prefab.get()
                                                      : nullptr;
     if (!prefab) {
-        hw::log::warning("Boss file: no minion template \"" + kind + "\"; the store plays without minions");
+        hw::log::warning("Boss file: no minion template \"" + kind +
+                         "\"; the store plays without minions");
         return;
     }
     hw::GameObject* prime =
@@ -151,8 +156,9 @@ void BossControl::PlaceManyMinions(const MapGrid& map, LevelRandom& rand) {
         if (auto speed = BossDefinition::GetFloat(boss_data, "Move Speed"))
             h->movement_speed = *speed;
         else
-            hw::log::warning("Boss file: \"Move Speed\" missing or not a number; the minion "
-                             "template's speed stays");
+            hw::log::warning(
+                "Boss file: \"Move Speed\" missing or not a number; the minion "
+                "template's speed stays");
         h->input_enabled = true;
     }
     // The copies are made once the prime is dressed, so it must be listed first.
@@ -205,9 +211,7 @@ void BossControl::DisableAllParticleSystemsInChildren(hw::GameObject& t) {
 
 glm::vec4 BossControl::RandomColorHSV(LevelRandom& rand, float hueMin, float hueMax, float satMin,
                                       float satMax, float valMin, float valMax, bool) {
-    auto draw = [&rand] {
-        return std::clamp(static_cast<float>(rand.NextDouble()), 0.0f, 1.0f);
-    };
+    auto draw = [&rand] { return std::clamp(static_cast<float>(rand.NextDouble()), 0.0f, 1.0f); };
     const float t1 = draw(), t2 = draw(), t3 = draw();
     return ColorSchemeGenerator::ColorFromHSV(hueMin + (hueMax - hueMin) * t1,
                                               satMin + (satMax - satMin) * t2,

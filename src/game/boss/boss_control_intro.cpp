@@ -139,7 +139,8 @@ hw::Routine BossControl::BossIntroAnimation() {
             const auto* source = tornado ? tornado->get_component<hw::MeshRenderer>() : nullptr;
             if (source && !source->materials.empty())
                 if (hw::GameObject* model = tinted->find("Model"))
-                    for (hw::MeshRenderer* r : model->get_components_in_children<hw::MeshRenderer>())
+                    for (hw::MeshRenderer* r :
+                         model->get_components_in_children<hw::MeshRenderer>())
                         for (hw::Material& m : r->materials)
                             m.set_color("_Col1", source->materials[0].get_color("_Layer0Color"));
             rain->particlePrefab = tinted;
@@ -166,13 +167,15 @@ hw::Routine BossControl::BossIntroAnimation() {
         audio->PlayClipOneShot(audio->boss_generic_intro, 1, 1);
     if (gui) PlayClip(gui->mainCanvas, "boss-gui-anm", hw::WrapMode::Once);
 
-    const LevelStyle level_style = LevelProgression::GetLevelStyle(GameController::level_number,
-                                                                   PcDetector::IsPlayingOnPC());
+    const LevelStyle level_style =
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
     std::string title = hw::to_upper_utf8(LocalisedValue("Full Name"));
-    if (level_style.BossRepeatNumber > 1) title += " " + std::to_string(level_style.BossRepeatNumber);
+    if (level_style.BossRepeatNumber > 1)
+        title += " " + std::to_string(level_style.BossRepeatNumber);
     if (gui) {
         GUIController::SetText(gui->intro_time_text, title);
-        GUIController::SetText(gui->time_til_open_text, GameController::Translate("CHALLENGE LEVEL"));
+        GUIController::SetText(gui->time_til_open_text,
+                               GameController::Translate("CHALLENGE LEVEL"));
         // Wide enough for the whole title on one line while it is measured.
         if (hw::RectTransform* label = RectOf(gui->intro_time_text)) label->set_width(1600);
     }
@@ -307,8 +310,8 @@ hw::Routine BossControl::RumbleRoutine(int framesPerStep) {
                 } while (glm::dot(u, u) > 1.0f);
                 target = {u.x * rumble_amount, u.y * rumble_amount, 0.0f};
             }
-            const float t = std::clamp(static_cast<float>(counter) / static_cast<float>(framesPerStep),
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                static_cast<float>(counter) / static_cast<float>(framesPerStep), 0.0f, 1.0f);
             cam->set_local_position(from + (target - from) * t);
         }
         counter = (counter + 1) % framesPerStep;

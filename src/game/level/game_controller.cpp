@@ -603,7 +603,8 @@ void GameController::fixed_update() {
     if (cam_disabled || !main_camera_parent || !player_humanoid) return;
     // The big boss becomes the target once it has devoured the player.
     hw::GameObject* followed = &player_humanoid->game_object();
-    if (player_humanoid->devoured && BossControl::Instance && BossControl::Instance->big_boss_instance_)
+    if (player_humanoid->devoured && BossControl::Instance &&
+        BossControl::Instance->big_boss_instance_)
         followed = BossControl::Instance->big_boss_instance_;
     const glm::vec3 target = followed->position() + cam_offset;
     const float t =

@@ -47,8 +47,8 @@ void mapControl::GenerateMap(LevelRandom& rand) {
                                    "<color=#ffffff>" + GameController::Translate("Needed:") +
                                        "</color> " + std::to_string(store.collect_required));
     }
-    const LevelStyle style = LevelProgression::GetLevelStyle(level.level_number,
-                                                             PcDetector::IsPlayingOnPC());
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(level.level_number, PcDetector::IsPlayingOnPC());
     if (style.Type == LevelStyle::LevelStyleType::Boss) {
         if (BossControl* boss = BossControl::Instance) {
             boss->LoadBoss(style.BossName);

@@ -54,8 +54,7 @@ void AddClips(hw::GameObject& object, std::initializer_list<const char*> clips) 
 
 // A big humanoid boss: the walking character made huge, with its own hair (or crown) and
 // mouth, the boss clips, and a "victim" shopper in its hand shown once it has caught the player.
-std::shared_ptr<hw::GameObject> BigHumanoid(const char* name, const char* hair,
-                                            const char* mouth) {
+std::shared_ptr<hw::GameObject> BigHumanoid(const char* name, const char* hair, const char* mouth) {
     constexpr float kScale = 2.4f;
     std::shared_ptr<hw::GameObject> boss = CharacterCopy();
     boss->set_name(name);
@@ -90,7 +89,8 @@ std::shared_ptr<const hw::GameObject> FartCloud() {
     s.velocity_randomness = 0.4f;
     s.spawn_radius = 0.35f;
     s.gravity = {0.0f, 0.1f, 0.0f};
-    s.color_over_life.keys = {{0.0f, {0.62f, 0.8f, 0.2f, 0.8f}}, {1.0f, {0.5f, 0.62f, 0.15f, 0.0f}}};
+    s.color_over_life.keys = {{0.0f, {0.62f, 0.8f, 0.2f, 0.8f}},
+                              {1.0f, {0.5f, 0.62f, 0.15f, 0.0f}}};
     s.size_over_life.keys = {{0.0f, 0.6f}, {1.0f, 1.6f}};
     auto* puffs = cloud->add_component<hw::ParticleEmitter>(s);
     puffs->system.set_emitting(true);

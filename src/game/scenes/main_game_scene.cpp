@@ -28,6 +28,8 @@
 #include "game/actors/character_template.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
+#include "game/boss/boss_definition.h"
+#include "game/boss/boss_placement.h"
 #include "game/consent/age_gate.h"
 #include "game/consent/consent_report.h"
 #include "game/consent/popup_control.h"
@@ -45,11 +47,9 @@
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
-#include "game/boss/boss_definition.h"
-#include "game/boss/boss_placement.h"
 #include "game/mapgen/store_dump_writer.h"
-#include "game/scenes/popup_host.h"
 #include "game/scenes/boss_scene_parts.h"
+#include "game/scenes/popup_host.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 
@@ -526,7 +526,8 @@ namespace {
 
 // The cells the boss set-up takes on a boss level, drawn as the level draws them.
 void AddBossCells(StoreDump& dump, const MapGrid& grid, LevelRandom& rand) {
-    const LevelStyle style = LevelProgression::GetLevelStyle(dump.level, PcDetector::IsPlayingOnPC());
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(dump.level, PcDetector::IsPlayingOnPC());
     if (style.Type != LevelStyle::LevelStyleType::Boss) return;
     const std::optional<std::string> text = hw::Resources::Load("Bosses/" + style.BossName);
     if (!text) return;

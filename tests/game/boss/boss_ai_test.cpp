@@ -17,7 +17,9 @@ protected:
         boss_control = scene().create("BossControl")->add_component<BossControl>();
     }
 
-    void cell(int x, int z, int32_t index) { map->store.scenery.at(x, z) = position_contents(index, 0); }
+    void cell(int x, int z, int32_t index) {
+        map->store.scenery.at(x, z) = position_contents(index, 0);
+    }
 
     humanoid* player_at(glm::vec3 p) {
         humanoid* h = spawn(p, style::player, 0.0f);
@@ -209,7 +211,8 @@ TEST_F(BossBrains, PushedMinionEndsItsRunByDistanceFromItsStart) {
     brain->_distanceToTravel = 2;
     brain->game_object().set_position({10, 0, 12.5f});
     steps(1);
-    EXPECT_EQ(brain->_startPosition, glm::vec3(10, 0, 12.5f)) << "a new run from where it was pushed";
+    EXPECT_EQ(brain->_startPosition, glm::vec3(10, 0, 12.5f))
+        << "a new run from where it was pushed";
 }
 
 TEST_F(BossBrains, MinionPunchesOnlyWithinReach) {
@@ -218,7 +221,8 @@ TEST_F(BossBrains, MinionPunchesOnlyWithinReach) {
         float distance;
         bool expect;
     };
-    for (const Case c : {Case{true, 2.4f, true}, Case{true, 2.5f, false}, Case{false, 1.0f, false}}) {
+    for (const Case c :
+         {Case{true, 2.4f, true}, Case{true, 2.5f, false}, Case{false, 1.0f, false}}) {
         fresh();
         gc->curr_level_status = level_status::RUNNING;
         spawn({10 + c.distance, 0, 10}, style::hoarder);

@@ -1,3 +1,5 @@
+#include "game/boss/boss_definition.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,7 +7,6 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
-#include "game/boss/boss_definition.h"
 #include "game/level/level_progression.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST(BossDefinition, LineWithoutColonIsLoggedAndSkipped) {
     BossData data;
     BossDefinition::Parse("Boss Style: Big Boss\n   just some words  \n\n   \nGrab Range: 2", "X",
                           data);
-    EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "Invalid line in boss file: just some words"));
+    EXPECT_TRUE(
+        logs.contains(hw::log::Level::Warning, "Invalid line in boss file: just some words"));
     EXPECT_EQ(logs.count("Invalid line"), 1u);
     EXPECT_EQ(data.size(), 3u);  // boss_file_name, Boss Style, Grab Range
 }
@@ -64,7 +66,8 @@ TEST(BossDefinition, NumbersReadWithAPointWhateverTheLocale) {
     const std::string saved = old ? old : "C";
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     BossData data;
-    BossDefinition::Parse("a: 0.45\nb: 0,45\nc: 12\nd: +3\ne: 2.5x\nf:\ng: -1\nh: nan\ni: inf", "X", data);
+    BossDefinition::Parse("a: 0.45\nb: 0,45\nc: 12\nd: +3\ne: 2.5x\nf:\ng: -1\nh: nan\ni: inf", "X",
+                          data);
     EXPECT_FLOAT_EQ(*BossDefinition::GetFloat(data, "a"), 0.45f);
     EXPECT_FALSE(BossDefinition::GetFloat(data, "b"));
     EXPECT_EQ(*BossDefinition::GetInt(data, "c"), 12);
@@ -87,8 +90,8 @@ TEST(BossDefinition, LanguageKeys) {
 
 // Every boss file of the game carries every key its style needs, in every language.
 TEST(BossDefinition, TheFiveBossFilesAreComplete) {
-    const char* const languages[] = {"french",  "spanish",    "portuguese", "italian",
-                                     "indonesian", "vietnamese"};
+    const char* const languages[] = {"french",  "spanish",    "portuguese",
+                                     "italian", "indonesian", "vietnamese"};
     for (std::string_view name : LevelProgression::kBossNames) {
         SCOPED_TRACE(std::string(name));
         const auto text = hw::Resources::Load("Bosses/" + std::string(name));
@@ -102,9 +105,9 @@ TEST(BossDefinition, TheFiveBossFilesAreComplete) {
         EXPECT_TRUE(BossDefinition::GetFloat(data, "Move Speed"));
         if (style == "Big Boss") {
             EXPECT_TRUE(BossDefinition::GetFloat(data, "Grab Range"));
-            for (const char* k : {"Boss Walk Anm", "Boss Idle Anm", "Boss Grab Anm",
-                                  "Boss Devour Anm", "Boss Stomp Sfx", "Boss Grab Sfx",
-                                  "Boss Devour Sfx"})
+            for (const char* k :
+                 {"Boss Walk Anm", "Boss Idle Anm", "Boss Grab Anm", "Boss Devour Anm",
+                  "Boss Stomp Sfx", "Boss Grab Sfx", "Boss Devour Sfx"})
                 EXPECT_FALSE(data[k].empty()) << k;
         } else {
             EXPECT_TRUE(BossDefinition::GetInt(data, "Minion Count"));
@@ -115,11 +118,13 @@ TEST(BossDefinition, TheFiveBossFilesAreComplete) {
         for (const char* k : {"Full Name", "Intro Text"}) {
             EXPECT_FALSE(data[k].empty()) << k;
             for (const char* lang : languages)
-                EXPECT_FALSE(data[BossDefinition::LanguageKey(k, lang)].empty()) << k << " " << lang;
+                EXPECT_FALSE(data[BossDefinition::LanguageKey(k, lang)].empty())
+                    << k << " " << lang;
         }
-        EXPECT_TRUE(data["Intro Cam"] == "Focus Big Boss" || data["Intro Cam"] == "Focus Whole Map");
-        EXPECT_TRUE(data["Intro Rumble"] == "Intense Rumble" || data["Intro Rumble"] == "Mild Rumble" ||
-                    data["Intro Rumble"] == "Stomp");
+        EXPECT_TRUE(data["Intro Cam"] == "Focus Big Boss" ||
+                    data["Intro Cam"] == "Focus Whole Map");
+        EXPECT_TRUE(data["Intro Rumble"] == "Intense Rumble" ||
+                    data["Intro Rumble"] == "Mild Rumble" || data["Intro Rumble"] == "Stomp");
     }
 }
 

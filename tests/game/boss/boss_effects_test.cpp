@@ -119,7 +119,8 @@ TEST_F(BossEffects, DebrisOrbitsTheTornado) {
     hw::log::Capture logs;
     auto* bare = scene().create("bare")->add_component<TornadoDebrisController>();
     bare->Init({}, {}, {});
-    EXPECT_TRUE(logs.contains(hw::log::Level::Error, "TornadoDebrisController: No debris prefab assigned!"));
+    EXPECT_TRUE(logs.contains(hw::log::Level::Error,
+                              "TornadoDebrisController: No debris prefab assigned!"));
     EXPECT_FALSE(bare->enabled());
 }
 
@@ -143,7 +144,9 @@ TEST_F(BossEffects, LandingSoundFadesWithDistance) {
                           Case{1, 1.0f}, Case{0.2f, 1.0f}, Case{25.5f, 0.5f}}) {
         const auto v = RainParticleEmitter::LandingVolume(c.dist, 1, 50);
         ASSERT_EQ(v.has_value(), c.volume.has_value()) << c.dist;
-        if (v) EXPECT_NEAR(*v, *c.volume, 1e-5f) << c.dist;
+        if (v) {
+            EXPECT_NEAR(*v, *c.volume, 1e-5f) << c.dist;
+        }
     }
     EXPECT_FALSE(RainParticleEmitter::LandingVolume(3, 5, 5));
 }
@@ -164,7 +167,8 @@ TEST_F(BossEffects, RainPrewarmsFromItsPool) {
         EXPECT_FALSE(p->soundPlayed) << "no landing sounds while prewarming";
     }
     rain->BeginEmitting(5, 0.02f);
-    EXPECT_EQ(rain->activeParticles.size() + rain->pool.size(), 256u) << "a second start does nothing";
+    EXPECT_EQ(rain->activeParticles.size() + rain->pool.size(), 256u)
+        << "a second start does nothing";
     rain->SetPlayCollisionSound(false);
     for (auto* p : rain->activeParticles) EXPECT_FALSE(p->playSound);
     rain->StopEmitting();

@@ -60,7 +60,8 @@ TEST(BossLevel, EachBossIsPlacedHiddenAndShownByItsIntro) {
             placed = {boss.big_boss_instance_};
             const glm::vec3 p = boss.big_boss_instance_->position();
             const glm::vec3 spawn = boss.GetPlayerSpawn();
-            EXPECT_GE(glm::distance(glm::vec2(p.x, p.z), glm::vec2(std::trunc(spawn.x), std::trunc(spawn.z))),
+            EXPECT_GE(glm::distance(glm::vec2(p.x, p.z),
+                                    glm::vec2(std::trunc(spawn.x), std::trunc(spawn.z))),
                       15.0f);
             EXPECT_EQ(boss.big_boss_instance_->get_component<humanoid>()->mob_style,
                       humanoid::mob_style_T::big_boss);
@@ -169,7 +170,8 @@ TEST(BossLevel, FocusBigBossPanHidesSceneryAndTypesTheSpeech) {
     hw::Text* speech = box->find_descendant("text_boss_speech")->get_component<hw::Text>();
     const std::string full = boss.LocalisedValue("Intro Text");
     std::vector<int> shown;
-    for (int i = 0; i < 40 && hw::utf8_edit::length(speech->text) < hw::utf8_edit::length(full); i++) {
+    for (int i = 0; i < 40 && hw::utf8_edit::length(speech->text) < hw::utf8_edit::length(full);
+         i++) {
         shown.push_back(hw::utf8_edit::length(speech->text));
         s.harness->frames(1);
     }
@@ -224,10 +226,13 @@ TEST(BossLevel, RumbleStyles) {
         }
         ASSERT_TRUE(s.harness->run_until(
             [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
-        if (c.level == 6) EXPECT_EQ(Boss().rumble_amount, 0.0f) << "stopped after the speech";
+        if (c.level == 6) {
+            EXPECT_EQ(Boss().rumble_amount, 0.0f) << "stopped after the speech";
+        }
         if (c.level == 3) {
             // Near the boss the camera shakes again.
-            s.gc().player_humanoid->game_object().set_position(Boss().big_boss_instance_->position());
+            s.gc().player_humanoid->game_object().set_position(
+                Boss().big_boss_instance_->position());
             s.harness->frames(2);
             EXPECT_FLOAT_EQ(Boss().rumble_amount, 0.07f);
         }
@@ -261,7 +266,8 @@ TEST(BossLevel, TurdRainAndFartsStartWithTheirIntros) {
         EXPECT_GT(rain->activeParticles.size(), 40u) << "prewarmed";
         EXPECT_EQ(rain->particlePrefab->name(), "colorized_turd_prefab");
         EXPECT_TRUE(rain->PlayCollisionSound());
-        ASSERT_TRUE(s.harness->run_until([&] { return s.gui().boss_intro_text_parent->active_self(); }, 15.0));
+        ASSERT_TRUE(s.harness->run_until(
+            [&] { return s.gui().boss_intro_text_parent->active_self(); }, 15.0));
         EXPECT_FALSE(rain->PlayCollisionSound()) << "quiet during the speech";
     }
     {

@@ -1,7 +1,8 @@
+#include "game/boss/boss_placement.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/boss/boss_placement.h"
 #include "game/level/level_random.h"
 
 namespace {
@@ -106,7 +107,9 @@ TEST(BossPlacement, MinionsSpacedAtLeastTwoCellsApart) {
         LevelRandom rand(9);
         const auto cells = BossPlacement::PickMinionCells(map, n, rand);
         EXPECT_EQ(rand.Next(1000), NextAfter(9, free_cells - 1)) << "count - 1 shuffle draws";
-        if (n < 100) EXPECT_EQ(static_cast<int>(cells.size()), n);
+        if (n < 100) {
+            EXPECT_EQ(static_cast<int>(cells.size()), n);
+        }
         for (size_t i = 0; i < cells.size(); i++) {
             EXPECT_NE(cells[i].y, 0) << "never on the start area";
             for (size_t j = i + 1; j < cells.size(); j++) {
@@ -120,7 +123,8 @@ TEST(BossPlacement, MinionsSpacedAtLeastTwoCellsApart) {
     EXPECT_EQ(BossPlacement::PickMinionCells(map, 0, rand).size(), 1u);
     // The same seed, the same cells.
     LevelRandom a(7), b(7);
-    EXPECT_EQ(BossPlacement::PickMinionCells(map, 12, a), BossPlacement::PickMinionCells(map, 12, b));
+    EXPECT_EQ(BossPlacement::PickMinionCells(map, 12, a),
+              BossPlacement::PickMinionCells(map, 12, b));
 
     hw::log::Capture logs;
     LevelRandom r(1);
