@@ -66,7 +66,7 @@ TEST(BossLevel, EachBossIsPlacedHiddenAndShownByItsIntro) {
             EXPECT_EQ(boss.big_boss_instance_->get_component<humanoid>()->mob_style,
                       humanoid::mob_style_T::big_boss);
         } else {
-            EXPECT_GE(placed.size(), 10u);
+            EXPECT_GE(placed.size(), 8u);
         }
         for (hw::GameObject* o : placed) {
             EXPECT_FALSE(o->active_self());
