@@ -1,11 +1,10 @@
 #include "engine/anim/clip_library.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/anim/clip_parser.h"
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 #include "engine/platform/resources.h"
 
 namespace hw {
@@ -25,25 +24,12 @@ std::shared_ptr<const AnimationClip> load(const std::string& name) {
         return nullptr;
     }
     std::filesystem::path path = ClipLibrary::path_for(name);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        log::error("Animation clip \"" + name + "\" not found (" + path.string() + ")");
+    FileBytes file = read_file_checked(path, kMaxClipBytes);
+    if (!file.bytes) {
+        log::error("Animation clip \"" + name + "\" (" + path.string() + ") " + file.problem);
         return nullptr;
     }
-    if (size > kMaxClipBytes) {
-        log::error("Animation clip \"" + name + "\" is too large (" + std::to_string(size) +
-                   " bytes)");
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        log::error("Animation clip \"" + name + "\" could not be read (" + path.string() + ")");
-        return nullptr;
-    }
-    AnimationClip clip = parse_clip(text.str(), "Animations/" + name + ".clip");
+    AnimationClip clip = parse_clip(*file.bytes, "Animations/" + name + ".clip");
     if (!clip.name.empty() && clip.name != name)
         log::warning("Animation clip file \"" + name + "\" names itself \"" + clip.name +
                      "\"; it is known as \"" + name + "\"");

@@ -1,9 +1,7 @@
 #include "engine/audio/clip_loader.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/audio/song.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 #include "engine/platform/resources.h"
 
 namespace hw {
@@ -36,16 +35,6 @@ Cache& cache() {
 bool safe_part(std::string_view part) {
     return !part.empty() && part != "." && part != ".." &&
            part.find_first_of(std::string_view("\\:\0", 3)) == std::string_view::npos;
-}
-
-std::optional<std::string> read_file(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
 }
 
 ClipSynthesis current_synthesis() {
@@ -97,11 +86,12 @@ std::optional<std::filesystem::path> resolve_audio_address(std::string_view addr
 
 std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& file,
                                                 const std::string& name) {
-    const auto bytes = read_file(file);
-    if (!bytes) {
-        log::warning("audio: cannot read " + file.string());
+    const FileBytes read = read_file_checked(file, kMaxFileBytes);
+    if (!read.bytes) {
+        log::warning("audio: " + file.string() + " " + read.problem);
         return nullptr;
     }
+    const std::optional<std::string>& bytes = read.bytes;
     const std::string ext = file.extension().string();
     std::shared_ptr<const AudioClip> clip;
     std::vector<std::string> problems;

@@ -111,6 +111,12 @@ bool apply_layer_setting(Layer& layer, std::string_view key,
     if (key == "at" || key == "length") {
         if (!numbers(args, 1, 1, v, error)) return false;
         (key == "at" ? layer.start : layer.length) = clamp_seconds(v[0]);
+        if (v[0] > kMaxSeconds) {
+            // Kept at the cap, and said, so that a typo does not make a silent half-minute.
+            error = std::string(key) + " " + std::string(args[0]) + " s cut to " +
+                    std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+            return false;
+        }
     } else if (key == "freq") {
         if (args.size() != 1 || !parse_frequency(args[0], layer.freq)) {
             error = "freq needs one frequency or note";

@@ -14,6 +14,8 @@ struct State {
     std::recursive_mutex mutex;
     std::vector<Capture*> captures;
     std::unique_ptr<std::ofstream> file;
+    std::filesystem::path file_path;
+    std::uintmax_t file_bytes = 0;
     bool quiet = false;
 };
 
@@ -33,50 +35,95 @@ const char* prefix(Level level) {
     }
 }
 
-}  // namespace
-
-void write(Level level, std::string_view text) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.quiet) {
-        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+// Opens the log file for appending, first moving a full one aside as NAME.1.
+bool open_file(State& s) {
+    std::error_code ec;
+    s.file_bytes = std::filesystem::file_size(s.file_path, ec);
+    if (ec) s.file_bytes = 0;
+    if (s.file_bytes >= kMaxFileBytes) {
+        std::filesystem::path old = s.file_path;
+        old += ".1";
+        std::filesystem::rename(s.file_path, old, ec);
+        s.file_bytes = 0;
     }
-    if (s.file && *s.file) {
-        *s.file << prefix(level) << text << '\n';
-        s.file->flush();
-    }
-    for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    s.file = std::make_unique<std::ofstream>(s.file_path, std::ios::app | std::ios::binary);
+    if (*s.file) return true;
+    s.file.reset();
+    return false;
 }
 
-std::string sanitize(std::string_view text, size_t max_bytes) {
-    std::string out;
-    const bool cut = text.size() > max_bytes;
-    if (cut) text = text.substr(0, max_bytes);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
+void append_escape(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
     }
-    if (cut) out += "...";
+}
+
+}  // namespace
+
+std::string sanitize(std::string_view text, size_t max_bytes) {
+    size_t keep = text.size();
+    if (keep > max_bytes) {
+        keep = max_bytes;
+        // Back up to the start of a UTF-8 character.
+        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) keep--;
+    }
+    std::string out;
+    out.reserve(keep + 16);
+    for (size_t i = 0; i < keep; i++) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            append_escape(out, c);
+        else
+            out += static_cast<char>(c);
+    }
+    if (keep < text.size()) out += " [" + std::to_string(text.size() - keep) + " more bytes cut]";
     return out;
 }
+
+std::string outside(std::string_view text) {
+    return "\"" + sanitize(text, kMaxQuotedBytes) + "\"";
+}
+
+void write(Level level, std::string_view raw) {
+    const std::string text = sanitize(raw, kMaxLineBytes);
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.quiet) std::fprintf(stderr, "%s%s\n", prefix(level), text.c_str());
+    if (s.file && *s.file) {
+        if (s.file_bytes >= kMaxFileBytes) {
+            s.file.reset();
+            open_file(s);
+        }
+        if (s.file) {
+            *s.file << prefix(level) << text << '\n';
+            s.file->flush();
+            s.file_bytes += std::char_traits<char>::length(prefix(level)) + text.size() + 1;
+        }
+    }
+    for (Capture* c : s.captures) c->lines_.push_back({level, text});
+}
+
 
 void set_file(const std::filesystem::path& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.file.reset();
+    s.file_path = path;
     if (path.empty()) return;
-    s.file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*s.file) {
-        s.file.reset();
-        warning("Could not open the log file " + path.string());
-    }
+    if (!open_file(s)) warning("Could not open the log file " + path.string());
 }
 
 void set_quiet(bool quiet) {

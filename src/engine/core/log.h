@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ struct Line {
     std::string text;
 };
 
+// Every line is made safe here, whatever it carries: control bytes are escaped (\n, \x1b) and a
+// line longer than kMaxLineBytes is cut, with a note of how much was cut.
+inline constexpr size_t kMaxLineBytes = 2000;
 void write(Level level, std::string_view text);
 inline void info(std::string_view text) {
     write(Level::Info, text);
@@ -26,11 +30,17 @@ inline void error(std::string_view text) {
     write(Level::Error, text);
 }
 
-// Outside text (file contents, keys, names) made safe for a log line: control bytes escaped as
-// \xNN, and cut to `max_bytes` with "..." after it.
-std::string sanitize(std::string_view text, size_t max_bytes = 200);
+// Outside text (file contents, stored names, map lines) made safe for a message: control bytes
+// escaped (\n, \x1b), cut at `max_bytes` on a character boundary with a note of how much was
+// cut, so that one damaged line cannot flood the log. Every written line also goes through it.
+inline constexpr size_t kMaxQuotedBytes = 200;
+std::string sanitize(std::string_view text, size_t max_bytes = kMaxQuotedBytes);
+// The same, in double quotes.
+std::string outside(std::string_view text);
 
-// Appends every later line to this file; an empty path stops file logging.
+// Appends every later line to this file; an empty path stops file logging. A file past
+// kMaxFileBytes is renamed to NAME.1 (replacing the older one) and a new one begun.
+inline constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 void set_file(const std::filesystem::path& path);
 // Quiet mode keeps lines off stderr (captures and the file still get them).
 void set_quiet(bool quiet);

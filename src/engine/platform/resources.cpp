@@ -38,19 +38,6 @@ std::filesystem::path find_root() {
     return HW_SOURCE_ASSETS;
 }
 
-// Shows a refused name in a log line without letting its control bytes through.
-std::string printable(std::string_view name) {
-    std::string out = "\"";
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) {
-            out += '?';
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 const char* refusal(std::string_view name) {
     if (name.empty()) return "it is empty";
     if (name.find('\0') != std::string_view::npos) return "it holds a NUL";
@@ -77,7 +64,7 @@ void set_assets_root(const std::filesystem::path& root) {
 
 std::optional<std::filesystem::path> safe_asset_path(std::string_view relative) {
     if (const char* why = refusal(relative)) {
-        log::warning("Refused the asset name " + printable(relative) + ": " + why);
+        log::warning("Refused the asset name " + log::outside(relative) + ": " + why);
         return std::nullopt;
     }
     return assets_root() / std::filesystem::path(relative);
@@ -85,7 +72,7 @@ std::optional<std::filesystem::path> safe_asset_path(std::string_view relative) 
 
 std::optional<std::string> Resources::Load(std::string_view name) {
     if (const char* why = refusal(name)) {
-        log::warning("Refused the resource name " + printable(name) + ": " + why);
+        log::warning("Refused the resource name " + log::outside(name) + ": " + why);
         return std::nullopt;
     }
     std::string relative = "Resources/";

@@ -3,16 +3,16 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 
 namespace hw {
 namespace {
 
 // Larger pictures are refused rather than risking a huge allocation from a damaged header.
 constexpr int kMaxSide = 16384;
+constexpr std::uintmax_t kMaxPngBytes = 256u << 20;
 
 }  // namespace
 
@@ -58,14 +58,13 @@ bool Bitmap::save_png(const std::filesystem::path& path) const {
 }
 
 std::optional<Bitmap> Bitmap::load_png(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error("Could not open image " + path.string());
+    FileBytes file = read_file_checked(path, kMaxPngBytes);
+    if (!file.bytes) {
+        log::error("The image " + path.string() + " " + file.problem);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    auto image = decode_png(bytes);
+    auto image = decode_png(std::span(reinterpret_cast<const uint8_t*>(file.bytes->data()),
+                                      file.bytes->size()));
     if (!image) log::error("Could not decode image " + path.string());
     return image;
 }

@@ -3,11 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 
 namespace hw {
 namespace {
@@ -15,6 +14,8 @@ namespace {
 // Deeper nesting than this is refused, which keeps recursion over the tree bounded.
 constexpr int kMaxDepth = 32;
 constexpr float kMaxExtent = 1.0e4f;
+// Recipes are a few kilobytes of text.
+constexpr std::uintmax_t kMaxRecipeBytes = 4u << 20;
 
 struct ShapeName {
     std::string_view word;
@@ -402,13 +403,13 @@ ModelRecipe fallback_model_recipe(std::string_view name) {
 
 ModelRecipe load_model_recipe(const std::filesystem::path& path) {
     const std::string name = path.stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error("Could not open model recipe " + path.string() + "; using a placeholder box");
+    FileBytes file = read_file_checked(path, kMaxRecipeBytes);
+    if (!file.bytes) {
+        log::error("The model recipe " + path.string() + " " + file.problem +
+                   "; using a placeholder box");
         return fallback_model_recipe(name);
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_model_recipe(text, name);
+    return parse_model_recipe(*file.bytes, name);
 }
 
 }  // namespace hw

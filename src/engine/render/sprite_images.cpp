@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 #include "engine/platform/resources.h"
+#include "engine/render/svg_size.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text/text_engine.h"
@@ -20,6 +24,9 @@ namespace {
 
 // Interface pictures are drawn at twice their natural size: crisp on a 4K screen too.
 constexpr float kSvgScale = 2.0f;
+// The largest picture is a few hundred pixels a side; anything far past that is a damaged file.
+constexpr int kMaxSvgSide = 4096;
+constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
 
 std::optional<Bitmap> from_surface(SDL_Surface* surface) {
     if (!surface) return std::nullopt;
@@ -57,20 +64,49 @@ std::optional<SheetCell> find_cell(const std::filesystem::path& sheet_file, std:
     return std::nullopt;
 }
 
-// Nine-slice borders listed in Sprites/borders.txt.
+// Nine-slice borders listed in Sprites/borders.txt, read again when the file changes; a missing
+// file or damaged line is logged once per reading, and those sprites stretch whole.
 glm::vec4 border_of(std::string_view sprite) {
-    auto path = safe_asset_path("Sprites/borders.txt");
+    struct Table {
+        std::filesystem::path path;
+        std::filesystem::file_time_type time;
+        std::map<std::string, glm::vec4, std::less<>> borders;
+        bool read = false;
+    };
+    static std::mutex mutex;
+    static Table table;
+    const std::optional<std::filesystem::path> path = safe_asset_path("Sprites/borders.txt");
     if (!path) return glm::vec4(0.0f);
-    std::ifstream in(*path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        std::string name;
-        glm::vec4 b(0.0f);
-        if (ls >> name >> b.x >> b.y >> b.z >> b.w && name == sprite) return b;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(*path, ec);
+    std::lock_guard lock(mutex);
+    if (!table.read || table.path != *path || table.time != time) {
+        table = Table{*path, time, {}, true};
+        FileBytes file = read_file_checked(*path, 1u << 20);
+        if (!file.bytes) {
+            log::warning("The nine-slice borders " + path->string() + " " + file.problem +
+                         "; pictures stretch without borders");
+        } else {
+            std::istringstream in(*file.bytes);
+            std::string line;
+            for (int number = 1; std::getline(in, line); number++) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.empty() || line[0] == '#') continue;
+                std::istringstream ls(line);
+                std::string name, rest;
+                glm::vec4 v(0.0f);
+                if (!(ls >> name >> v.x >> v.y >> v.z >> v.w) || (ls >> rest) ||
+                    !std::isfinite(v.x + v.y + v.z + v.w) || std::min({v.x, v.y, v.z, v.w}) < 0) {
+                    log::warning("Sprites/borders.txt line " + std::to_string(number) +
+                                 " is not \"name left bottom right top\": " + log::outside(line));
+                    continue;
+                }
+                table.borders[name] = v;
+            }
+        }
     }
-    return glm::vec4(0.0f);
+    const auto it = table.borders.find(sprite);
+    return it == table.borders.end() ? glm::vec4(0.0f) : it->second;
 }
 
 // The one colour of the texels inside `border` (left, bottom, right, top in texels), if they
@@ -95,22 +131,40 @@ std::optional<glm::vec4> flat_middle(const Texture& texture, glm::vec4 border) {
 }  // namespace
 
 std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scale) {
+    FileBytes read = read_file_checked(file, kMaxPictureBytes);
+    if (!read.bytes) {
+        log::warning("The picture " + file.string() + " " + read.problem);
+        return std::nullopt;
+    }
+    const std::string& bytes = *read.bytes;
     std::optional<Bitmap> img;
     if (file.extension() == ".svg") {
-        SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb");
-        SDL_Surface* natural = probe ? IMG_LoadSVG_RW(probe) : nullptr;
-        if (probe) SDL_RWclose(probe);
-        if (natural) {
-            int w = static_cast<int>(natural->w * scale), h = static_cast<int>(natural->h * scale);
-            SDL_FreeSurface(natural);
-            SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-            img = from_surface(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
-            if (rw) SDL_RWclose(rw);
+        const std::optional<glm::dvec2> natural = svg_natural_size(bytes);
+        if (!natural) {
+            log::warning("The picture " + file.string() +
+                         " declares no size in pixels (width and height, or a viewBox)");
+            return std::nullopt;
         }
-    } else {
-        img = from_surface(IMG_Load(file.c_str()));
+        const glm::dvec2 size = *natural * static_cast<double>(scale);
+        if (size.x > kMaxSvgSide || size.y > kMaxSvgSide || size.x < 1 || size.y < 1) {
+            log::warning("The picture " + file.string() + " asks for " +
+                         std::to_string(static_cast<long long>(std::min(size.x, 1e15))) + "x" +
+                         std::to_string(static_cast<long long>(std::min(size.y, 1e15))) +
+                         " pixels; at most " + std::to_string(kMaxSvgSide) + " a side");
+            return std::nullopt;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        img = from_surface(rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x),
+                                                    static_cast<int>(size.y))
+                              : nullptr);
+        if (rw) SDL_RWclose(rw);
+        if (!img) log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
+        return img;
     }
-    if (!img) log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
+    // PNGs go through the decoder that checks the declared size before allocating.
+    img = Bitmap::decode_png(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!img) log::warning("The picture " + file.string() + " is not a PNG that can be read");
     return img;
 }
 
@@ -125,7 +179,8 @@ std::optional<Sprite> load_sprite(const std::string& name) {
     for (const char* ext : {".svg", ".png"}) {
         auto p = safe_asset_path("Sprites/" + picture + ext);
         std::error_code ec;
-        if (p && std::filesystem::is_regular_file(*p, ec)) {
+        // Anything in the way (a folder, a link to nowhere) is read and refused with a reason.
+        if (p && std::filesystem::symlink_status(*p, ec).type() != std::filesystem::file_type::not_found) {
             file = p;
             scale = std::string_view(ext) == ".svg" ? kSvgScale : 1.0f;
             break;

@@ -48,7 +48,7 @@ TEST_F(ClipLibraryTest, MissingClipIsLoggedOnce) {
     log::Capture capture;
     EXPECT_EQ(ClipLibrary::get("no-such-clip"), nullptr);
     EXPECT_EQ(ClipLibrary::get("no-such-clip"), nullptr);
-    EXPECT_EQ(capture.count("Animation clip \"no-such-clip\" not found"), 1u);
+    EXPECT_EQ(capture.count("Animation clip \"no-such-clip\""), 1u);
 }
 
 TEST_F(ClipLibraryTest, NamesThatCouldLeaveTheFolderAreRefused) {

@@ -104,9 +104,14 @@ TEST(SynthRender, LowpassTakesTheEdgeOffNoise) {
 }
 
 TEST(SynthRender, ExcessiveRecipesStayBounded) {
-    const auto s = render_recipe(parse_ok("layer noise\n length 1e9\n repeat 1e9 1e9 0\n"
-                                          " unison 1e9 1\nlayer sine\n at 1e9\n"),
+    std::vector<std::string> errors;
+    const auto s = render_recipe(parse_recipe("layer noise\n length 1e9\n repeat 1e9 1e9 0\n"
+                                              " unison 1e9 1\nlayer sine\n at 1e9\n",
+                                              errors),
                                  kRate);
+    // The times past the cap are kept at it, and said.
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 2: length 1e9 s cut to 30 s",
+                                                "line 6: at 1e9 s cut to 30 s"}));
     EXPECT_LE(s.size(), size_t(60 * kRate));
     EXPECT_GT(s.size(), 0u);
 }
@@ -124,10 +129,10 @@ TEST(SoundRecipeParser, BadLinesAreReportedAndSkipped) {
         "layer organ\n"           // 8
         "  q 3\n"                 // 9: no filter yet
         "  vowel y\n"             // 10
-        "  length 1e9\n",         // 11: clamped, not an error
+        "  length 1e9\n",         // 11: kept at the cap, and said
         errors);
-    ASSERT_EQ(errors.size(), 7u);
-    for (int line : {1, 4, 5, 7, 8, 9, 10}) {
+    ASSERT_EQ(errors.size(), 8u);
+    for (int line : {1, 4, 5, 7, 8, 9, 10, 11}) {
         const std::string prefix = "line " + std::to_string(line) + ":";
         EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
             return e.starts_with(prefix);

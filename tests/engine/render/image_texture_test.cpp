@@ -21,7 +21,7 @@ TEST(Bitmap, PngRoundTripAndDamagedFiles) {
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(hw::Bitmap::decode_png(junk));
     EXPECT_FALSE(hw::Bitmap::load_png("/nonexistent/x.png"));
-    EXPECT_TRUE(capture.contains(hw::log::Level::Error, "Could not open image"));
+    EXPECT_TRUE(capture.contains(hw::log::Level::Error, "The image /nonexistent/x.png is missing"));
     auto fallback = hw::Texture::load_png("/nonexistent/x.png");
     EXPECT_EQ(fallback->width(), 1);
     EXPECT_EQ(fallback->pixels(), (std::vector<uint8_t>{255, 255, 255, 255}));

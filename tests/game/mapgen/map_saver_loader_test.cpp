@@ -94,7 +94,7 @@ TEST(MapSaverLoader, MessagesForBadLines) {
         {"[Cells]\n30 4 2 0\n", kWarn, "LoadMap: Out-of-bounds cell (30,4), skipping.", true},
         {"[Cells]\n-1 0 2 0\n", kWarn, "LoadMap: Out-of-bounds cell (-1,0), skipping.", true},
         {"[Cells]\n1 2 3\n", kWarn, "LoadMap: Malformed cell line: 1 2 3", true},
-        {"[Cells]\n1\t2 3 4\n", kWarn, "LoadMap: Malformed cell line: 1\t2 3 4", true},
+        {"[Cells]\n1\t2 3 4\n", kWarn, "LoadMap: Malformed cell line: 1\\t2 3 4", true},
         {"PlayerOrigin=14\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 14", true},
         {"PlayerOrigin=1  2\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 1  2",
          true},

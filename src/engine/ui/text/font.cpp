@@ -5,54 +5,36 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
+#include "engine/ui/text/font_check.h"
 
 namespace hw {
 namespace {
 
-std::uint32_t read_u32(const std::vector<unsigned char>& b, size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
-}
-
-// stb_truetype reads tables without bounds checks: a truncated file must be refused before it
-// gets there. Checks a single-face sfnt's table directory and that every table lies inside.
-bool table_directory_fits(const std::vector<unsigned char>& b) {
-    if (b.size() < 12) return false;
-    const size_t tables = (size_t{b[4]} << 8) | b[5];
-    if (tables == 0 || 12 + tables * 16 > b.size()) return false;
-    for (size_t i = 0; i < tables; i++) {
-        const size_t record = 12 + i * 16;
-        const std::uint64_t offset = read_u32(b, record + 8);
-        const std::uint64_t length = read_u32(b, record + 12);
-        if (offset + length > b.size()) return false;
-    }
-    return true;
-}
+// Fonts of the game are a few hundred kilobytes; a cap keeps a wrong file from filling memory.
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 
 }  // namespace
 
-std::unique_ptr<Font> Font::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error("font: cannot open " + path.string());
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string& problem) {
+    FileBytes file = read_file_checked(path, kMaxFontBytes);
+    if (!file.bytes) {
+        problem = file.problem;
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return from_bytes(std::move(bytes), path.filename().string());
+    return from_bytes(std::vector<unsigned char>(file.bytes->begin(), file.bytes->end()),
+                      path.filename().string(), problem);
 }
 
-std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name) {
+std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name,
+                                       std::string& problem) {
     static std::atomic<std::uint64_t> next_id{1};
-    if (!table_directory_fits(bytes)) {
-        log::error("font: " + name + " is damaged or not a single-face font file");
-        return nullptr;
-    }
+    problem = font_problem(bytes);
+    if (!problem.empty()) return nullptr;
     std::unique_ptr<Font> font(new Font());
     font->bytes_ = std::move(bytes);
     font->info_ = std::make_unique<stbtt_fontinfo>();
@@ -60,7 +42,7 @@ std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::st
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(font->info_.get(), data, offset) ||
         font->info_->numGlyphs <= 0) {
-        log::error("font: " + name + " is not a font stb_truetype can read");
+        problem = "is not a font stb_truetype can read";
         return nullptr;
     }
     font->name_ = std::move(name);
@@ -95,7 +77,9 @@ std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::st
 Font::~Font() = default;
 
 int Font::glyph_index(char32_t cp) const {
-    return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
+    const int glyph = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
+    // A damaged character map may name glyphs the font does not have.
+    return glyph < info_->numGlyphs ? glyph : 0;
 }
 
 float Font::advance(int glyph) const {

@@ -18,9 +18,11 @@ namespace hw {
 
 class Font {
 public:
-    // Logs an error and returns null when the file is missing or not a readable font.
-    static std::unique_ptr<Font> load(const std::filesystem::path& path);
-    static std::unique_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name);
+    // Null when the file is missing, not a file, too large or not a font stb_truetype can read
+    // safely; `problem` then says why, for the caller's one log line.
+    static std::unique_ptr<Font> load(const std::filesystem::path& path, std::string& problem);
+    static std::unique_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name,
+                                            std::string& problem);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -28,10 +28,11 @@ FontLibrary::FontLibrary(const std::filesystem::path& fonts_folder) {
         std::array<const Font*, 4> faces{};
         for (size_t style = 0; style < faces.size(); style++) {
             if (entry.files[style].empty()) continue;
-            auto font = Font::load(fonts_folder / entry.files[style]);
+            std::string problem;
+            auto font = Font::load(fonts_folder / entry.files[style], problem);
             if (!font) {
-                log::warning("fonts: " + std::string(entry.files[style]) + " missing from " +
-                             std::string(entry.name) + ", its glyphs come from " +
+                log::warning("fonts: " + std::string(entry.files[style]) + " of " +
+                             std::string(entry.name) + " " + problem + "; its glyphs come from " +
                              std::string(default_family_name));
                 continue;
             }

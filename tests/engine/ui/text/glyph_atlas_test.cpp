@@ -21,7 +21,8 @@ float texel(const AtlasPage& page, glm::vec2 uv) {
 }
 
 TEST(GlyphAtlas, RastersOnDemandIntoPagesWithoutOverlap) {
-    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/OpenSans-Regular.ttf");
+    std::string problem;
+    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/OpenSans-Regular.ttf", problem);
     ASSERT_TRUE(font);
     GlyphAtlas atlas(128);  // small pages so that they fill
     EXPECT_EQ(atlas.pages().size(), 1u);
@@ -62,7 +63,8 @@ TEST(GlyphAtlas, RastersOnDemandIntoPagesWithoutOverlap) {
 }
 
 TEST(GlyphAtlas, FieldsAreInsideHighOutsideLow) {
-    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/Lobster-Regular.otf");
+    std::string problem;
+    const auto font = Font::load(HW_SOURCE_ASSETS "/Fonts/Lobster-Regular.otf", problem);
     ASSERT_TRUE(font);
     GlyphAtlas atlas;
     const int glyph = font->glyph_index('l');
@@ -96,7 +98,8 @@ TEST(GlyphAtlas, FieldsMatchTheRasterisedOutlineForTrueTypeAndCff) {
     for (const char* file : {"OpenSans-Regular.ttf", "Lobster-Regular.otf", "BebasNeue-Bold.otf",
                              "ComicNeue-Bold.otf"}) {
         const std::string path = std::string(HW_SOURCE_ASSETS "/Fonts/") + file;
-        const auto font = Font::load(path);
+        std::string problem;
+        const auto font = Font::load(path, problem);
         ASSERT_TRUE(font) << file;
         std::ifstream in(path, std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});

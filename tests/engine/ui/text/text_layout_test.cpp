@@ -310,28 +310,84 @@ TEST_F(TextLayoutTest, DegenerateInputGivesEmptyLayouts) {
     EXPECT_EQ(layout("\xF0\x9F\x98\x80").lines.size(), 1u);
 }
 
-TEST(TextFonts, DamagedOrMissingFontsAreLoggedAndFallBack) {
-    log::Capture capture;
-    EXPECT_EQ(Font::from_bytes({}, "empty"), nullptr);
-    std::vector<unsigned char> junk(400, 0x41);
-    EXPECT_EQ(Font::from_bytes(junk, "junk"), nullptr);
-    // A real font cut in half: its table directory points past the end.
-    std::ifstream in(HW_SOURCE_ASSETS "/Fonts/Lobster-Regular.otf", std::ios::binary);
-    std::vector<unsigned char> cut((std::istreambuf_iterator<char>(in)), {});
-    cut.resize(cut.size() / 2);
-    EXPECT_EQ(Font::from_bytes(cut, "cut"), nullptr);
-    EXPECT_EQ(Font::load("/nonexistent/x.ttf"), nullptr);
-    EXPECT_TRUE(capture.contains(log::Level::Error, "cut"));
+std::vector<unsigned char> FontBytes(const char* file) {
+    std::ifstream in(std::string(HW_SOURCE_ASSETS "/Fonts/") + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
-    // A folder holding only Open Sans Regular: every family draws with it.
+TEST(TextFonts, DamagedOrMissingFontsAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* problem;
+    };
+    std::vector<unsigned char> cut = FontBytes("Lobster-Regular.otf");
+    cut.resize(cut.size() / 2);
+    const std::vector<Case> cases = {
+        {"empty", {}, "is too short to be a font"},
+        {"junk", std::vector<unsigned char>(400, 0x41), "has a damaged table directory"},
+        {"cut", cut, "has a table running past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(Font::from_bytes(c.bytes, c.name, problem), nullptr) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+    std::string problem;
+    EXPECT_EQ(Font::load("/nonexistent/x.ttf", problem), nullptr);
+    EXPECT_EQ(problem, "is missing");
+    EXPECT_EQ(Font::load(HW_SOURCE_ASSETS "/Fonts", problem), nullptr);
+    EXPECT_EQ(problem, "is a folder, not a file");
+}
+
+// Random bytes written over the outlines of each OpenType font: every copy is either refused
+// or loads and draws, never ending the process in one of stb_truetype's assertions.
+TEST(TextFonts, FontsWithDamagedOutlinesNeverReachAnAssertion) {
+    int refused = 0, loaded = 0;
+    for (const char* file : {"Lobster-Regular.otf", "BebasNeue-Bold.otf", "ComicNeue-Bold.otf"}) {
+        const std::vector<unsigned char> good = FontBytes(file);
+        ASSERT_FALSE(good.empty()) << file;
+        std::uint32_t seed = 12345;
+        const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (int copy = 0; copy < 40; copy++) {
+            std::vector<unsigned char> bad = good;
+            const size_t at = next() % (bad.size() - 512);
+            for (size_t i = 0; i < 512; i++) bad[at + i] = static_cast<unsigned char>(next() >> 24);
+            std::string problem;
+            const auto font = Font::from_bytes(bad, file, problem);
+            if (!font) {
+                EXPECT_FALSE(problem.empty());
+                refused++;
+                continue;
+            }
+            loaded++;
+            for (char32_t cp = 32; cp < 127; cp++) {
+                const int g = font->glyph_index(cp);
+                font->advance(g);
+                font->ink_box(g);
+                font->render_sdf(g, 12.0f, 2, 128, 8.0f);
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);  // damage outside the outlines leaves a usable font
+}
+
+TEST(TextFonts, MissingOrUnreadableFontsAreLoggedOnceAndFallBack) {
+    log::Capture capture;
+    // A folder holding only Open Sans Regular, and a folder in place of Lobster: every family
+    // draws with Open Sans.
     const auto dir = std::filesystem::temp_directory_path() / "hw_text_fonts_test";
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "Lobster-Regular.otf");
     std::filesystem::copy_file(HW_SOURCE_ASSETS "/Fonts/OpenSans-Regular.ttf",
                                dir / "OpenSans-Regular.ttf",
                                std::filesystem::copy_options::overwrite_existing);
     {
         FontLibrary partial(dir);
-        EXPECT_TRUE(capture.contains(log::Level::Warning, "Lobster-Regular.otf"));
+        EXPECT_EQ(capture.count("Lobster-Regular.otf"), 1u);
+        EXPECT_TRUE(capture.contains(log::Level::Warning,
+                                     "Lobster-Regular.otf of Lobster is a folder, not a file; "
+                                     "its glyphs come from OpenSans"));
         const ResolvedGlyph g = partial.family("Lobster").resolve('A', FontStyle::Bold);
         ASSERT_NE(g.font, nullptr);
         EXPECT_EQ(g.font->name(), "OpenSans-Regular.ttf");
