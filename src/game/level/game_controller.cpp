@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/asset_loader.h"
+#include "engine/platform/device_kind.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
@@ -26,6 +27,7 @@
 #include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
 #include "game/boss/boss_control.h"
+#include "game/consent/rate_app_control.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
@@ -43,10 +45,6 @@ namespace {
 hw::PlayerPrefs& Prefs() {
     return hw::PlayerPrefs::Instance();
 }
-
-// Chance that a player who did not give five stars is asked for a review; the rating prompt
-// will own it.
-constexpr float kOddsNFS = 0.5f;
 
 struct ShopperBand {
     int fast, medium, slow;
@@ -683,13 +681,10 @@ void GameController::press_next_level() {
     const bool failed = PlayerDevoured() || collected_this_level < collect_required;
     // On a computer no rating window is shown.
     const bool influencer_mode = PcDetector::IsPlayingOnPC();
-    GUIController* gui = GUIController::Instance;
+    RateAppControl* rating = RateAppControl::Instance;
     if (level_number > 1 && Prefs().GetInt("showed_rating_screen_pt1") == 0 && !failed &&
         !influencer_mode) {
-        if (gui) {
-            GUIController::SetActive(gui->rating_window, true);
-            GUIController::SetActive(gui->rating_stars, true);
-        }
+        if (rating) rating->ShowRatingWindowPt1();
         Prefs().SetInt("showed_rating_screen_pt1", 1);
         return;
     }
@@ -698,11 +693,9 @@ void GameController::press_next_level() {
         ContinueToNextLevel();
         return;
     }
-    if (Prefs().GetInt("player_loves_game") == 1 || hw::Random::Value() < kOddsNFS) {
-        if (gui) {
-            GUIController::SetActive(gui->rating_window, true);
-            GUIController::SetActive(gui->rating_yes_no, true);
-        }
+    if (Prefs().GetInt("player_loves_game") == 1 ||
+        hw::Random::Value() < RateAppControl::odds_NFS) {
+        if (rating) rating->ShowRatingWindowPt2();
     }
     Prefs().SetInt("showed_rating_screen_pt2", 1);
 }
@@ -724,13 +717,19 @@ hw::Routine GameController::DelayedCloseRatingScreen() {
 }
 
 void GameController::PressSendReview() {
+    if (RateAppControl* rating = RateAppControl::Instance) rating->LaunchReviewScreen();
+    PressNoThanksOnReviewScreen();
+}
+
+void GameController::PressNoThanksOnReviewScreen() {
     if (GUIController* gui = GUIController::Instance)
         GUIController::SetActive(gui->rating_window, false);
     ContinueToNextLevel();
 }
 
-void GameController::PressNoThanksOnReviewScreen() {
-    PressSendReview();
+std::string GameController::GetHappyFaceEmoji() {
+    return hw::RunsOnIos() ? "<sprite=\"emoji_sheet_2\" name=\"emoji_sheet_1\">"
+                           : "<sprite=\"emoji_sheet_2\" name=\"emoji_sheet_0\">";
 }
 
 void GameController::ContinueToNextLevel() {

@@ -117,6 +117,8 @@ public:
     void PressRatingStar(int rating);
     void PressSendReview();
     void PressNoThanksOnReviewScreen();
+    // The inline emoji of the rating windows' texts.
+    static std::string GetHappyFaceEmoji();
     bool PlayerDevoured() const;
 
     // Text and sound helpers shared by the level's controllers: the shown text of an English

@@ -33,6 +33,7 @@
 #include "game/consent/age_gate.h"
 #include "game/consent/consent_report.h"
 #include "game/consent/popup_control.h"
+#include "game/consent/rate_app_control.h"
 #include "game/cosmetics/loadout_manager.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
@@ -50,6 +51,7 @@
 #include "game/mapgen/store_dump_writer.h"
 #include "game/scenes/boss_scene_parts.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/rating_window.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_loader.h"
 
@@ -313,11 +315,7 @@ void BuildHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action_butt
         if (GameController* gc = GameController::Instance) gc->PressBeginGameplay();
     });
 
-    gui.rating_window = Group(*canvas, "rating_window", kCentre, {0, 0}, {1000, 600});
-    gui.rating_stars = Group(*gui.rating_window, "rating_stars", kCentre, {0, 0}, {800, 160});
-    gui.rating_spinner = Group(*gui.rating_window, "rating_spinner", kCentre, {0, 0}, {100, 100});
-    gui.rating_yes_no =
-        Group(*gui.rating_window, "rating_yes_no", {0.5f, 0.0f}, {0, 40}, {800, 120});
+    BuildRatingWindow(*canvas, gui);
 
     gui.flash_text_seven = Group(*canvas, "flash text seven", kTop, {0, -40}, {400, 100});
     AddAnimation(gui.flash_text_seven, {"flash-text-seven"}, false);
@@ -390,6 +388,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     VirtualJoystick* stick = BuildStick(*gui->mainCanvas);
     BuildPopupHost(scene);
     BuildBossControl(scene, *gui, *camera);
+    gui_object->add_component<RateAppControl>();
 
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
@@ -489,6 +488,7 @@ void ResetLevelStatics() {
     LoadoutManager::ResetStatics();
     PopupControl::ResetStatics();
     AgeGate::ResetStatics();
+    RateAppControl::ResetStatics();
 }
 
 std::optional<std::string> LevelReportLine() {

@@ -45,7 +45,7 @@ TEST_F(SettingsResourceTest, TheShippedSettingsAreComplete) {
     Settings::Reset();
     log::Capture capture;
     for (const char* key : {"geolocation_service_url", "privacy_policy_url", "community_url",
-                            "store_page_url", "store_page_url_iphone"}) {
+                            "store_page_url", "store_page_url_iphone", "review_page_url"}) {
         std::optional<std::string> url = Settings::Get(key);
         ASSERT_TRUE(url) << key;
         EXPECT_EQ(url->rfind("https://", 0), 0u) << key;

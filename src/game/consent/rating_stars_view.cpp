@@ -1,0 +1,14 @@
+#include "game/consent/rating_stars_view.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+void RatingStarsView::late_update() {
+    int lit = -1;
+    for (int i = 0; i < static_cast<int>(stars.size()); i++)
+        if (stars[i]->is_hovered() || stars[i]->is_focused()) lit = i;
+    for (int i = 0; i < static_cast<int>(stars.size()); i++)
+        if (auto* image = stars[i]->game_object().get_component<hw::Image>())
+            image->sprite = i <= lit ? spr_full : spr_empty;
+}
