@@ -76,6 +76,8 @@ test)
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
     export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
     export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+    # Tests talk to servers they start on this machine, never to the outside.
+    export HW_LOOPBACK_ONLY=1
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' EXIT
     export XDG_DATA_HOME=$tmp

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/clip_loader.h"
 #include "engine/headless/harness.h"
 #include "engine/platform/data_dir.h"
@@ -32,6 +34,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No test, nor any game binary a test starts, may reach past this machine.
+    setenv("HW_LOOPBACK_ONLY", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CleanProcessState);
     return RUN_ALL_TESTS();

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace hw {
 namespace {
@@ -13,6 +15,28 @@ const std::string kEmpty;
 void init_curl_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Tests and CI set HW_LOOPBACK_ONLY so that no run of theirs ever reaches past this machine.
+bool outside_addresses_allowed() {
+    const char* v = std::getenv("HW_LOOPBACK_ONLY");
+    return !v || !*v || std::string_view(v) == "0";
+}
+
+bool is_loopback_address(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    char* host = nullptr;
+    bool loopback = false;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        const std::string_view h(host);
+        const bool ipv4 = h.find_first_not_of("0123456789.") == std::string_view::npos;
+        loopback = h == "localhost" || h == "[::1]" || (ipv4 && h.starts_with("127."));
+    }
+    curl_free(host);
+    curl_url_cleanup(u);
+    return loopback;
 }
 
 }  // namespace
@@ -84,6 +108,11 @@ WebRequest::WebRequest(std::string url, std::chrono::milliseconds timeout, size_
     t.multi = curl_multi_init();
     if (!t.easy || !t.multi) {
         t.error = "Could not start a web request";
+        t.done.store(true);
+        return;
+    }
+    if (!outside_addresses_allowed() && !is_loopback_address(url_)) {
+        t.error = "Only loopback addresses may be asked while HW_LOOPBACK_ONLY is set";
         t.done.store(true);
         return;
     }

@@ -128,6 +128,16 @@ TEST(WebRequest, OnlyWebProtocolsAreFetched) {
     }
 }
 
+// The test binary sets HW_LOOPBACK_ONLY: outside hosts are refused before any look-up.
+TEST(WebRequest, OutsideHostsAreRefusedWhileLoopbackOnly) {
+    for (const char* url :
+         {"https://hoardwick.invalid/json/", "http://10.0.0.1/", "https://127.example/"}) {
+        WebRequest request(url, 1s);
+        ASSERT_TRUE(request.done()) << url;
+        EXPECT_NE(request.error().find("HW_LOOPBACK_ONLY"), std::string::npos) << url;
+    }
+}
+
 TEST(WebRequest, EscapeKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(WebRequest::Escape("status,countryCode,region"), "status%2CcountryCode%2Cregion");
     EXPECT_EQ(WebRequest::Escape("a-b_c.d~e Z9&=/é"), "a-b_c.d~e%20Z9%26%3D%2F%C3%A9");
