@@ -30,7 +30,8 @@ std::filesystem::path find_root() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const char* candidate : {"../assets", "assets"}) {
+        // A build tree, a folder with the game beside its assets, or an installed game.
+        for (const char* candidate : {"../assets", "assets", "../share/hoardwick/assets"}) {
             std::filesystem::path dir = (exe.parent_path() / candidate).lexically_normal();
             if (is_dir(dir)) return dir;
         }
