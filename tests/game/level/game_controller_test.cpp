@@ -3,9 +3,12 @@
 #include <climits>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source_component.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/resources.h"
@@ -106,6 +109,14 @@ TEST(GameControllerCharacters, StartRowForEachDifficulty) {
                 if (i > c.player_index + 1) {
                     EXPECT_LE(setup.movement_speed, Speed(gc, i - 1)) << i;
                 }
+            }
+            // Shoppers are men or women; the player's gender comes from its own outfit.
+            for (int i = 0; i < 11; i++) {
+                const std::string& g = gc.ALL_HUMANS_[i]->get_component<humanoid>()->gender;
+                if (i == c.player_index)
+                    EXPECT_EQ(g, "?");
+                else
+                    EXPECT_TRUE(g == "male" || g == "female") << g;
             }
             EXPECT_FLOAT_EQ(Speed(gc, c.player_index), 0.085f);
             EXPECT_FLOAT_EQ(Speed(gc, 0), 0.0935f * c.a);
@@ -387,4 +398,57 @@ TEST(GameControllerCamera, FollowsThePlayerOnceOverIt) {
     EXPECT_NEAR(glm::distance(rig.position(), target), gap * (1.0f - 0.02f * 2.0f), 1e-4f);
     s.harness->physics_steps(400);
     EXPECT_LT(glm::distance(rig.position(), target), 1e-3f);
+}
+
+// Once the store has been open five seconds, the first shopper within 2.5 of the player yells
+// about every 1.25 to 1.75 s, in a man's or a woman's voice by its gender; nobody near, no yell.
+TEST(GameControllerYelling, TheShopperNextToThePlayerYellsInItsVoice) {
+    LevelScene s(1, /*autopilot=*/true);
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.UntilIntro());
+    s.PlayerByHand();
+    ASSERT_TRUE(
+        s.harness->run_until([&] { return gc.curr_level_status == level_status::RUNNING; }, 10.0));
+    humanoid& player = *gc.player_humanoid;
+    const glm::vec3 at = player.game_object().position();
+    humanoid* yeller = nullptr;
+    for (hw::GameObject* o : gc.ALL_HUMANS_) {
+        auto* h = o->get_component<humanoid>();
+        h->input_enabled = false;
+        if (h == &player) continue;
+        if (!yeller) {
+            yeller = h;
+            o->set_position(at + glm::vec3(0, 0, 1));
+        } else {
+            o->set_position(at + glm::vec3(0, 0, 20));
+        }
+    }
+    auto yells_over = [&](double seconds) {
+        std::map<std::string, std::set<hw::GameObject*>> heard;
+        const double end = hw::engine().time() + seconds;
+        while (hw::engine().time() < end) {
+            s.harness->frames(1);
+            for (auto& root : s.harness->scene().roots()) {
+                auto* source = root->get_component<hw::AudioSourceComponent>();
+                if (root->destroyed() || root->name() != "audio" || !source || !source->clip())
+                    continue;
+                const std::string& name = source->clip()->name();
+                if (name.find("yell_") != std::string::npos && name != "clip_crowd_yelling")
+                    heard[name.substr(0, name.find("yell_"))].insert(root.get());
+            }
+        }
+        return heard;
+    };
+    for (const char* voice : {"male", "female"}) {
+        SCOPED_TRACE(voice);
+        yeller->gender = voice;
+        const auto heard = yells_over(7.0);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard.begin()->first, std::string(voice) + "_");
+        // Five seconds of quiet first, then one yell per tick at most.
+        EXPECT_GE(heard.begin()->second.size(), 1u);
+        EXPECT_LE(heard.begin()->second.size(), 5u);
+    }
+    yeller->game_object().set_position(at + glm::vec3(0, 0, 3));
+    EXPECT_TRUE(yells_over(4.0).empty());
 }
