@@ -13,11 +13,12 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/render/frame_stats.h"
+#include "game/command_line/level_reporter.h"
+#include "game/command_line/level_store_dump.h"
 #include "game/consent/age_gate.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/scenes/game_scenes.h"
-#include "game/scenes/main_game_scene.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "game/boss/tornado_debris_controller.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_random.h"
+#include "game/level/store_clock_text.h"
 #include "game/visuals/color_scheme_generator.h"
 #include "game/visuals/custom_color_scheme.h"
 
@@ -107,7 +108,7 @@ void BossControl::PlaceBigBoss(const MapGrid& map, LevelRandom& rand) {
                 brain->boss_grab_grace_period = *grace;
             else
                 hw::log::warning("Boss file: \"Grab Grace Period\" is not a number; keeping " +
-                                 GameController::FourDecimals(brain->boss_grab_grace_period));
+                                 StoreClockText::FourDecimals(brain->boss_grab_grace_period));
         }
     }
 

@@ -22,6 +22,7 @@
 #include "game/boss/fart_emitter.h"
 #include "game/boss/rain_particle_emitter.h"
 #include "game/frontend/audio_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/level/level_progression.h"
@@ -175,7 +176,7 @@ hw::Routine BossControl::BossIntroAnimation() {
     if (gui) {
         GUIController::SetText(gui->intro_time_text, title);
         GUIController::SetText(gui->time_til_open_text,
-                               GameController::Translate("CHALLENGE LEVEL"));
+                               TranslationControl::TranslateMainGame("CHALLENGE LEVEL"));
         // Wide enough for the whole title on one line while it is measured.
         if (hw::RectTransform* label = RectOf(gui->intro_time_text)) label->set_width(1600);
     }

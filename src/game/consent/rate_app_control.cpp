@@ -7,6 +7,7 @@
 #include "engine/platform/open_url.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/button.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 
@@ -15,8 +16,8 @@ namespace {
 // The body goes through the table twice, the second time as already translated, then gets
 // the happy face.
 std::string RatingBody(std::string_view english) {
-    return GameController::Translate(GameController::Translate(english)) + " " +
-           GameController::GetHappyFaceEmoji();
+    return TranslationControl::TranslateMainGame(TranslationControl::TranslateMainGame(english)) +
+           " " + GameController::GetHappyFaceEmoji();
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ void RateAppControl::ResetStatics() {
 void RateAppControl::ShowRatingWindowPt1() {
     GUIController* gui = GUIController::Instance;
     if (!gui) return;
-    GUIController::SetText(gui->rating_window_header, GameController::Translate("Feedback"));
+    GUIController::SetText(gui->rating_window_header,
+                           TranslationControl::TranslateMainGame("Feedback"));
     GUIController::SetText(gui->rating_window_body,
                            RatingBody("How much are you enjoying the game?"));
     GUIController::SetActive(gui->rating_spinner, false);
@@ -41,14 +43,15 @@ void RateAppControl::ShowRatingWindowPt1() {
 void RateAppControl::ShowRatingWindowPt2() {
     GUIController* gui = GUIController::Instance;
     if (!gui) return;
-    GUIController::SetText(gui->rating_window_header, GameController::Translate("Feedback"));
+    GUIController::SetText(gui->rating_window_header,
+                           TranslationControl::TranslateMainGame("Feedback"));
     GUIController::SetText(
         gui->rating_window_body,
         RatingBody(hw::RunsOnIos()
                        ? "Please submit a review for us on the Apple App Store! It helps us a lot"
                        : "Please submit a review for us on Google Play! It helps us a lot"));
-    GUIController::SetText(gui->rating_yes_text, GameController::Translate("REVIEW"));
-    GUIController::SetText(gui->rating_no_Text, GameController::Translate("NO THANKS"));
+    GUIController::SetText(gui->rating_yes_text, TranslationControl::TranslateMainGame("REVIEW"));
+    GUIController::SetText(gui->rating_no_Text, TranslationControl::TranslateMainGame("NO THANKS"));
     GUIController::SetActive(gui->rating_spinner, false);
     GUIController::SetActive(gui->rating_stars, false);
     GUIController::SetActive(gui->rating_window, true);

@@ -36,47 +36,46 @@ bool Muted(std::string_view key) {
 
 }  // namespace
 
+namespace {
+
+// Every single clip and the sound it is loaded from: the one list LoadClips and AllClips read.
+struct NamedClip {
+    std::string_view name;
+    AudioControl::Clip AudioControl::*clip;
+};
+
+constexpr NamedClip kClips[] = {
+    {"clip_crowd_yelling", &AudioControl::clip_crowd_yelling},
+    {"clip_alarm_clock", &AudioControl::clip_alarm_clock},
+    {"clip_gong", &AudioControl::clip_gong},
+    {"clip_punch_miss", &AudioControl::clip_punch_miss},
+    {"punch_rattle", &AudioControl::punch_rattle},
+    {"pick_up_tp", &AudioControl::pick_up_tp},
+    {"cash_register", &AudioControl::cash_register},
+    {"speed_boost", &AudioControl::speed_boost},
+    {"sfx_throw", &AudioControl::sfx_throw},
+    {"times_up", &AudioControl::times_up},
+    {"sfx_coins", &AudioControl::sfx_coins},
+    {"clapping", &AudioControl::clapping},
+    {"flush", &AudioControl::flush},
+    {"lose", &AudioControl::lose},
+    {"reveal", &AudioControl::reveal},
+    {"boss_generic_intro", &AudioControl::boss_generic_intro},
+    {"piano_note", &AudioControl::piano_note},
+};
+
+}  // namespace
+
 void AudioControl::LoadClips() {
-    clip_crowd_yelling = Sound("clip_crowd_yelling");
-    clip_alarm_clock = Sound("clip_alarm_clock");
-    clip_gong = Sound("clip_gong");
-    clip_punch_miss = Sound("clip_punch_miss");
-    punch_rattle = Sound("punch_rattle");
+    for (const NamedClip& c : kClips) this->*c.clip = Sound(c.name);
     punches = Sounds("punch");
     male_yells = Sounds("male_yell");
     female_yells = Sounds("female_yell");
-    pick_up_tp = Sound("pick_up_tp");
-    cash_register = Sound("cash_register");
-    speed_boost = Sound("speed_boost");
-    sfx_throw = Sound("sfx_throw");
-    times_up = Sound("times_up");
-    sfx_coins = Sound("sfx_coins");
-    clapping = Sound("clapping");
-    flush = Sound("flush");
-    lose = Sound("lose");
-    reveal = Sound("reveal");
-    boss_generic_intro = Sound("boss_generic_intro");
-    piano_note = Sound("piano_note");
 }
 
 std::vector<AudioControl::Clip> AudioControl::AllClips() const {
-    std::vector<Clip> clips = {clip_crowd_yelling,
-                               clip_alarm_clock,
-                               clip_gong,
-                               clip_punch_miss,
-                               punch_rattle,
-                               pick_up_tp,
-                               cash_register,
-                               speed_boost,
-                               sfx_throw,
-                               times_up,
-                               sfx_coins,
-                               clapping,
-                               flush,
-                               lose,
-                               reveal,
-                               boss_generic_intro,
-                               piano_note};
+    std::vector<Clip> clips;
+    for (const NamedClip& c : kClips) clips.push_back(this->*c.clip);
     for (const auto* list : {&punches, &male_yells, &female_yells})
         clips.insert(clips.end(), list->begin(), list->end());
     return clips;
@@ -165,6 +164,10 @@ void AudioControl::on_destroy() {
 void AudioControl::PlayClipOneShot(Clip clip, float volume, float pitch) {
     if (!scene()) return;
     AutoDestroySfx::PlayOneShot(*scene(), std::move(clip), volume, pitch);
+}
+
+void AudioControl::PlayOneShot(Clip AudioControl::*clip, float volume, float pitch) {
+    if (AudioControl* audio = Instance) audio->PlayClipOneShot(audio->*clip, volume, pitch);
 }
 
 std::optional<float> AudioControl::VolumeAt(glm::vec3 sound_origin, float volume_mod) {

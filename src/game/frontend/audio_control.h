@@ -20,7 +20,7 @@ class AudioControl : public hw::ComponentOf<AudioControl>, public hw::HasInstanc
 public:
     using Clip = std::shared_ptr<const hw::AudioClip>;
 
-    // Set on the template (LoadClips); other controllers play them by name.
+    // Set on the template (LoadClips); other controllers play them through PlayOneShot.
     Clip clip_crowd_yelling, clip_alarm_clock, clip_gong, clip_punch_miss, punch_rattle;
     std::vector<Clip> punches, male_yells, female_yells;
     Clip pick_up_tp, cash_register, speed_boost, sfx_throw, times_up, sfx_coins, clapping, flush,
@@ -57,6 +57,9 @@ public:
     void PlayLoadedMusic();
 
     void PlayClipOneShot(Clip clip, float volume, float pitch);
+    // One of the clips above on the level's controller, when there is one:
+    //   AudioControl::PlayOneShot(&AudioControl::clip_gong, 0.666f, 1.0f);
+    static void PlayOneShot(Clip AudioControl::*clip, float volume, float pitch);
     void PlaySfxDistance(Clip clip, glm::vec3 sound_origin, float volume_mod, float pitch);
     // Sounds by address ignore "sfx_muted".
     void PlayAddressableAudioClip(const std::string& address, float volume, float pitch);

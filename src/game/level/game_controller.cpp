@@ -1,7 +1,6 @@
 #include "game/level/game_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,11 +28,13 @@
 #include "game/boss/boss_control.h"
 #include "game/consent/rate_app_control.h"
 #include "game/frontend/audio_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
 #include "game/level/pc_detector.h"
+#include "game/level/store_clock_text.h"
 #include "game/level/store_names.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
@@ -80,46 +81,6 @@ void GameController::ResetStatics() {
     lastLoadedSpriteHandle.reset();
 }
 
-std::string GameController::Translate(std::string_view english) {
-    return std::string(english);
-}
-
-std::string GameController::ReplaceNumber(std::string_view text, std::string_view value) {
-    std::string out(text);
-    for (size_t at = out.find("999"); at != std::string::npos;
-         at = out.find("999", at + value.size()))
-        out.replace(at, 3, value);
-    return out;
-}
-
-void GameController::PlayClipOneShot(std::string_view clip, float volume, float pitch) {
-    AudioControl* audio = AudioControl::Instance;
-    if (!audio) return;
-    const std::pair<std::string_view, const AudioControl::Clip*> clips[] = {
-        {"clip_gong", &audio->clip_gong},
-        {"clip_alarm_clock", &audio->clip_alarm_clock},
-        {"clip_crowd_yelling", &audio->clip_crowd_yelling},
-        {"times_up", &audio->times_up},
-        {"flush", &audio->flush},
-        {"reveal", &audio->reveal}};
-    for (const auto& [name, c] : clips)
-        if (name == clip) return audio->PlayClipOneShot(*c, volume, pitch);
-    hw::log::warning("No level sound named " + std::string(clip));
-}
-
-std::string GameController::FourDecimals(float value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-    return std::string(buf, r.ptr);
-}
-
-std::string GameController::ClockText(int remaining) {
-    remaining = std::max(remaining, 0);
-    const int minutes = remaining / 60;
-    const int seconds = remaining - 60 * minutes;
-    return std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
-
 // ---- Level start chain ----
 
 void GameController::start() {
@@ -153,9 +114,12 @@ void GameController::start() {
     }
     SampleFirstFrameOfCameraAnimation();
     if (gui) {
-        GUIController::SetText(gui->text_GUI_hoarded, Translate("Hoarded:"));
-        GUIController::SetText(gui->GUI_levelnumber, ReplaceNumber(Translate("Store #999"),
-                                                                   std::to_string(level_number)));
+        GUIController::SetText(gui->text_GUI_hoarded,
+                               TranslationControl::TranslateMainGame("Hoarded:"));
+        GUIController::SetText(
+            gui->GUI_levelnumber,
+            TranslationControl::ReplaceNumber(TranslationControl::TranslateMainGame("Store #999"),
+                                              std::to_string(level_number)));
     }
     level_rand.emplace(level_number);
     store_difficulty = LevelProgression::GetStoreDifficulty(level_number, *level_rand);
@@ -175,7 +139,8 @@ void GameController::LoadStoreName() {
         return;
     }
     const StoreNameAndMotto names = StoreNames::ForLevel(
-        level_number, text, [](std::string_view s) { return Translate(s); },
+        level_number, text,
+        [](std::string_view s) { return TranslationControl::TranslateMainGame(s); },
         [](std::string_view s) {
             // ASCII only until the localisation brings its script-aware upper-casing.
             std::string out(s);
@@ -338,7 +303,7 @@ hw::Routine GameController::TypicalIntroAnimationCoroutine() {
     }
     PlayCanvasClip("intro-gui-anm");
     co_await hw::wait_seconds(1.0);
-    PlayClipOneShot("clip_alarm_clock", 0.25f, 1.0f);
+    AudioControl::PlayOneShot(&AudioControl::clip_alarm_clock, 0.25f, 1.0f);
     CountDownTilTimeOpen(6200);
     co_await hw::wait_seconds(1.0);
     if (AudioControl* audio = AudioControl::Instance) audio->PlayLoadedMusic();
@@ -359,39 +324,16 @@ hw::Routine GameController::flash_intro_time() {
     }
 }
 
-namespace {
-
-struct ClockForms {
-    const char* six_on;
-    const char* six_off;
-    const char* seven_on;
-    const char* seven_off;
-};
-
-ClockForms ClockFormsFor(const std::string& lang) {
-    if (lang.empty() || lang == "english" || lang == "spanish")
-        return {"5:59am", "5 59am", "6:00am", "6 00am"};
-    if (lang == "french") return {"5h59", "5h59", "6h00", "6h00"};
-    if (lang == "indonesian") return {"5.59", "5 59", "6.00", "6 00"};
-    if (lang == "portuguese" || lang == "italian" || lang == "vietnamese")
-        return {"5:59", "5 59", "6:00", "6 00"};
-    return {"5:59am", "5:59am", "6:00am", "6:00am"};
-}
-
-}  // namespace
-
 std::string GameController::Get6amStr(bool on) {
-    const ClockForms f = ClockFormsFor(Prefs().GetString("lang"));
-    return on ? f.six_on : f.six_off;
+    return StoreClockText::SixAm(Prefs().GetString("lang"), on);
 }
 
 std::string GameController::Get7amStr(bool on) {
-    const ClockForms f = ClockFormsFor(Prefs().GetString("lang"));
-    return on ? f.seven_on : f.seven_off;
+    return StoreClockText::SevenAm(Prefs().GetString("lang"), on);
 }
 
 hw::Routine GameController::count_down_time_til_open(int t_max) {
-    const std::string text = Translate("Store opens in 999");
+    const std::string text = TranslationControl::TranslateMainGame("Store opens in 999");
     hw::Stopwatch stopwatch;
     stopwatch.start();
     GUIController* gui = GUIController::Instance;
@@ -401,18 +343,20 @@ hw::Routine GameController::count_down_time_til_open(int t_max) {
         if (remaining > 0.0f) {
             if (gui)
                 GUIController::SetText(gui->time_til_open_text,
-                                       ReplaceNumber(text, FourDecimals(remaining) + " s"));
+                                       TranslationControl::ReplaceNumber(
+                                           text, StoreClockText::FourDecimals(remaining) + " s"));
             co_await hw::wait_seconds(0.02);
             continue;
         }
         curr_level_status = level_status::RUNNING;
         display_7am = true;
         if (gui) {
-            GUIController::SetText(gui->time_til_open_text, ReplaceNumber(text, "0.0000 s"));
+            GUIController::SetText(gui->time_til_open_text,
+                                   TranslationControl::ReplaceNumber(text, "0.0000 s"));
             GUIController::SetText(gui->intro_time_text, Get7amStr(true));
             if (hw::Animation* flash = AnimationOf(gui->flash_text_seven)) flash->play();
         }
-        PlayClipOneShot("clip_crowd_yelling", 1.0f, 1.0f);
+        AudioControl::PlayOneShot(&AudioControl::clip_crowd_yelling, 1.0f, 1.0f);
         countdown = start_routine(Countdown());
         random_yelling = start_routine(RandomYelling());
         if (Prefs().GetInt("auto_roll_collection") == 1)
@@ -441,7 +385,8 @@ hw::Routine GameController::Countdown() {
             if (DevControl::launched_from_menu) TimeUp();
             co_return;
         }
-        if (gui) GUIController::SetText(gui->time_remaining_text, ClockText(remaining));
+        if (gui)
+            GUIController::SetText(gui->time_remaining_text, StoreClockText::Remaining(remaining));
         co_await hw::wait_seconds(0.5);
     }
 }
@@ -623,7 +568,7 @@ void GameController::TimeUp() {
     OnLevelEnded();
     for (hw::GameObject* o : ALL_HUMANS_)
         if (auto* h = o->get_component<humanoid>()) h->input_enabled = false;
-    PlayClipOneShot("times_up", 1.0f, 1.0f);
+    AudioControl::PlayOneShot(&AudioControl::times_up, 1.0f, 1.0f);
     PlayCanvasClip("times-up");
     if (GUIController* gui = GUIController::Instance)
         if (hw::Animation* buttons = AnimationOf(gui->anm_gui_buttons))
@@ -661,9 +606,9 @@ void GameController::IncFailures() {
     if (n >= 2) {
         // The yes/no popup asks this once it exists; YES calls SkipLevel.
         hw::log::info(
-            Translate("Skip Level?") + " " +
-            ReplaceNumber(
-                Translate(
+            TranslationControl::TranslateMainGame("Skip Level?") + " " +
+            TranslationControl::ReplaceNumber(
+                TranslationControl::TranslateMainGame(
                     "You have failed this level <b>999</b> times. Would you like to skip it?"),
                 std::to_string(n)));
     }
@@ -734,14 +679,14 @@ std::string GameController::GetHappyFaceEmoji() {
 
 void GameController::ContinueToNextLevel() {
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
-    PlayClipOneShot("flush", 1.0f, 1.0f);
+    AudioControl::PlayOneShot(&AudioControl::flush, 1.0f, 1.0f);
     TransitionToScene("5-Shop");
 }
 
 void GameController::PressMenuButton() {
     if (!can_press_round_end_buttons) return;
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
-    PlayClipOneShot("flush", 1.0f, 1.0f);
+    AudioControl::PlayOneShot(&AudioControl::flush, 1.0f, 1.0f);
     TransitionToScene("1-Menu");
 }
 

@@ -97,6 +97,7 @@ public:
     void ShowTypicalIntroAnimation();
     void FlashIntroTime();
     void CountDownTilTimeOpen(int t_max);
+    // The intro clock in the player's language (StoreClockText).
     static std::string Get6amStr(bool on);
     static std::string Get7amStr(bool on);
 
@@ -120,17 +121,6 @@ public:
     // The inline emoji of the rating windows' texts.
     static std::string GetHappyFaceEmoji();
     bool PlayerDevoured() const;
-
-    // Text and sound helpers shared by the level's controllers: the shown text of an English
-    // text (until translation exists), "999" replaced by a value, and a one-shot level sound by
-    // its clip name.
-    static std::string Translate(std::string_view english);
-    static std::string ReplaceNumber(std::string_view text, std::string_view value);
-    static void PlayClipOneShot(std::string_view clip, float volume, float pitch);
-    // "0.0000"-style text of a number with exactly four decimals.
-    static std::string FourDecimals(float value);
-    // The store clock's label for the seconds left: m:ss.
-    static std::string ClockText(int remaining);
 
 private:
     hw::Routine count_down_time_til_open(int t_max);

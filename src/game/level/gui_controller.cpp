@@ -11,6 +11,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/frontend/audio_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/key_binding_manager.h"
@@ -47,11 +49,13 @@ bool GUIController::IsActive(const hw::GameObject* group) {
 }
 
 void GUIController::start() {
-    SetText(cart_full_upper_text, GameController::Translate("CART FULL!"));
-    SetText(cart_full_lower_text, GameController::Translate("GO TO CHECKOUT"));
-    SetText(times_up_text, GameController::Translate("Store Closed!"));
-    SetText(text_round_over_splash_collected_header, GameController::Translate("COLLECTED"));
-    SetText(text_round_over_splash_required_header, GameController::Translate("REQUIRED"));
+    SetText(cart_full_upper_text, TranslationControl::TranslateMainGame("CART FULL!"));
+    SetText(cart_full_lower_text, TranslationControl::TranslateMainGame("GO TO CHECKOUT"));
+    SetText(times_up_text, TranslationControl::TranslateMainGame("Store Closed!"));
+    SetText(text_round_over_splash_collected_header,
+            TranslationControl::TranslateMainGame("COLLECTED"));
+    SetText(text_round_over_splash_required_header,
+            TranslationControl::TranslateMainGame("REQUIRED"));
     if (mainCanvas)
         if (auto* canvas = mainCanvas->get_component<hw::Animation>())
             canvas->on_event("ShowGUIButtons", [this](const hw::AnimEvent&) { ShowGUIButtons(); });
@@ -102,13 +106,13 @@ void GUIController::ShowIntro() {
 }
 
 void GUIController::ShowIntroStoreSplash() {
-    GameController::PlayClipOneShot("clip_gong", 0.666f, 1.0f);
+    AudioControl::PlayOneShot(&AudioControl::clip_gong, 0.666f, 1.0f);
     GameController* gc = GameController::Instance;
     SetText(intro_store_number,
-            GameController::ReplaceNumber(GameController::Translate("Store #999"),
-                                          std::to_string(GameController::level_number)) +
+            TranslationControl::ReplaceNumber(TranslationControl::TranslateMainGame("Store #999"),
+                                              std::to_string(GameController::level_number)) +
                 " - " + DifficultyToString(gc ? gc->store_difficulty : difficulty::easy));
-    SetText(intro_next_text, GameController::Translate("BEGIN"));
+    SetText(intro_next_text, TranslationControl::TranslateMainGame("BEGIN"));
     SetActive(intro_store_splash, true);
     SetActive(sub_screen_store_intro, true);
     SetActive(sub_screen_new_challenger, false);
@@ -152,7 +156,8 @@ std::string GUIController::DifficultyToString(difficulty d) const {
             break;
     }
     if (!color) return "???";
-    return "<color=#" + Hex(*color) + ">" + GameController::Translate(name) + "</color>";
+    return "<color=#" + Hex(*color) + ">" + TranslationControl::TranslateMainGame(name) +
+           "</color>";
 }
 
 void GUIController::ShowCartFull() {

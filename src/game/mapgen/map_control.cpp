@@ -11,6 +11,7 @@
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
 #include "game/boss/boss_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -44,7 +45,8 @@ void mapControl::GenerateMap(LevelRandom& rand) {
         GameController::collect_required = store.collect_required;
         if (GUIController* gui = GUIController::Instance)
             GUIController::SetText(gui->text_GUI_required,
-                                   "<color=#ffffff>" + GameController::Translate("Needed:") +
+                                   "<color=#ffffff>" +
+                                       TranslationControl::TranslateMainGame("Needed:") +
                                        "</color> " + std::to_string(store.collect_required));
     }
     const LevelStyle style =

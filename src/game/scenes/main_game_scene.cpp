@@ -1,20 +1,14 @@
 #include "game/scenes/main_game_scene.h"
 
-#include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/platform/asset_loader.h"
-#include "engine/platform/resources.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/frame_stats.h"
 #include "engine/render/model_template.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/texture_store.h"
@@ -24,14 +18,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
-#include "game/actors/autopilot_player.h"
 #include "game/actors/character_template.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
-#include "game/boss/boss_definition.h"
-#include "game/boss/boss_placement.h"
+#include "game/command_line/level_autopilot.h"
+#include "game/command_line/level_reporter.h"
 #include "game/consent/age_gate.h"
-#include "game/consent/consent_report.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
 #include "game/cosmetics/loadout_manager.h"
@@ -48,75 +40,12 @@
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
-#include "game/mapgen/store_dump_writer.h"
 #include "game/scenes/boss_scene_parts.h"
 #include "game/scenes/popup_host.h"
 #include "game/scenes/rating_window.h"
 #include "game/visuals/color_scheme_controller.h"
-#include "game/visuals/color_scheme_loader.h"
 
 namespace {
-
-std::string_view StatusName(level_status s) {
-    switch (s) {
-        case level_status::not_started_yet:
-            return "not_started_yet";
-        case level_status::RUNNING:
-            return "RUNNING";
-        case level_status::finished:
-            return "finished";
-    }
-    return "?";
-}
-
-// --autopilot: presses the buttons a player presses to go on and gives the player a brain that
-// plays the level. Once the level is over and nothing is left to press, it ends the run.
-class LevelAutopilot : public hw::ComponentOf<LevelAutopilot> {
-public:
-    void update() override {
-        GameController* gc = GameController::Instance;
-        GUIController* gui = GUIController::Instance;
-        if (!gc || !gui) return;
-        if (!gave_player_a_brain_ && gc->player_humanoid) {
-            gc->player_humanoid->game_object().add_component<AutopilotPlayer>();
-            gave_player_a_brain_ = true;
-        }
-        if (gui->can_click_begin_button && GUIController::IsActive(gui->intro_store_splash) &&
-            gui->begin_button)
-            gui->begin_button->press();
-        if (gc->can_press_round_end_buttons) gc->press_next_level();
-        if (gc->curr_level_status == level_status::finished) {
-            if (ended_at_ < 0) ended_at_ = hw::Time::time();
-            if (hw::Time::time() - ended_at_ >= kLingerSeconds &&
-                hw::engine().pending_scene().empty()) {
-                hw::log::info("Autopilot: nothing left to press; ending the run");
-                hw::engine().quit();
-            }
-        }
-    }
-
-private:
-    static constexpr double kLingerSeconds = 3.0;
-    double ended_at_ = -1;
-    bool gave_player_a_brain_ = false;
-};
-
-// --report: the result line once, when the level ends.
-class LevelReporter : public hw::ComponentOf<LevelReporter> {
-public:
-    void update() override {
-        GameController* gc = GameController::Instance;
-        if (printed_ || !gc || gc->curr_level_status != level_status::finished) return;
-        printed_ = true;
-        if (auto line = LevelReportLine()) {
-            std::fputs((*line + "\n").c_str(), stdout);
-            std::fflush(stdout);
-        }
-    }
-
-private:
-    bool printed_ = false;
-};
 
 hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const char*> clips,
                             bool play_automatically) {
@@ -126,10 +55,6 @@ hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const 
     if (clips.size() > 0) anim->set_default_clip(*clips.begin());
     return anim;
 }
-
-}  // namespace
-
-namespace {
 
 hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size) {
@@ -489,94 +414,4 @@ void ResetLevelStatics() {
     PopupControl::ResetStatics();
     AgeGate::ResetStatics();
     RateAppControl::ResetStatics();
-}
-
-std::optional<std::string> LevelReportLine() {
-    GameController* gc = GameController::Instance;
-    if (!gc) return std::nullopt;
-    nlohmann::json j;
-    j["level"] = GameController::level_number;
-    j["difficulty"] = std::string(StoreDumpWriter::DifficultyName(gc->store_difficulty));
-    j["collect_required"] = GameController::collect_required;
-    j["collected_this_level"] = gc->collected_this_level;
-    j["collected_this_level_gold"] = gc->collected_this_level_gold;
-    j["shoppers_banked"] = gc->play_stats.shopper_banked_rolls;
-    j["packs_knocked_out"] = gc->play_stats.packs_knocked_out;
-    j["fly_offs"] = gc->play_stats.fly_offs;
-    j["stuns"] = gc->play_stats.stuns;
-    j["requirement_met"] = gc->collected_this_level >= GameController::collect_required;
-    j["status"] = std::string(StatusName(gc->curr_level_status));
-    if (const hw::FrameStats* stats = hw::FrameStats::current()) {
-        const hw::FrameStats::Summary f = stats->summary();
-        auto hundredths = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };
-        j["frame_stats"] = {{"frames", f.frames},
-                            {"median_ms", hundredths(f.median_ms)},
-                            {"p99_ms", hundredths(f.p99_ms)},
-                            {"max_ms", hundredths(f.max_ms)},
-                            {"over_50ms", f.over_50ms},
-                            {"over_50ms_after_first_second", f.over_50ms_after_first_second},
-                            {"max_draw_calls", f.max_draw_calls},
-                            {"peak_resident_mb", hundredths(f.peak_resident_mb)}};
-    }
-    AddConsentReport(j);
-    return j.dump();
-}
-
-namespace {
-
-// The cells the boss set-up takes on a boss level, drawn as the level draws them.
-void AddBossCells(StoreDump& dump, const MapGrid& grid, LevelRandom& rand) {
-    const LevelStyle style =
-        LevelProgression::GetLevelStyle(dump.level, PcDetector::IsPlayingOnPC());
-    if (style.Type != LevelStyle::LevelStyleType::Boss) return;
-    const std::optional<std::string> text = hw::Resources::Load("Bosses/" + style.BossName);
-    if (!text) return;
-    BossData data;
-    BossDefinition::Parse(*text, style.BossName, data);
-    const std::string boss_style = BossDefinition::Get(data, "Boss Style").value_or("");
-    if (boss_style == "Big Boss") {
-        const glm::vec3 spawn = BossPlacement::PlayerSpawn(
-            dump.start_direction_t, dump.players_origin_x, dump.players_origin_z);
-        if (auto cell = BossPlacement::PickBigBossCell(grid, spawn, 15, rand))
-            dump.bosses.push_back(*cell);
-    } else if (boss_style == "Many Minions") {
-        const int n = BossPlacement::ScaledMinionCount(
-            dump.store_difficulty, BossDefinition::GetInt(data, "Minion Count").value_or(1));
-        dump.minions = BossPlacement::PickMinionCells(grid, n, rand);
-    }
-}
-
-}  // namespace
-
-std::string LevelStoreDump(int level_number) {
-    LevelRandom rand(level_number);
-    const difficulty d = LevelProgression::GetStoreDifficulty(level_number, rand);
-    const ColorSchemeHolder colours =
-        ColorSchemeLoader::LoadColorScheme(level_number, rand, [](const std::string& address) {
-            // The level scene cannot spawn stored schemes yet either: it generates one.
-            StoredColorSchemeAnswer answer;
-            if (hw::AssetLoader::get().exists(address))
-                answer.status = StoredColorSchemeStatus::failed_to_load;
-            return answer;
-        });
-    StoreMap store;
-    MapLevelContext level;
-    level.level_number = level_number;
-    level.store_difficulty = d;
-    level.launched_from_menu = true;
-    store.GenerateMap(rand, level,
-                      [](const std::string& name) { return hw::Resources::Load(name); });
-
-    StoreDump dump;
-    dump.level = level_number;
-    dump.store_difficulty = d;
-    dump.players_origin_x = level.players_origin_x;
-    dump.players_origin_z = level.players_origin_z;
-    dump.start_direction_t = level.start_direction_t;
-    dump.tries = store.generation_tries;
-    dump.colours = colours;
-    dump.collect_required = store.collect_required;
-    dump.rolls = store.placed_rolls;
-    AddBossCells(dump, store.scenery, rand);
-    return StoreDumpWriter::Write(dump, store.scenery);
 }

@@ -10,6 +10,7 @@
 #include "game/boss/boss_control.h"
 #include "game/boss/fart_emitter.h"
 #include "game/boss/rain_particle_emitter.h"
+#include "game/command_line/level_store_dump.h"
 #include "game/level/level_scene_support.h"
 
 namespace {

@@ -14,45 +14,56 @@
 #include "engine/platform/resources.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/humanoid.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/level_progression.h"
+#include "game/level/store_clock_text.h"
 #include "game/visuals/color_scheme_loader.h"
 #include "level_scene_support.h"
 
 using level_test::LevelScene;
 
-TEST(GameControllerText, ClockAndCountdownTexts) {
+TEST(StoreClockText, ClockAndCountdownTexts) {
     struct Case {
         int remaining;
         const char* text;
     };
     for (const Case& c : {Case{75, "1:15"}, Case{60, "1:00"}, Case{59, "0:59"}, Case{15, "0:15"},
                           Case{9, "0:09"}, Case{0, "0:00"}, Case{-4, "0:00"}}) {
-        EXPECT_EQ(GameController::ClockText(c.remaining), c.text) << c.remaining;
+        EXPECT_EQ(StoreClockText::Remaining(c.remaining), c.text) << c.remaining;
     }
-    EXPECT_EQ(GameController::FourDecimals(6.2f), "6.2000");
-    EXPECT_EQ(GameController::FourDecimals(0.02f), "0.0200");
-    EXPECT_EQ(GameController::ReplaceNumber("Store opens in 999", "1.5000 s"),
+    EXPECT_EQ(StoreClockText::FourDecimals(6.2f), "6.2000");
+    EXPECT_EQ(StoreClockText::FourDecimals(0.02f), "0.0200");
+    EXPECT_EQ(TranslationControl::ReplaceNumber("Store opens in 999", "1.5000 s"),
               "Store opens in 1.5000 s");
-    EXPECT_EQ(GameController::ReplaceNumber("999 and 999", "9999"), "9999 and 9999");
+    EXPECT_EQ(TranslationControl::ReplaceNumber("999 and 999", "9999"), "9999 and 9999");
 }
 
-TEST(GameControllerText, IntroClockByLanguage) {
-    LevelScene s(1);
+TEST(StoreClockText, IntroClockByLanguage) {
     struct Case {
         const char* lang;
         const char* six_on;
         const char* six_off;
+        const char* seven_on;
         const char* seven_off;
     };
-    for (const Case& c :
-         {Case{"", "5:59am", "5 59am", "6 00am"}, Case{"french", "5h59", "5h59", "6h00"},
-          Case{"indonesian", "5.59", "5 59", "6 00"}, Case{"italian", "5:59", "5 59", "6 00"},
-          Case{"klingon", "5:59am", "5:59am", "6:00am"}}) {
-        hw::PlayerPrefs::Instance().SetString("lang", c.lang);
-        EXPECT_EQ(GameController::Get6amStr(true), c.six_on) << c.lang;
-        EXPECT_EQ(GameController::Get6amStr(false), c.six_off) << c.lang;
-        EXPECT_EQ(GameController::Get7amStr(false), c.seven_off) << c.lang;
+    for (const Case& c : {Case{"", "5:59am", "5 59am", "6:00am", "6 00am"},
+                          Case{"spanish", "5:59am", "5 59am", "6:00am", "6 00am"},
+                          Case{"french", "5h59", "5h59", "6h00", "6h00"},
+                          Case{"indonesian", "5.59", "5 59", "6.00", "6 00"},
+                          Case{"italian", "5:59", "5 59", "6:00", "6 00"},
+                          Case{"klingon", "5:59am", "5:59am", "6:00am", "6:00am"}}) {
+        EXPECT_EQ(StoreClockText::SixAm(c.lang, true), c.six_on) << c.lang;
+        EXPECT_EQ(StoreClockText::SixAm(c.lang, false), c.six_off) << c.lang;
+        EXPECT_EQ(StoreClockText::SevenAm(c.lang, true), c.seven_on) << c.lang;
+        EXPECT_EQ(StoreClockText::SevenAm(c.lang, false), c.seven_off) << c.lang;
     }
+}
+
+TEST(GameControllerText, IntroClockFollowsTheLanguagePreference) {
+    LevelScene s(1);
+    hw::PlayerPrefs::Instance().SetString("lang", "french");
+    EXPECT_EQ(GameController::Get6amStr(true), "5h59");
+    EXPECT_EQ(GameController::Get7amStr(false), "6h00");
 }
 
 float Speed(const GameController& gc, int i) {

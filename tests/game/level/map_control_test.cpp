@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
+#include "game/command_line/level_store_dump.h"
 #include "game/mapgen/map_saver_loader.h"
 #include "game/mapgen/mapgen_test_support.h"
 #include "game/visuals/scenery_coloring.h"

@@ -8,8 +8,10 @@
 #include "engine/anim/animation.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/humanoid.h"
+#include "game/command_line/level_reporter.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/level_scene_support.h"
+#include "game/level/store_clock_text.h"
 
 using level_test::LevelScene;
 
@@ -84,7 +86,7 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     EXPECT_TRUE(countdown_well_formed);
     // Every second from 1:15 down to 0:00, once each, in order.
     ASSERT_EQ(clock_texts.size(), 76u);
-    for (int i = 0; i <= 75; i++) EXPECT_EQ(clock_texts[75 - i], GameController::ClockText(i));
+    for (int i = 0; i <= 75; i++) EXPECT_EQ(clock_texts[75 - i], StoreClockText::Remaining(i));
     // The autopilot ends the run a few seconds after the level.
     EXPECT_TRUE(hw::engine().quit_requested());
     EXPECT_NEAR(hw::engine().time() - finished, 3.0, 0.1);

@@ -1,0 +1,67 @@
+#include "game/command_line/level_reporter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/frame_stats.h"
+#include "game/consent/consent_report.h"
+#include "game/level/game_controller.h"
+#include "game/mapgen/store_dump_writer.h"
+
+namespace {
+
+std::string_view StatusName(level_status s) {
+    switch (s) {
+        case level_status::not_started_yet:
+            return "not_started_yet";
+        case level_status::RUNNING:
+            return "RUNNING";
+        case level_status::finished:
+            return "finished";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void LevelReporter::update() {
+    GameController* gc = GameController::Instance;
+    if (printed_ || !gc || gc->curr_level_status != level_status::finished) return;
+    printed_ = true;
+    if (auto line = LevelReportLine()) {
+        std::fputs((*line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+std::optional<std::string> LevelReportLine() {
+    GameController* gc = GameController::Instance;
+    if (!gc) return std::nullopt;
+    nlohmann::json j;
+    j["level"] = GameController::level_number;
+    j["difficulty"] = std::string(StoreDumpWriter::DifficultyName(gc->store_difficulty));
+    j["collect_required"] = GameController::collect_required;
+    j["collected_this_level"] = gc->collected_this_level;
+    j["collected_this_level_gold"] = gc->collected_this_level_gold;
+    j["shoppers_banked"] = gc->play_stats.shopper_banked_rolls;
+    j["packs_knocked_out"] = gc->play_stats.packs_knocked_out;
+    j["fly_offs"] = gc->play_stats.fly_offs;
+    j["stuns"] = gc->play_stats.stuns;
+    j["requirement_met"] = gc->collected_this_level >= GameController::collect_required;
+    j["status"] = std::string(StatusName(gc->curr_level_status));
+    if (const hw::FrameStats* stats = hw::FrameStats::current()) {
+        const hw::FrameStats::Summary f = stats->summary();
+        auto hundredths = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };
+        j["frame_stats"] = {{"frames", f.frames},
+                            {"median_ms", hundredths(f.median_ms)},
+                            {"p99_ms", hundredths(f.p99_ms)},
+                            {"max_ms", hundredths(f.max_ms)},
+                            {"over_50ms", f.over_50ms},
+                            {"over_50ms_after_first_second", f.over_50ms_after_first_second},
+                            {"max_draw_calls", f.max_draw_calls},
+                            {"peak_resident_mb", hundredths(f.peak_resident_mb)}};
+    }
+    AddConsentReport(j);
+    return j.dump();
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Turns the game's English texts into the player's language. Until the translation tables are
+// read, every group shows the English text.
+class TranslationControl {
+public:
+    // The level HUD, level-end screens, boss intro and rating prompt.
+    static std::string TranslateMainGame(std::string_view english);
+    // The text with every "999" replaced by `value`, after translation.
+    static std::string ReplaceNumber(std::string_view text, std::string_view value);
+};
