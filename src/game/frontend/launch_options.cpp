@@ -140,7 +140,7 @@ std::string LaunchOptions::Usage() {
            "  --scene NAME          open this scene instead of the start-up scene\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --level N             open level N as a normal run\n"
-           "  --autopilot           press each button a player would press to go on\n"
+           "  --autopilot           press the buttons to go on and play each level\n"
            "  --report              print a JSON line when a level ends and at exit\n"
            "  --frame-stats         add frame times, draw calls and peak memory to --report\n"
            "  --seed N              seed the global random source\n"
