@@ -8,12 +8,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_template.h"
 #include "game/actors/actor_services.h"
-#include "game/actors/character_look.h"
 #include "game/actors/dropped_tp.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
 #include "game/actors/tp_attributes.h"
+#include "game/cosmetics/human_model.h"
 #include "game/frontend/auto_destroy.h"
 
 namespace {
@@ -25,10 +25,9 @@ std::shared_ptr<hw::GameObject> CopyOfModel(const char* recipe) {
 // A damaged recipe may lack parts the characters look up; they get empty stand-ins.
 void AddMissingParts(hw::GameObject& root) {
     static constexpr std::array kParts{
-        character_parts::body_model, character_parts::hair,       character_parts::eyes,
-        character_parts::mouth,      character_parts::hand_1,     character_parts::hand_2,
-        character_parts::emote,      character_parts::cart_model, "cart/model/tp location 0",
-        "cart/model/tp location 1",  "cart/model/tp location 2",  character_parts::punch_detector};
+        character_parts::body,  character_parts::hair,   character_parts::eyes,
+        character_parts::mouth, character_parts::hand_1, character_parts::hand_2,
+        character_parts::emote, character_parts::cart,   character_parts::punch_detector};
     for (std::string_view path : kParts) {
         if (root.find(path)) continue;
         hw::log::warning("The character model lacks \"" + std::string(path) + "\"");
@@ -53,12 +52,13 @@ std::shared_ptr<const hw::GameObject> make_character_template() {
 
     root->add_component<humanoid>();
     root->add_component<RedFlasher>();
-    root->add_component<CharacterLook>();
+    // The level's clips pose the figure, so the emote rig stays still here.
+    root->add_component<HumanModel>()->animatable = false;
     auto* anm = root->add_component<hw::Animation>();
     anm->play_automatically = false;
-    for (const char* clip : {"neutral", "movement", "movement_senior", "movement_child",
-                             "ability-punch", "ability-ram", "dolphin-flip", "arms-flail", "dead",
-                             "dead-up", "spaz", "spaz-up"})
+    for (const char* clip :
+         {"neutral", "movement", "movement_senior", "movement_child", "ability-punch",
+          "ability-ram", "dolphin-flip", "arms-flail", "dead", "dead-up", "spaz", "spaz-up"})
         anm->add_clip(clip);
     anm->set_default_clip("neutral");
     return root;

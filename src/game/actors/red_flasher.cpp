@@ -26,10 +26,6 @@ void Collect(hw::GameObject& o, std::vector<hw::MeshRenderer*>& out) {
 }  // namespace
 
 void RedFlasher::FlashRed() {
-    if (!found_red_flash_renderers) {
-        found_red_flash_renderers = true;
-        Collect(game_object(), flashRedRenderers);
-    }
     SetHitRed(1);
     isHoldingRed = true;
     isFadingRed = false;
@@ -57,6 +53,8 @@ void RedFlasher::fixed_update() {
 }
 
 void RedFlasher::SetHitRed(float amount) {
+    flashRedRenderers.clear();
+    Collect(game_object(), flashRedRenderers);
     for (hw::MeshRenderer* r : flashRedRenderers)
         for (hw::Material& m : r->materials) m.set_float("_HitRed", amount);
 }

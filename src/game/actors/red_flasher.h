@@ -14,7 +14,7 @@ public:
     static constexpr float holdDuration = 0.1f;
     static constexpr float fadeDuration = 0.2f;
 
-    bool found_red_flash_renderers = false;
+    // Gathered at every change of tint: the dressed parts arrive after start, packs come and go.
     std::vector<hw::MeshRenderer*> flashRedRenderers;
     bool isHoldingRed = false;
     bool isFadingRed = false;

@@ -34,6 +34,21 @@ void ReadVariant(int32_t& field, std::string_view value, const std::string& key,
     }
 }
 
+// The name and biography lines of the game's other languages: every file carries them all, so
+// they are passed over quietly instead of being reported as unknown.
+bool IsOtherLanguageLine(const std::string& key) {
+    static constexpr std::string_view kCodes[] = {"french",     "indonesian", "italian",
+                                                  "portuguese", "spanish",    "vietnamese"};
+    for (std::string_view prefix :
+         {std::string_view("Full Name "), std::string_view("Description ")}) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        const std::string_view code = std::string_view(key).substr(prefix.size());
+        for (std::string_view c : kCodes)
+            if (code == c) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CharacterLoadout LoadoutManager::ParseCharacterFile(std::string_view text,
@@ -83,7 +98,7 @@ CharacterLoadout LoadoutManager::ParseCharacterFile(std::string_view text,
             ReadVariant(l.IntroVariant, value, key, resource);
         } else if (key == "Gender") {
             l.Gender = value;
-        } else {
+        } else if (!IsOtherLanguageLine(key)) {
             hw::log::warning("Unrecognized key '" + hw::log::sanitize(key) + "' in file '" +
                              hw::log::sanitize(resource) + "'.");
         }

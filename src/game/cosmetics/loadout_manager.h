@@ -17,7 +17,9 @@ public:
         "Cowboy",  "Fat",     "Doctor",   "Broccoli", "Tinfoil", "Mullet", "Tie-dye"};
 
     // Reads one character file in a language (the preference "lang"); unknown keys and bad
-    // variant numbers are logged with the resource name and skipped.
+    // variant numbers are logged with the resource name and skipped. The other languages'
+    // name and biography lines are skipped quietly; in another language the English ones
+    // are reported as unknown.
     static CharacterLoadout ParseCharacterFile(std::string_view text, std::string_view resource,
                                                std::string_view lang);
     // Appends one loadout per file; a missing file (nothing) keeps its place as an empty

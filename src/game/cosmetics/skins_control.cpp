@@ -291,7 +291,9 @@ hw::Routine SkinsControl::LoadSkinMetaData(std::string full_path) {
                 }
                 load->done = true;
             });
-        co_await hw::wait_until([load] { return load->done; });
+        // A named awaiter: GCC 12 mishandles temporaries with destructors in co_await.
+        hw::WaitAwaiter until_loaded = hw::wait_until([load] { return load->done; });
+        co_await until_loaded;
     }
     // Another load of the same item may have finished first; its entry stays.
     loaded_skin_data.emplace(key, std::move(load->meta));
@@ -340,7 +342,8 @@ hw::Routine SkinsControl::ApplyColourSchemeCoroutine(
     hw::GameObject* instance, std::weak_ptr<const void> alive, std::string fullPath,
     int32_t variantIndex, CreatedCallback onComplete,
     std::shared_ptr<const CustomColorScheme> scheme) {
-    co_await LoadSkinMetaData(fullPath);
+    hw::Routine metadata = LoadSkinMetaData(fullPath);
+    co_await metadata;
     if (alive.expired()) {
         Guarded([&] { onComplete(nullptr); });
         co_return;

@@ -23,10 +23,11 @@
 #include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/ai_scr_utils.h"
-#include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
 #include "game/boss/boss_control.h"
 #include "game/consent/rate_app_control.h"
+#include "game/cosmetics/human_model.h"
+#include "game/cosmetics/loadout_manager.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
@@ -487,7 +488,6 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         return nullptr;
     }
     hw::GameObject* obj = scene()->instantiate(*humanoid_prefab);
-    if (auto* look = obj->get_component<CharacterLook>()) look->index = I;
     auto* h = obj->get_component<humanoid>();
     if (!h) h = obj->add_component<humanoid>();
     const float s = stagger ? 1.0f : 0.0f;
@@ -511,16 +511,31 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
         player_humanoid = h;
         obj->set_name("player");
         h->mob_style = humanoid::mob_style_T::player;
-        // Dressed from the equipped items once the character models exist.
+        if (auto* model = obj->get_component<HumanModel>()) {
+            // A level opened before any character was chosen is played as the first one.
+            if (Prefs().GetString("body").empty())
+                DressFromLoadout(*model, LoadoutManager::GetLoadoutById(0));
+            else
+                DressFromEquipped(*model);
+        }
     } else {
         if (DevControl::launched_from_menu) {
             auto* brain = obj->add_component<ai_scr>();
             obj->add_component<ai_scr_utils>()->ai_scr_ = brain;
             brain->canFlyOff = true;
         }
-        // The gender comes from the shopper's loadout once the character roster exists; the
-        // global source keeps the store itself unchanged.
-        h->gender = hw::Random::Range(0, 2) == 0 ? "male" : "female";
+        CharacterLoadout loadout = LoadoutManager::GetRandomStartingLoadout(level_number);
+        h->gender = loadout.Gender;
+        // Neighbours in the start row must tell apart: the same character twice in a row wears
+        // the next colour of its outfit and hair.
+        const HumanModel* previous =
+            ALL_HUMANS_.empty() ? nullptr : ALL_HUMANS_.back()->get_component<HumanModel>();
+        if (previous && previous->_lastBody == loadout.Body &&
+            previous->_lastBodyVariant == loadout.BodyVariant) {
+            loadout.BodyVariant++;
+            loadout.HairVariant++;
+        }
+        if (auto* model = obj->get_component<HumanModel>()) DressFromLoadout(*model, loadout);
         h->mob_style = humanoid::mob_style_T::hoarder;
     }
     ALL_HUMANS_.push_back(obj);

@@ -372,6 +372,9 @@ void BuildMainGameScene(hw::Scene& scene) {
         return gc && gc->curr_level_status == level_status::RUNNING;
     };
 
+    // The catalogue dresses the characters from their items.
+    scene.create("SkinsControl")->add_component<SkinsControl>();
+
     hw::GameObject* controller_object = scene.create("GameController");
     auto* gc = controller_object->add_component<GameController>();
     controller_object->add_component<ColorSchemeController>();

@@ -7,6 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/harness.h"
+#include "engine/platform/resources.h"
+#include "engine/render/model_recipe.h"
+#include "engine/render/model_template.h"
 #include "game/actors/character_template.h"
 #include "game/actors/dropped_tp.h"
 #include "game/actors/humanoid.h"
@@ -48,6 +51,10 @@ protected:
         map = mapControl::Instance;
         ASSERT_TRUE(gc && map);
         character = make_character_template();
+        // The cart item, hung on every character spawned here (the level's catalogue would).
+        hw::ModelRecipe cart_recipe =
+            hw::load_model_recipe(hw::assets_root() / "Skins/Prefabs/Carts/cart-ol reliable.model");
+        cart = hw::build_model_template(cart_recipe);
         gc->prefab_collect_tp = make_collect_tp_prefab();
         gc->tp_drop_prefab = make_tp_drop_prefab();
         gc->throw_tp_prefab = make_throw_tp_prefab();
@@ -59,6 +66,7 @@ protected:
 
     humanoid* spawn(glm::vec3 position, style mob = style::hoarder, float speed = 0.1f) {
         hw::GameObject* o = scene().instantiate(*character, position, glm::quat(1, 0, 0, 0));
+        scene().instantiate(*cart, o->find(character_parts::cart));
         auto* h = o->get_component<humanoid>();
         h->mob_style = mob;
         h->movement_speed = speed;
@@ -96,4 +104,5 @@ protected:
     GameController* gc = nullptr;
     mapControl* map = nullptr;
     std::shared_ptr<const hw::GameObject> character;
+    std::shared_ptr<const hw::GameObject> cart;
 };

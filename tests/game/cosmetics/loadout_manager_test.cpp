@@ -58,9 +58,10 @@ TEST_F(Roster, ReadsACharacterFile) {
     EXPECT_EQ(l.HairVariant, 2);
     EXPECT_EQ(l.BodyVariant, 3);
     EXPECT_EQ(l.IntroAnimation, "emote-intro-karen");
+    // Other languages' lines are expected in every file; only truly unknown keys are reported.
+    EXPECT_FALSE(logs.contains("Full Name french"));
     EXPECT_TRUE(logs.contains(hw::log::Level::Warning,
-                              "Unrecognized key 'Full Name french' in file 'Characters/0_Karen'."));
-    EXPECT_TRUE(logs.contains("Unrecognized key 'Shoe Size'"));
+                              "Unrecognized key 'Shoe Size' in file 'Characters/0_Karen'."));
 }
 
 TEST_F(Roster, OtherLanguagesReadTheirOwnLinesOnly) {

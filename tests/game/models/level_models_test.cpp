@@ -53,11 +53,10 @@ const std::vector<ModelCase>& cases() {
         {"roll_pack", {"main"}, {"Model"}, {}, {-0.2f, -0.3f}, {0.2f, 0.3f}},
         {"roll_single", {"main"}, {"Model"}, {}, {-0.25f, -0.25f}, {0.25f, 0.25f}},
         {"character",
-         {"figure", "cart"},
-         {"human/body/newmodel", "human/head", "human/hand1", "human/hand2", "cart/model"},
+         {"figure"},
+         {"human/head", "human/hand1", "human/hand2"},
          {"human/body", "human/head/hair", "human/head/eyes", "human/head/mouth", "human/emote",
-          "cart", "cart/model/tp location 0", "cart/model/tp location 1",
-          "cart/model/tp location 2", "punch_detector"},
+          "cart", "punch_detector"},
          {-0.5f, -0.5f},
          {0.5f, 1.5f}},
     };
@@ -182,10 +181,12 @@ TEST(LevelModels, PacksFitOnShelvesAndInTheCart) {
         EXPECT_GT(at.y, 0.5f) << "the pack shows above the goods";
     }
 
-    const hw::ModelRecipe figure = hw::load_model_recipe(model_path("character"));
+    // The cart item carries the pack anchors.
+    const hw::ModelRecipe cart_recipe = hw::load_model_recipe(
+        std::filesystem::path(HW_SOURCE_ASSETS) / "Skins/Prefabs/Carts/cart-ol reliable.model");
     Bounds slots[3];
     for (int i = 0; i < 3; i++) {
-        const auto m = node_matrix(figure, "cart/model/tp location " + std::to_string(i));
+        const auto m = node_matrix(cart_recipe, "tp location " + std::to_string(i));
         ASSERT_TRUE(m) << i;
         slots[i].add(pack_mesh, *m);
     }
@@ -198,8 +199,7 @@ TEST(LevelModels, PacksFitOnShelvesAndInTheCart) {
     EXPECT_FALSE(overlap(slots[0], slots[2]));
     EXPECT_FALSE(overlap(slots[1], slots[2]));
     Bounds cart;
-    cart.add(hw::build_node_mesh(figure, *figure.root.find("cart/model")),
-             *node_matrix(figure, "cart/model"));
+    cart.add(hw::build_node_mesh(cart_recipe, cart_recipe.root), glm::mat4(1.0f));
     for (const Bounds& s : slots) {
         EXPECT_GE(s.min.x, cart.min.x);
         EXPECT_LE(s.max.x, cart.max.x);
@@ -213,15 +213,9 @@ TEST(LevelModels, PacksFitOnShelvesAndInTheCart) {
 TEST(LevelModels, CharacterRecipeHasEveryTemplatePart) {
     const hw::ModelRecipe r = hw::load_model_recipe(model_path("character"));
     for (const char* path :
-         {character_parts::human, character_parts::body, character_parts::body_model,
-          character_parts::head, character_parts::hair, character_parts::eyes,
-          character_parts::mouth, character_parts::hand_1, character_parts::hand_2,
-          character_parts::emote, character_parts::cart, character_parts::cart_model,
-          character_parts::punch_detector})
+         {character_parts::human, character_parts::body, character_parts::head,
+          character_parts::hair, character_parts::eyes, character_parts::mouth,
+          character_parts::hand_1, character_parts::hand_2, character_parts::emote,
+          character_parts::cart, character_parts::punch_detector})
         EXPECT_NE(r.root.find(path), nullptr) << path;
-    for (int i = 0; i < 3; i++) {
-        const std::string anchor =
-            std::string(character_parts::cart_model) + "/tp location " + std::to_string(i);
-        EXPECT_NE(r.root.find(anchor), nullptr) << anchor;
-    }
 }

@@ -1,7 +1,4 @@
-#include "game/actors/character_look.h"
-
-#include <set>
-#include <tuple>
+#include "game/actors/character_template.h"
 
 #include "actor_test_scene.h"
 #include "engine/anim/clip_library.h"
@@ -15,7 +12,7 @@
 
 namespace {
 
-using CharacterLookTest = ActorScene;
+using CharacterTemplateTest = ActorScene;
 
 std::vector<hw::MeshRenderer*> RenderersUnder(const hw::GameObject& o, const char* path) {
     const hw::GameObject* part = path ? o.find(path) : &o;
@@ -23,14 +20,13 @@ std::vector<hw::MeshRenderer*> RenderersUnder(const hw::GameObject& o, const cha
                 : std::vector<hw::MeshRenderer*>{};
 }
 
-// The figure and the cart are drawn, and every part the clips move is in the drawn tree.
-TEST_F(CharacterLookTest, TheTemplateDrawsItsFigureAndCartAndTheClipsMoveItsParts) {
-    EXPECT_NE(character->find(character_parts::body_model)->get_component<hw::MeshRenderer>(),
-              nullptr);
+// The bare head and hands are drawn (the items bring the rest), and every part the clips move is
+// in the tree.
+TEST_F(CharacterTemplateTest, TheTemplateDrawsItsHeadAndHandsAndTheClipsMoveItsParts) {
     EXPECT_NE(character->find(character_parts::head)->get_component<hw::MeshRenderer>(), nullptr);
     EXPECT_NE(character->find(character_parts::hand_1)->get_component<hw::MeshRenderer>(), nullptr);
-    EXPECT_NE(character->find(character_parts::cart_model)->get_component<hw::MeshRenderer>(),
-              nullptr);
+    EXPECT_EQ(character->find(character_parts::body)->child_count(), 0u);
+    EXPECT_EQ(character->find(character_parts::cart)->child_count(), 0u);
     // The hands rest on the cart handle, as the neutral clip keys them.
     const auto* neutral = hw::ClipLibrary::get("neutral").get();
     ASSERT_NE(neutral, nullptr);
@@ -53,7 +49,7 @@ TEST_F(CharacterLookTest, TheTemplateDrawsItsFigureAndCartAndTheClipsMoveItsPart
 
 // A character model without the cart still gives every part the characters look up, and says
 // what was missing.
-TEST_F(CharacterLookTest, ADamagedModelGetsEmptyStandInsForItsMissingParts) {
+TEST_F(CharacterTemplateTest, ADamagedModelGetsEmptyStandInsForItsMissingParts) {
     TempDir root;
     TempDir::write(
         root.path() / "Models" / "character.model",
@@ -64,59 +60,17 @@ TEST_F(CharacterLookTest, ADamagedModelGetsEmptyStandInsForItsMissingParts) {
     const auto damaged = make_character_template();
     hw::set_assets_root({});
     hw::ModelLibrary::reset();
-    for (const char* path :
-         {character_parts::body_model, character_parts::hand_1, character_parts::cart_model,
-          "cart/model/tp location 2", character_parts::punch_detector})
+    for (const char* path : {character_parts::body, character_parts::hand_1, character_parts::cart,
+                             character_parts::punch_detector})
         EXPECT_NE(damaged->find(path), nullptr) << path;
     EXPECT_NE(damaged->find(character_parts::head)->get_component<hw::MeshRenderer>(), nullptr);
-    EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "lacks \"cart/model\""));
+    EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "lacks \"cart\""));
     EXPECT_FALSE(logs.contains("lacks \"human/head\""));
-}
-
-// The player wears one bright look; shoppers are muted, fixed by index, and neighbours differ.
-TEST_F(CharacterLookTest, ThePlayerStandsOutAndShoppersVaryByIndex) {
-    const character_colors player = CharacterColors(true, 0);
-    EXPECT_EQ(CharacterColors(true, 7).shirt, player.shirt);
-    auto saturation = [](glm::vec4 c) {
-        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-        return hi - lo;
-    };
-    std::set<std::tuple<float, float, float>> shirts;
-    for (int i = 0; i < 12; i++) {
-        SCOPED_TRACE(i);
-        const character_colors c = CharacterColors(false, i);
-        EXPECT_EQ(c.shirt, CharacterColors(false, i).shirt);
-        EXPECT_NE(c.shirt, CharacterColors(false, i + 1).shirt);
-        EXPECT_LT(saturation(c.shirt), saturation(player.shirt) / 2);
-        EXPECT_LT(saturation(c.basket), saturation(player.basket) / 2);
-        shirts.insert({c.shirt.r, c.shirt.g, c.shirt.b});
-    }
-    EXPECT_GE(shirts.size(), 6u);
-
-    // Spawned characters dress at start from their style.
-    humanoid* me = spawn({5, 0, 5}, style::player);
-    humanoid* other = spawn({8, 0, 5});
-    steps(1);
-    auto shirt_of = [](humanoid* h) {
-        return h->game_object()
-            .find(character_parts::body_model)
-            ->get_component<hw::MeshRenderer>()
-            ->materials[0]
-            .get_color("_Col1");
-    };
-    EXPECT_EQ(shirt_of(me), player.shirt);
-    EXPECT_NE(shirt_of(other), player.shirt);
-    EXPECT_EQ(me->game_object()
-                  .find(character_parts::cart_model)
-                  ->get_component<hw::MeshRenderer>()
-                  ->materials[1]
-                  .get_color("_Col1"),
-              player.basket);
 }
 
 // A hit tints the figure, not the cart and its packs: full red for 0.1 s, gone 0.2 s later,
 // and a second hit restarts it.
-TEST_F(CharacterLookTest, AHitFlashesTheFigureRedAndFades) {
+TEST_F(CharacterTemplateTest, AHitFlashesTheFigureRedAndFades) {
     humanoid* h = spawn({5, 0, 5});
     give_pack(h);
     auto red_of = [&](const char* path) {
@@ -145,7 +99,7 @@ TEST_F(CharacterLookTest, AHitFlashesTheFigureRedAndFades) {
 
 // Packs and rolls are drawn from their recipes; a golden pack gets the golden shader with the
 // finish on its paper and cores; a banked pack bursts into flecks.
-TEST_F(CharacterLookTest, PacksRollsAndTheBurstAreDrawn) {
+TEST_F(CharacterTemplateTest, PacksRollsAndTheBurstAreDrawn) {
     for (const auto& pack : {make_collect_tp_prefab(), make_tp_drop_prefab()}) {
         SCOPED_TRACE(pack->name());
         ASSERT_NE(pack->find("Model"), nullptr);
