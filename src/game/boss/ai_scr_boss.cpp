@@ -7,8 +7,8 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
+#include "game/cosmetics/human_model.h"
 #include "game/frontend/audio_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -246,7 +246,13 @@ hw::Routine ai_scr_boss::GrabSequence() {
         if (hw::GameObject* victim = game_object().find("victim")) {
             // The victim wears the player's look.
             victim->set_active(true);
-            DressCharacter(*victim, CharacterColors(true, 0));
+            const HumanModel* look = player->game_object().get_component<HumanModel>();
+            if (auto* model = victim->get_component<HumanModel>(); model && look)
+                model->RedrawModel(look->_lastEyes, look->_lastMouth, look->_lastBody,
+                                   look->_lastHair, look->_lastEmote, look->_lastCart,
+                                   look->_lastEyesVariant, look->_lastMouthVariant,
+                                   look->_lastBodyVariant, look->_lastHairVariant,
+                                   look->_lastEmoteVariant, look->_lastCartVariant);
         }
         if (!anim) co_return;
         if (boss_grab_anm.empty())

@@ -8,13 +8,17 @@
 #include "engine/platform/resources.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/actors/character_look.h"
 #include "game/actors/humanoid.h"
 #include "game/boss/ai_scr_boss.h"
+#include "game/boss/boss_definition.h"
 #include "game/boss/boss_placement.h"
 #include "game/boss/tornado_debris_controller.h"
+#include "game/cosmetics/human_model.h"
+#include "game/cosmetics/skins_control.h"
 #include "game/level/game_controller.h"
+#include "game/level/level_progression.h"
 #include "game/level/level_random.h"
+#include "game/level/pc_detector.h"
 #include "game/level/store_clock_text.h"
 #include "game/visuals/color_scheme_generator.h"
 #include "game/visuals/custom_color_scheme.h"
@@ -171,27 +175,54 @@ void BossControl::PlaceManyMinions(const MapGrid& map, LevelRandom& rand) {
         hw::log::warning("PlaceManyMinions: Could not place any minions within desired spacing.");
 }
 
-void BossControl::DressHumanoid(hw::GameObject& character, LevelRandom& rand) {
-    const CustomColorScheme scheme = CustomColorScheme::RandomTriad(rand);
-    character_colors colors = CharacterColors(false, 0);
-    colors.shirt = scheme.Colors[0];
-    colors.trousers = scheme.Colors[1];
-    colors.shoes = scheme.Colors[2];
-    colors.basket = scheme.Colors[0];
-    colors.handle = scheme.Colors[2];
-    DressCharacter(character, colors);
-    if (auto* look = character.get_component<CharacterLook>()) look->dressed = true;
+void BossControl::DressHumanoid(hw::GameObject& character, LevelRandom& rand,
+                                std::function<void()> on_dressed) {
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
+    // Each part is fixed by the boss file or drawn from the loot list, in this order; only
+    // drawn parts take a draw.
+    static constexpr std::pair<const char*, const char*> kParts[] = {{"Eyes", "Eyes"},
+                                                                     {"Mouth", "Mouths"},
+                                                                     {"Body", "Bodies"},
+                                                                     {"Hair", "Hair"},
+                                                                     {"Emote", "Emotes"}};
+    std::array<std::string, 5> keys;
+    for (size_t i = 0; i < keys.size(); i++) {
+        const auto [part, category] = kParts[i];
+        if (auto always = BossDefinition::Get(boss_data, std::string("Always ") + part)) {
+            keys[i] = *always;
+        } else if (auto first =
+                       BossDefinition::Get(boss_data, std::string("First Appearance ") + part);
+                   first && style.BossRepeatNumber < 2) {
+            keys[i] = *first;
+        } else if (auto entry = SkinsControl::PickRandomFromCategory(category, rand)) {
+            keys[i] = entry->baseKey;
+        }
+    }
+    auto scheme = std::make_shared<CustomColorScheme>(CustomColorScheme::RandomTriad(rand));
+    HumanModel* model = character.get_component<HumanModel>();
+    if (!model) {
+        hw::log::warning("Boss character \"" + character.name() + "\" has no HumanModel to dress");
+        if (on_dressed) on_dressed();
+        return;
+    }
+    model->RedrawModel(keys[0], keys[1], keys[2], keys[3], keys[4], "cart-ol reliable", 0, 0, 0, 0,
+                       0, 0, "", scheme, std::move(on_dressed));
 }
 
 void BossControl::RedrawBigBossHumanoid(LevelRandom& rand) {
-    if (big_boss_instance_) DressHumanoid(*big_boss_instance_, rand);
+    if (big_boss_instance_) DressHumanoid(*big_boss_instance_, rand, nullptr);
 }
 
 void BossControl::RedrawMinionPrime(hw::GameObject& minion, LevelRandom& rand1,
                                     const std::vector<glm::ivec2>& chosenPositions) {
-    DressHumanoid(minion, rand1);
-    DisableAllParticleSystemsInChildren(minion);
-    InstantiateOtherMinions(minion, chosenPositions);
+    // The copies are made once the prime wears its finished look.
+    std::weak_ptr<const void> alive = minion.life();
+    DressHumanoid(minion, rand1, [this, &minion, alive, chosenPositions] {
+        if (alive.expired()) return;
+        DisableAllParticleSystemsInChildren(minion);
+        InstantiateOtherMinions(minion, chosenPositions);
+    });
 }
 
 void BossControl::InstantiateOtherMinions(hw::GameObject& minion_prime,

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -77,5 +78,8 @@ private:
     hw::Routine RumbleRoutine(int framesPerStep);
     hw::Routine RumbleNearBoss();
     // The boss's humanoid dressed in the definition's fixed parts and three triad colours.
-    void DressHumanoid(hw::GameObject& character, LevelRandom& rand);
+    // Dresses a humanoid boss or minion from its definition and the loot list, in its own
+    // colours; `on_dressed` runs once the parts have arrived.
+    void DressHumanoid(hw::GameObject& character, LevelRandom& rand,
+                       std::function<void()> on_dressed);
 };

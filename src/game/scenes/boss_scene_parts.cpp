@@ -23,6 +23,7 @@
 #include "game/boss/rain_particle_emitter.h"
 #include "game/boss/tornado_debris_controller.h"
 #include "game/boss/tornado_roar_sfx.h"
+#include "game/cosmetics/human_model.h"
 #include "game/level/gui_controller.h"
 
 namespace {
@@ -73,6 +74,7 @@ std::shared_ptr<hw::GameObject> BigHumanoid(const char* name, const char* hair, 
     victim->set_local_euler({0.0f, 0.0f, -70.0f});
     victim->set_local_scale(glm::vec3(0.9f / kScale));
     victim->set_active(false);
+    victim->add_component<HumanModel>()->animatable = false;
     return boss;
 }
 

@@ -53,6 +53,8 @@ TEST(BossLevel, EachBossIsPlacedHiddenAndShownByItsIntro) {
         LevelScene s(c.level);
         ASSERT_TRUE(s.loaded);
         ASSERT_TRUE(s.UntilIntro());
+        // The minions are copied from their prime once its items have arrived.
+        s.harness->frames(3);
         BossControl& boss = Boss();
         EXPECT_EQ(boss.boss_data["boss_file_name"], c.boss);
         std::vector<hw::GameObject*> placed = boss.boss_minions;

@@ -148,7 +148,9 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
     EXPECT_EQ(s.gui().text_GUI_required->text,
               "<color=#ffffff>Needed:</color> " + std::to_string(GameController::collect_required));
 
-    // A rebuild replaces the scenery instead of adding to it.
+    // A rebuild replaces the scenery instead of adding to it (once the characters' items and
+    // the minions copied from a dressed prime have arrived).
+    s.harness->frames(3);
     const size_t roots = s.harness->scene().roots().size();
     map.RebuildAllScenery();
     s.harness->frames(1);
