@@ -363,6 +363,7 @@ def nine_slice(w, h, border, what):
 
 G = "#6E6E6E"   # grout
 T2 = "#D2D2D2"  # second tile shade on the checker floor
+G_SOFT = "#C4C4C4"  # faint grout of the quiet floors, so characters and packs stand out
 
 
 def floor(body, what):
@@ -371,11 +372,11 @@ def floor(body, what):
                f"{G} = grout" + (f", {T2} = the darker tiles" if "checker" in what else "") + ".")
 
 
-def grid_lines(step, width):
+def grid_lines(step, width, grout=G):
     b = ""
     for k in range(0, 257, step):
-        b += f'  <rect x="{k - width / 2:g}" y="-4" width="{width:g}" height="264" fill="{G}"/>\n'
-        b += f'  <rect x="-4" y="{k - width / 2:g}" width="264" height="{width:g}" fill="{G}"/>\n'
+        b += f'  <rect x="{k - width / 2:g}" y="-4" width="{width:g}" height="264" fill="{grout}"/>\n'
+        b += f'  <rect x="-4" y="{k - width / 2:g}" width="264" height="{width:g}" fill="{grout}"/>\n'
     return b
 
 
@@ -389,7 +390,7 @@ def floor_checker():
 
 
 def floor_squares():
-    return floor(grid_lines(32, 3), "small square tiles (8x8 tiles of 32 px)")
+    return floor(grid_lines(64, 3, G_SOFT), f"square tiles (4x4 tiles of 64 px, faint {G_SOFT} grout)")
 
 
 def floor_diagonal():
@@ -403,11 +404,12 @@ def floor_diagonal():
 
 def floor_terrazzo():
     rnd = random.Random(7)
-    shades = ["#9A9A9A", "#B4B4B4", "#C8C8C8", "#848484", "#DADADA"]
+    # Few, pale chips: the floor reads as terrazzo without being the busiest thing on screen.
+    shades = ["#DCDCDC", "#E6E6E6", "#D2D2D2", "#EEEEEE"]
     b = ""
-    for _ in range(150):
+    for _ in range(60):
         cx, cy = rnd.uniform(0, 256), rnd.uniform(0, 256)
-        r = rnd.uniform(3, 11)
+        r = rnd.uniform(3, 9)
         n = rnd.randint(4, 6)
         a0 = rnd.uniform(0, math.pi)
         pts = []
@@ -423,7 +425,7 @@ def floor_terrazzo():
                 if -12 < x < 268 and -12 < y < 268:
                     p = " ".join(f"{x + px:.1f},{y + py:.1f}" for px, py in pts)
                     b += f'  <polygon points="{p}" fill="{fill}"/>\n'
-    return floor(b, "speckled terrazzo (chips in greys on white, no grout lines)")
+    return floor(b, "quiet terrazzo (few pale grey chips on white, no grout lines)")
 
 
 DIFFICULTY = """# Colour of each store difficulty in the store splash header, name #RRGGBB.

@@ -43,7 +43,9 @@
 #include "game/scenes/boss_scene_parts.h"
 #include "game/scenes/popup_host.h"
 #include "game/scenes/rating_window.h"
+#include "game/visuals/camera_framing.h"
 #include "game/visuals/color_scheme_controller.h"
+#include "game/visuals/scenery_cutaway.h"
 
 namespace {
 
@@ -286,7 +288,11 @@ void HoldLevelSounds(const AudioControl& audio) {
 
 void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* rig = scene.create("Main Camera Parent");
-    hw::GameObject* camera = scene.create("Main Camera", rig);
+    // The framing slides the camera inside the rig; the camera's own position is for shakes.
+    hw::GameObject* framing = scene.create("Camera Framing", rig);
+    framing->add_component<CameraFraming>();
+    framing->add_component<SceneryCutaway>();
+    hw::GameObject* camera = scene.create("Main Camera", framing);
     auto* lens = camera->add_component<hw::CameraComponent>();
     lens->settings.fov_y_degrees = 42.0f;
     hw::GameObject* sun = scene.create("Directional Light");

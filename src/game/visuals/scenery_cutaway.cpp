@@ -1,0 +1,63 @@
+#include "game/visuals/scenery_cutaway.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/actors/humanoid.h"
+#include "game/level/game_controller.h"
+#include "game/mapgen/map_control.h"
+
+namespace {
+
+constexpr float kCutRate = 6.0f;  // share of the height per second
+// How far in front of what it hides (toward the camera) a wall still covers it, and how far to
+// the side.
+constexpr float kReachToward = 2.6f;
+constexpr float kReachBehind = 0.6f;
+constexpr float kReachAside = 1.6f;
+
+}  // namespace
+
+bool SceneryCutaway::Hides(glm::vec3 wall, glm::vec3 focus, glm::vec2 view) {
+    const float len = glm::length(view);
+    if (len < 1e-5f) return false;
+    const glm::vec2 along = view / len;
+    const glm::vec2 d(focus.x - wall.x, focus.z - wall.z);
+    const float toward = glm::dot(d, along);  // > 0: the wall is nearer the camera
+    const float aside = std::fabs(d.x * along.y - d.y * along.x);
+    return toward > -kReachBehind && toward < kReachToward && aside < kReachAside;
+}
+
+void SceneryCutaway::late_update() {
+    mapControl* map = mapControl::Instance;
+    GameController* gc = GameController::Instance;
+    if (!map || !gc) return;
+    std::vector<glm::vec3> focus;
+    if (gc->player_humanoid && gc->player_humanoid->game_object().active_in_hierarchy()) {
+        const glm::vec3 player = gc->player_humanoid->game_object().position();
+        focus.push_back(player);
+        for (const glm::vec3& c : map->cashier_positions())
+            if (glm::distance(c, player) < kCashierReach) focus.push_back(c);
+    }
+    glm::vec2 view(0.0f, 1.0f);
+    if (gc->main_camera_child) {
+        const glm::vec3 f = gc->main_camera_child->forward();
+        view = {f.x, f.z};
+    }
+    const float step = static_cast<float>(hw::Time::delta_time()) * kCutRate;
+    // The scenery's walls keep their model's name.
+    for (hw::GameObject* wall : map->instantiated_scenery) {
+        if (wall->destroyed() || (wall->name() != "wall" && wall->name() != "wall_unit")) continue;
+        const glm::vec3 p = wall->position();
+        const bool hides = std::any_of(focus.begin(), focus.end(),
+                                       [&](glm::vec3 f) { return Hides(p, f, view); });
+        glm::vec3 s = wall->local_scale();
+        const float wanted = hides ? kCutHeight : 1.0f;
+        if (s.y == wanted) continue;
+        s.y = s.y < wanted ? std::min(wanted, s.y + step) : std::max(wanted, s.y - step);
+        wall->set_local_scale(s);
+    }
+}
