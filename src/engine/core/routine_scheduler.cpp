@@ -21,9 +21,11 @@ RoutineHandle RoutineScheduler::start(Routine routine, Component* owner) {
     entry->owner = owner;
     h.promise().entry = entry.get();
     RoutineEntry* raw = entry.get();
+    const RoutineHandle handle{raw->id};
     entries_.push_back(std::move(entry));
+    // A routine that ends before its first wait is collected here: its entry is gone after run.
     run(*raw);
-    return {raw->id};
+    return handle;
 }
 
 RoutineEntry* RoutineScheduler::adopt_child(Routine::Handle child, RoutineEntry* parent) {

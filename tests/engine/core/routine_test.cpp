@@ -63,6 +63,11 @@ Routine forever(Host* h) {
     }
 }
 
+Routine no_wait(Host* h) {
+    h->log.push_back("done at once");
+    co_return;
+}
+
 Routine stops_itself(Host* h, RoutineHandle* self) {
     h->log.push_back("a");
     h->stop_routine(*self);
@@ -90,6 +95,13 @@ TEST_F(RoutineTest, EachKindOfWait) {
     frames(10);
     EXPECT_EQ(host->log.back(), "seconds@32");
     EXPECT_EQ(engine().routines().count(), 1u);
+}
+
+TEST_F(RoutineTest, ARoutineThatNeverWaitsEndsInsideItsStart) {
+    const RoutineHandle h = host->start_routine(no_wait(host));
+    EXPECT_EQ(host->log, std::vector<std::string>{"done at once"});
+    EXPECT_FALSE(engine().routines().is_running(h));
+    EXPECT_EQ(engine().routines().count(), 0u);
 }
 
 TEST_F(RoutineTest, AwaitingAnotherRoutine) {
