@@ -7,6 +7,8 @@
 #include "engine/platform/open_url.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -37,7 +39,8 @@ void RateAppControl::ShowRatingWindowPt1() {
     GUIController::SetActive(gui->rating_yes_no, false);
     GUIController::SetActive(gui->rating_window, true);
     GUIController::SetActive(gui->rating_stars, true);
-    if (!gui->rating_star_buttons.empty()) gui->rating_star_buttons.back()->focus();
+    // No star is picked for the player; the arrow keys reach them, Enter presses nothing below.
+    hw::Ui::events().set_focus(nullptr);
 }
 
 void RateAppControl::ShowRatingWindowPt2() {

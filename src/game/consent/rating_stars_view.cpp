@@ -5,9 +5,13 @@
 #include "engine/ui/image.h"
 
 void RatingStarsView::late_update() {
-    int lit = -1;
-    for (int i = 0; i < static_cast<int>(stars.size()); i++)
-        if (stars[i]->is_hovered() || stars[i]->is_focused()) lit = i;
+    // The pointer wins over the keyboard's focus.
+    int hovered = -1, focused = -1;
+    for (int i = 0; i < static_cast<int>(stars.size()); i++) {
+        if (stars[i]->is_hovered()) hovered = i;
+        if (stars[i]->is_focused()) focused = i;
+    }
+    const int lit = hovered >= 0 ? hovered : focused;
     for (int i = 0; i < static_cast<int>(stars.size()); i++)
         if (auto* image = stars[i]->game_object().get_component<hw::Image>())
             image->sprite = i <= lit ? spr_full : spr_empty;

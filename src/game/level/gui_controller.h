@@ -38,12 +38,11 @@ enum class begin_button_context {
 // Groups are scene objects shown and hidden as a whole; labels and images are their widgets.
 class GUIController : public hw::ComponentOf<GUIController>, public hw::HasInstance<GUIController> {
 public:
-    // Rating window (filled by RateAppControl); the star and review buttons take the focus.
+    // Rating window (filled by RateAppControl); the review button takes the focus.
     hw::GameObject *rating_window = nullptr, *rating_stars = nullptr, *rating_spinner = nullptr,
                    *rating_yes_no = nullptr;
     hw::Text *rating_window_header = nullptr, *rating_window_body = nullptr,
              *rating_yes_text = nullptr, *rating_no_Text = nullptr;
-    std::vector<hw::Button*> rating_star_buttons;
     hw::Button* rating_review_button = nullptr;
     // Cart-full sign.
     hw::GameObject* overhead_cart_full = nullptr;

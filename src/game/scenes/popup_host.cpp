@@ -36,13 +36,13 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
 // A chunky sliced button with its caption; the caption is returned through `caption`.
 hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
                        glm::vec2 position, glm::vec4 color, hw::Text*& caption) {
-    const glm::vec2 size{400, 90};
+    const glm::vec2 size{400, 80};
     hw::GameObject& b = hw::add_ui_child(parent, name, anchor, position, size)->game_object();
     hw::Image* bg = b.add_component<hw::Image>();
     bg->sprite = "button_wide";
     bg->type = hw::Image::Type::Sliced;
     bg->color = color;
-    caption = Label(b, "text", kCentre, {0, 0}, size, 48);
+    caption = Label(b, "text", kCentre, {0, 0}, size, 46);
     caption->font = "BebasNeue";
     caption->outline_width = 3.0f;
     return b.add_component<hw::Button>();
@@ -77,7 +77,7 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     popup->popup_window->color = {1.0f, 0.96f, 0.86f, 1.0f};
 
     // The header is a tap target (the hidden debug unlock counts taps on it).
-    popup->header_text = Label(window, "header", kTop, {0, -18}, {kWindowWidth - 80, 70}, 62);
+    popup->header_text = Label(window, "header", kTop, {0, -14}, {kWindowWidth - 80, 66}, 60);
     popup->header_text->font = "BebasNeue";
     popup->header_text->color = {1.0f, 0.78f, 0.2f, 1.0f};
     popup->header_text->outline_width = 4.0f;
@@ -87,24 +87,25 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     header_tap->navigable = false;
     header_tap->on_click.push_back([popup] { popup->PressedPopupHeader(); });
 
-    popup->body_text = Label(window, "body", kTop, {0, -92}, {kWindowWidth - 120, 200}, 40);
+    popup->body_text = Label(window, "body", kTop, {0, -84}, {kWindowWidth - 120, 200}, 40);
     popup->body_text->color = kInk;
     popup->body_text->alignment = hw::TextAlignment::Top;
     popup->body_text->raycast_target = true;
     popup->body_text->game_object().add_component<LinkOpener>();
 
     popup->spinner =
-        &hw::add_ui_child(window, "spinner", kBottom, {0, 20}, {90, 90})->game_object();
+        &hw::add_ui_child(window, "spinner", kBottom, {0, 14}, {80, 80})->game_object();
     hw::Image* dots = popup->spinner->add_component<hw::Image>();
     dots->sprite = "spinner";
+    dots->color = {1.0f, 0.62f, 0.2f, 1.0f};
     dots->raycast_target = false;
 
     const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};
-    popup->ok_button = WideButton(window, "ok_button", kBottom, {0, 20}, green, popup->ok_text);
+    popup->ok_button = WideButton(window, "ok_button", kBottom, {0, 16}, green, popup->ok_text);
     popup->ok_button->on_click.push_back([popup] { popup->PressOkayOnProcessingResultMessage(); });
 
     hw::GameObject& pair =
-        hw::add_ui_child(window, "yes_no_buttons", kBottom, {0, 20}, {880, 90})->game_object();
+        hw::add_ui_child(window, "yes_no_buttons", kBottom, {0, 16}, {880, 80})->game_object();
     popup->yes_no_buttons = &pair;
     popup->yes_button =
         WideButton(pair, "yes_button", {0.0f, 0.5f}, {20, 0}, green, popup->yes_text);

@@ -86,7 +86,6 @@ void BuildRatingWindow(hw::GameObject& canvas, GUIController& gui) {
             if (GameController* gc = GameController::Instance) gc->PressRatingStar(rating);
         });
         view->stars.push_back(button);
-        gui.rating_star_buttons.push_back(button);
     }
     gui.rating_spinner = &Child(panel, "rating_spinner", {0.5f, 0.0f}, {0, 100}, {110, 110});
     gui.rating_spinner->add_component<hw::Image>()->sprite = "spinner";

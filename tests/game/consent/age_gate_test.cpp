@@ -18,6 +18,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/button.h"
+#include "game/consent/consent_assets.h"
 #include "game/consent/popup_control.h"
 #include "game/scenes/popup_host.h"
 
@@ -27,7 +28,9 @@ using hw::test::LoopbackReply;
 using hw::test::LoopbackServer;
 using namespace std::chrono_literals;
 
-constexpr const char* kKey = "K3ySecret7Q9zW1";
+using consent_test::ConsentAssets;
+using consent_test::kKey;
+
 constexpr const char* kTable =
     "# test table\r\n"
     "XX-RR = 16\r\n"
@@ -37,34 +40,6 @@ constexpr const char* kTable =
 hw::PlayerPrefs& Prefs() {
     return hw::PlayerPrefs::Instance();
 }
-
-// The game's assets with the settings pointing at a service of the test's own, and a small
-// "age_info" (or none).
-class ConsentAssets {
-public:
-    ConsentAssets(const std::string& service_url, const char* table) {
-        const std::filesystem::path real = hw::assets_root();
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Resources")
-                std::filesystem::create_directory_symlink(entry.path(),
-                                                          root_.path() / entry.path().filename());
-        TempDir::write(root_ / "Resources/settings.txt",
-                       "geolocation_service_url = " + service_url +
-                           "\ngeolocation_access_key = " + kKey +
-                           "\nprivacy_policy_url = https://hoardwick.example/privacy"
-                           "\ndebug_tap_count = 7\n");
-        if (table) TempDir::write(root_ / "Resources/age_info.txt", table);
-        hw::set_assets_root(root_.path());
-        hw::Settings::Reset();
-    }
-    ~ConsentAssets() {
-        hw::set_assets_root({});
-        hw::Settings::Reset();
-    }
-
-private:
-    TempDir root_;
-};
 
 // A run of the game up to the age question: a scene with a popup host, the start-up hook armed.
 class ConsentRun {
