@@ -17,6 +17,7 @@
 #include "game/consent/age_info.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/simple_location_response.h"
+#include "game/frontend/translation_control.h"
 
 namespace {
 
@@ -194,15 +195,16 @@ void AgeGate::ShowAgeAsk() {
     PopupControl* popup = PopupControl::Instance;
     if (!popup) return;
     const std::string header =
-        PopupControl::TranslatePersistent(AskHeader(std::chrono::system_clock::now()));
+        TranslationControl::TranslatePersistent(AskHeader(std::chrono::system_clock::now()));
     const std::string body =
-        ReplaceAll(PopupControl::TranslatePersistent("Are you 13 or older?"), "13",
+        ReplaceAll(TranslationControl::TranslatePersistent("Are you 13 or older?"), "13",
                    "<b>" + std::to_string(Prefs().GetInt("age_gate_min_age")) + "</b>");
     popup->HideProcessing();
     _asking = true;
     popup->ShowProcessingResultYesNo(
         header, body, [this] { PressYes(); }, [this] { PressNo(); },
-        PopupControl::TranslatePersistent("YES"), PopupControl::TranslatePersistent("NO"));
+        TranslationControl::TranslatePersistent("YES"),
+        TranslationControl::TranslatePersistent("NO"));
 }
 
 void AgeGate::PressYes() {

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/consent/age_gate.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/frontend/translation_control.h"
 
 namespace {
 
@@ -63,10 +64,6 @@ std::string LocalDateTimeText() {
 }
 
 }  // namespace
-
-std::string PopupControl::TranslatePersistent(std::string_view english) {
-    return std::string(english);
-}
 
 void PopupControl::ResetStatics() {
     terms_version = 1;
@@ -188,16 +185,18 @@ void PopupControl::PressedPopupHeader() {
 }
 
 void PopupControl::ShowDebugModeUnavailable(std::function<void()> open_debug_page) {
-    ShowProcessingResultMessage(TranslatePersistent("Error"),
-                                TranslatePersistent("Debug Mode is not available"),
-                                TranslatePersistent("OKAY"), nullptr);
+    ShowProcessingResultMessage(
+        TranslationControl::TranslatePersistent("Error"),
+        TranslationControl::TranslatePersistent("Debug Mode is not available"),
+        TranslationControl::TranslatePersistent("OKAY"), nullptr);
     _headerTaps = 0;
     _countingHeaderTaps = true;
     _openDebugPage = std::move(open_debug_page);
 }
 
 void PopupControl::ShowAgeGateWindow() {
-    ShowProcessing(TranslatePersistent("Loading"), TranslatePersistent("Please Wait"));
+    ShowProcessing(TranslationControl::TranslatePersistent("Loading"),
+                   TranslationControl::TranslatePersistent("Please Wait"));
     if (AgeGate* gate = AgeGate::Instance) {
         gate->Init();
     } else {
@@ -218,19 +217,19 @@ bool PopupControl::TryShowTermsAndConditionsOnStartup() {
 }
 
 void PopupControl::ActuallyShowTermsAndConditions() {
-    const std::string first_line =
-        TranslatePersistent("We've updated our Terms & Conditions / Privacy Policy");
+    const std::string first_line = TranslationControl::TranslatePersistent(
+        "We've updated our Terms & Conditions / Privacy Policy");
     std::string main_text;
     if (Prefs().GetString("age_gate") == "is_child") {
         main_text = ReplaceAll(
-            TranslatePersistent(
+            TranslationControl::TranslatePersistent(
                 "Because you’re under 13, a parent or guardian must agree the new "
                 "<link><b><u>Terms & Conditions</u></b></link> and <link><b><u>Privacy "
                 "Policy</u></b></link> on your behalf for you to keep using the game. Please "
                 "have them press 'Continue' to confirm acceptance and proceed."),
             "13", std::to_string(Prefs().GetInt("age_gate_min_age")));
     } else {
-        main_text = TranslatePersistent(
+        main_text = TranslationControl::TranslatePersistent(
             "To continue using the game, you must agree to the new <link><b><u>Terms & "
             "Conditions</u></b></link> and affirm you have reviewed our new "
             "<link><b><u>Privacy Policy</u></b></link>. Please press 'Continue' to acknowledge "
@@ -238,8 +237,9 @@ void PopupControl::ActuallyShowTermsAndConditions() {
     }
     const std::string page = hw::Settings::Get("privacy_policy_url").value_or("");
     main_text = ReplaceAll(std::move(main_text), "<link>", "<link=\"" + page + "\">");
-    ShowProcessingResultMessage(TranslatePersistent("UPDATE"), first_line + "\n\n" + main_text,
-                                TranslatePersistent("CONTINUE"), &PopupControl::WriteAcceptedTerms);
+    ShowProcessingResultMessage(
+        TranslationControl::TranslatePersistent("UPDATE"), first_line + "\n\n" + main_text,
+        TranslationControl::TranslatePersistent("CONTINUE"), &PopupControl::WriteAcceptedTerms);
     _showingTerms = true;
 }
 

@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -80,9 +79,6 @@ public:
     bool IsTermsNotice() const { return IsMessage() && _showingTerms; }
 
     static void ResetStatics();
-
-    // Texts shown by the popups; passed through unchanged until the translation tables exist.
-    static std::string TranslatePersistent(std::string_view english);
 
 private:
     void ShowWindow(std::string header, std::string body);

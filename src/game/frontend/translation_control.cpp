@@ -4,6 +4,10 @@ std::string TranslationControl::TranslateMainGame(std::string_view english) {
     return std::string(english);
 }
 
+std::string TranslationControl::TranslatePersistent(std::string_view english) {
+    return std::string(english);
+}
+
 std::string TranslationControl::ReplaceNumber(std::string_view text, std::string_view value) {
     std::string out(text);
     for (size_t at = out.find("999"); at != std::string::npos;
