@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/mapgen/flood_fill.h"
 #include "game/mapgen/store_map.h"
 #include "game/mapgen/union_find.h"
 
@@ -23,22 +24,17 @@ void Open(MapGrid& map, const MapGeneratorChiselDoorways::DoorSegment& s) {
 int MapGeneratorChiselDoorways::NumberRooms(const MapGrid& map, Grid2D<int>& roomID) {
     roomID.assign(map.width(), map.height(), -1);
     int rooms = 0;
-    std::vector<glm::ivec2> queue;
     for (int x = 0; x < map.width(); x++) {
         for (int z = 0; z < map.height(); z++) {
             if (map.at(x, z).obj_index == map_object::wall || roomID.at(x, z) != -1) continue;
             roomID.at(x, z) = rooms;
-            queue.assign(1, {x, z});
-            for (size_t head = 0; head < queue.size(); head++) {
-                glm::ivec2 c = queue[head];
-                const glm::ivec2 next[4] = {
-                    {c.x, c.y + 1}, {c.x, c.y - 1}, {c.x + 1, c.y}, {c.x - 1, c.y}};
-                for (glm::ivec2 n : next) {
-                    if (!IsOpenSide(map, n.x, n.y) || roomID.at(n.x, n.y) != -1) continue;
-                    roomID.at(n.x, n.y) = rooms;
-                    queue.push_back(n);
-                }
-            }
+            FloodFill::From(map.width(), map.height(), {x, z}, FloodFill::kZFirst,
+                            [&](glm::ivec2 n) {
+                                if (!IsOpenSide(map, n.x, n.y) || roomID.at(n.x, n.y) != -1)
+                                    return false;
+                                roomID.at(n.x, n.y) = rooms;
+                                return true;
+                            });
             rooms++;
         }
     }

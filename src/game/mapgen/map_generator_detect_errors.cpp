@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/mapgen/flood_fill.h"
+
 int MapGeneratorDetectErrors::CountFreeCells(const MapGrid& map) {
     int free = 0;
     for (int x = 0; x < map.width(); x++)
@@ -13,25 +15,15 @@ int MapGeneratorDetectErrors::CountReachableCells(const MapGrid& map, int start_
     Grid2D<uint8_t> visited(map.width(), map.height(), 0);
     // The start cell may lie outside the grid (a map file's origin); it still counts once.
     int count = 1;
-    std::vector<glm::ivec2> queue;
-    auto offer = [&](int x, int z) {
-        if (map.inside(x, z) && !visited.at(x, z) && IsFreeIndex(map.at(x, z).obj_index)) {
-            visited.at(x, z) = 1;
-            queue.push_back({x, z});
-        }
-    };
-    auto offerNeighbours = [&](int x, int z) {
-        offer(x + 1, z);
-        offer(x - 1, z);
-        offer(x, z + 1);
-        offer(x, z - 1);
-    };
     if (map.inside(start_x, start_z)) visited.at(start_x, start_z) = 1;
-    offerNeighbours(start_x, start_z);
-    for (size_t head = 0; head < queue.size(); head++) {
-        count++;
-        offerNeighbours(queue[head].x, queue[head].y);
-    }
+    FloodFill::From(map.width(), map.height(), {start_x, start_z}, FloodFill::kXFirst,
+                    [&](glm::ivec2 n) {
+                        if (visited.at(n.x, n.y) || !IsFreeIndex(map.at(n.x, n.y).obj_index))
+                            return false;
+                        visited.at(n.x, n.y) = 1;
+                        count++;
+                        return true;
+                    });
     return count;
 }
 

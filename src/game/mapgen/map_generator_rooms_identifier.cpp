@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/mapgen/flood_fill.h"
 #include "game/mapgen/store_map.h"
 
 void MapGeneratorRoomsIdentifier::DetectRooms(const MapGrid& map, std::vector<RoomData>& rooms,
@@ -12,26 +13,18 @@ void MapGeneratorRoomsIdentifier::DetectRooms(const MapGrid& map, std::vector<Ro
     RoomStyleGrid styles(w, h, 0);
     std::vector<RoomData> found;
 
-    std::vector<glm::ivec2> queue;
     for (int z = 0; z < h; z++) {
         for (int x = 0; x < w; x++) {
             if (visited.at(x, z) || !IsEmpty(map.at(x, z))) continue;
             RoomData room;
             visited.at(x, z) = 1;
             room.RoomCells.push_back({x, z});
-            queue.assign(1, {x, z});
-            for (size_t head = 0; head < queue.size(); head++) {
-                glm::ivec2 c = queue[head];
-                const glm::ivec2 next[4] = {
-                    {c.x, c.y + 1}, {c.x, c.y - 1}, {c.x + 1, c.y}, {c.x - 1, c.y}};
-                for (glm::ivec2 n : next) {
-                    if (!map.inside(n.x, n.y) || visited.at(n.x, n.y) || !IsEmpty(map.at(n.x, n.y)))
-                        continue;
-                    visited.at(n.x, n.y) = 1;
-                    queue.push_back(n);
-                    room.RoomCells.push_back(n);
-                }
-            }
+            FloodFill::From(w, h, {x, z}, FloodFill::kZFirst, [&](glm::ivec2 n) {
+                if (visited.at(n.x, n.y) || !IsEmpty(map.at(n.x, n.y))) return false;
+                visited.at(n.x, n.y) = 1;
+                room.RoomCells.push_back(n);
+                return true;
+            });
             found.push_back(std::move(room));
         }
     }
