@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 namespace hw {
@@ -262,16 +263,9 @@ std::optional<float> parse_clip_number(std::string_view token) {
 }
 
 AnimationClip parse_clip(std::string_view text, std::string_view source) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Parser parser(source);
-    int number = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        parser.line(line, ++number);
-    }
+    LineReader lines(text);
+    while (auto line = lines.next()) parser.line(*line, lines.number());
     return parser.finish();
 }
 

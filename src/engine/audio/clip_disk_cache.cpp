@@ -1,12 +1,13 @@
 #include "engine/audio/clip_disk_cache.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -161,7 +162,8 @@ std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kin
     std::string problem;
     if (auto clip = read_entry(file, inner, name, problem)) return clip;
     if (!problem.empty())
-        log::info("audio: sound cache entry " + file.string() + " is " + problem + "; making it again");
+        log::info("audio: sound cache entry " + file.string() + " is " + problem +
+                  "; making it again");
     auto clip = make();
     if (clip) write_entry(file, inner, *clip);
     return clip;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/audio/sound_recipe.h"
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 namespace hw::music {
@@ -105,13 +106,9 @@ enum class Block { Top, Instrument, Pattern };
 Song parse_song(std::string_view text, std::vector<std::string>& errors) {
     Song song;
     Block block = Block::Top;
-    int line_number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line_number++;
-        const auto words = synth::split_words(line);
+    LineReader lines(text);
+    while (auto line = lines.next()) {
+        const auto words = synth::split_words(*line);
         if (words.empty()) continue;
         const std::string_view key = words[0];
         const std::vector<std::string_view> args(words.begin() + 1, words.end());
@@ -184,7 +181,8 @@ Song parse_song(std::string_view text, std::vector<std::string>& errors) {
         } else {
             error = "unexpected " + std::string(key);
         }
-        if (!error.empty()) errors.push_back("line " + std::to_string(line_number) + ": " + error);
+        if (!error.empty())
+            errors.push_back("line " + std::to_string(lines.number()) + ": " + error);
     }
     // Keep the song within a sane length whatever the text asks for.
     const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;

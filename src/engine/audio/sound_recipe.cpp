@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/line_reader.h"
+
 namespace hw::synth {
 namespace {
 
@@ -207,13 +209,9 @@ bool apply_layer_setting(Layer& layer, std::string_view key,
 
 Recipe parse_recipe(std::string_view text, std::vector<std::string>& errors) {
     Recipe recipe;
-    int line_number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line_number++;
-        auto words = split_words(line);
+    LineReader lines(text);
+    while (auto line = lines.next()) {
+        auto words = split_words(*line);
         if (words.empty()) continue;
         const std::string_view key = words[0];
         const std::vector<std::string_view> args(words.begin() + 1, words.end());
@@ -244,7 +242,7 @@ Recipe parse_recipe(std::string_view text, std::vector<std::string>& errors) {
         } else if (apply_layer_setting(recipe.layers.back(), key, args, error)) {
             continue;
         }
-        errors.push_back("line " + std::to_string(line_number) + ": " + error);
+        errors.push_back("line " + std::to_string(lines.number()) + ": " + error);
     }
     return recipe;
 }

@@ -44,8 +44,8 @@ FileBytes read_file_checked(const std::filesystem::path& path, std::uintmax_t ma
         return out;
     }
     if (size > max_bytes) {
-        out.problem = "is larger than " + std::to_string(max_bytes) + " bytes (" +
-                      std::to_string(size) + ")";
+        out.problem =
+            "is larger than " + std::to_string(max_bytes) + " bytes (" + std::to_string(size) + ")";
         return out;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);

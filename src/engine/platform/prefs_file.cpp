@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/line_reader.h"
+
 namespace hw {
 namespace {
 
@@ -193,20 +195,13 @@ PrefsParse parse_prefs(std::string_view text) {
         if (result.error.empty()) result.error = std::move(message);
     };
 
-    size_t pos = 0;
-    size_t line_no = 0;
+    LineReader lines(text);
     size_t entries = 0;
     bool footer_seen = false;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) {
-            fail("the last line is cut short");
-            nl = text.size();
-        }
-        std::string_view line = text.substr(pos, nl - pos);
-        size_t line_start = pos;
-        pos = nl + 1;
-        ++line_no;
+    while (auto next = lines.next()) {
+        const std::string_view line = *next;
+        const int line_no = lines.number();
+        if (!lines.ended()) fail("the last line is cut short");
         if (footer_seen) {
             fail("text after the end line");
             break;
@@ -224,7 +219,7 @@ PrefsParse parse_prefs(std::string_view text) {
                 fail("bad end line");
             } else if (*count != entries) {
                 fail("entry count mismatch");
-            } else if (rest.substr(space + 1) != hex64(fnv1a(text.substr(0, line_start)))) {
+            } else if (rest.substr(space + 1) != hex64(fnv1a(text.substr(0, lines.offset())))) {
                 fail("checksum mismatch");
             }
             continue;
@@ -233,7 +228,7 @@ PrefsParse parse_prefs(std::string_view text) {
         std::string error = parse_entry(line, result.prefs);
         if (!error.empty()) fail("line " + std::to_string(line_no) + ": " + error);
     }
-    if (line_no == 0) fail("empty file");
+    if (lines.number() == 0) fail("empty file");
     if (!footer_seen) fail("no end line (file cut short?)");
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 
@@ -34,19 +35,17 @@ const Settings::Table& table() {
 
 Settings::Table Settings::Parse(std::string_view text) {
     Table result;
-    size_t line_no = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        ++line_no;
+    LineReader lines(text);
+    while (auto next = lines.next()) {
+        const std::string_view line = trim(*next);
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
         std::string_view key =
             eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
         if (key.empty()) {
             // The line itself stays out of the log: it may hold a secret.
-            log::warning("settings line " + std::to_string(line_no) + " ignored: no key=value");
+            log::warning("settings line " + std::to_string(lines.number()) +
+                         " ignored: no key=value");
             continue;
         }
         result.insert_or_assign(std::string(key), std::string(trim(line.substr(eq + 1))));

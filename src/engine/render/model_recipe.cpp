@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_bytes.h"
 
@@ -183,14 +184,11 @@ public:
 
     ModelRecipe run(std::string_view text) {
         stack_.push_back(&recipe_.root);
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            line_no_++;
-            current_ = text.substr(start, end - start);
+        LineReader lines(text);
+        while (auto next = lines.next()) {
+            line_no_ = lines.number();
+            current_ = *next;
             line(current_);
-            start = end + 1;
         }
         if (stack_.size() > 1)
             log::warning(where() + std::to_string(stack_.size() - 1) +
