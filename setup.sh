@@ -36,10 +36,11 @@ build() {
 
 check_format() {
     local bad
-    bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*: warning' | sort -u || true)
+    bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: .*-Wclang-format-violations.*/\1/p' | sort -u)
     if [ -n "$bad" ]; then
         echo "Not formatted with clang-format (run clang-format -i on them):" >&2
-        echo "${bad//: warning/}" >&2
+        echo "$bad" >&2
         exit 1
     fi
 }

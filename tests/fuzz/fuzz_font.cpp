@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problem;
-    const auto font = hw::Font::from_bytes(std::vector<unsigned char>(data, data + size), "fuzz",
-                                           problem);
+    const auto font =
+        hw::Font::from_bytes(std::vector<unsigned char>(data, data + size), "fuzz", problem);
     if (!font) {
         if (problem.empty()) std::abort();
         return 0;

@@ -116,7 +116,6 @@ void write(Level level, std::string_view raw) {
     for (Capture* c : s.captures) c->lines_.push_back({level, text});
 }
 
-
 void set_file(const std::filesystem::path& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);

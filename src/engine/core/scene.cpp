@@ -161,10 +161,9 @@ void Scene::step(Component::Step phase, Step fn) {
     }
     // Started components without this step leave its list (the step may have added more).
     if (drop) {
-        const auto end = std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
-                                        [phase](Component* c) {
-                                            return c->started_ && !(c->steps() & phase);
-                                        });
+        const auto end =
+            std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
+                           [phase](Component* c) { return c->started_ && !(c->steps() & phase); });
         list.erase(end, list.begin() + static_cast<ptrdiff_t>(n));
     }
 }

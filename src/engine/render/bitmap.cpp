@@ -3,7 +3,6 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-
 #include "engine/core/log.h"
 #include "engine/platform/file_bytes.h"
 
@@ -63,8 +62,8 @@ std::optional<Bitmap> Bitmap::load_png(const std::filesystem::path& path) {
         log::error("The image " + path.string() + " " + file.problem);
         return std::nullopt;
     }
-    auto image = decode_png(std::span(reinterpret_cast<const uint8_t*>(file.bytes->data()),
-                                      file.bytes->size()));
+    auto image = decode_png(
+        std::span(reinterpret_cast<const uint8_t*>(file.bytes->data()), file.bytes->size()));
     if (!image) log::error("Could not decode image " + path.string());
     return image;
 }

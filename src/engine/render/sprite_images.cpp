@@ -154,16 +154,17 @@ std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scal
             return std::nullopt;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        img = from_surface(rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x),
-                                                    static_cast<int>(size.y))
-                              : nullptr);
+        img = from_surface(
+            rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x), static_cast<int>(size.y))
+               : nullptr);
         if (rw) SDL_RWclose(rw);
-        if (!img) log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
+        if (!img)
+            log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
         return img;
     }
     // PNGs go through the decoder that checks the declared size before allocating.
-    img = Bitmap::decode_png(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    img =
+        Bitmap::decode_png(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (!img) log::warning("The picture " + file.string() + " is not a PNG that can be read");
     return img;
 }
@@ -180,7 +181,8 @@ std::optional<Sprite> load_sprite(const std::string& name) {
         auto p = safe_asset_path("Sprites/" + picture + ext);
         std::error_code ec;
         // Anything in the way (a folder, a link to nowhere) is read and refused with a reason.
-        if (p && std::filesystem::symlink_status(*p, ec).type() != std::filesystem::file_type::not_found) {
+        if (p && std::filesystem::symlink_status(*p, ec).type() !=
+                     std::filesystem::file_type::not_found) {
             file = p;
             scale = std::string_view(ext) == ".svg" ? kSvgScale : 1.0f;
             break;

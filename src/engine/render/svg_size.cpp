@@ -49,8 +49,7 @@ std::optional<glm::dvec2> svg_natural_size(std::string_view svg) {
     const size_t close = svg.find('>', open);
     if (close == std::string_view::npos) return std::nullopt;
     const std::string_view tag = svg.substr(open, close - open);
-    std::optional<double> w = length(attribute(tag, "width")),
-                          h = length(attribute(tag, "height"));
+    std::optional<double> w = length(attribute(tag, "width")), h = length(attribute(tag, "height"));
     if ((!w || !h) && !attribute(tag, "width") && !attribute(tag, "height")) {
         if (std::optional<std::string_view> box = attribute(tag, "viewBox")) {
             std::string_view text = *box;

@@ -22,9 +22,10 @@ std::shared_ptr<const AudioClip> ramp(int length) {
 class ClipDiskCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hw_clip_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("hw_clip_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -78,14 +79,16 @@ TEST_F(ClipDiskCacheTest, DamagedEntriesAreMadeAgainAndReplaced) {
         void (*damage)(const fs::path& entry, const fs::path& other);
     };
     const Case cases[] = {
-        {"cut short", [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 3); }},
+        {"cut short",
+         [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 3); }},
         {"a flipped sample",
          [](const fs::path& e, const fs::path&) {
              std::fstream f(e, std::ios::binary | std::ios::in | std::ios::out);
              f.seekp(static_cast<std::streamoff>(fs::file_size(e) - 10));
              f.put('\x55');
          }},
-        {"only a header's worth", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }},
+        {"only a header's worth",
+         [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }},
         {"empty", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 0); }},
         {"not an entry",
          [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::binary) << "hello"; }},

@@ -107,9 +107,9 @@ TEST_F(CoreTest, EachStepCallsOnlyTheComponentsThatHaveIt) {
     EXPECT_EQ(a->add_component<LateOnly>()->steps(), Component::kLateUpdate);
     g_calls.clear();
     engine().step_frame(0.02);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"s:start", "l:start", "p:start", "p:fixed",
-                                                 ":start", ":start", "p:update", "l:late",
-                                                 "p:late", ":late"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"s:start", "l:start", "p:start", "p:fixed", ":start",
+                                        ":start", "p:update", "l:late", "p:late", ":late"}));
     // Switched off and on again, and a newcomer: still only their own steps, in creation order.
     a->get_component<LateOnly>()->set_enabled(false);
     engine().step_frame(0.02);

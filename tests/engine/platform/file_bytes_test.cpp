@@ -27,11 +27,11 @@ TEST(FileBytes, RefusesEverythingButARegularFileOfAtMostTheCap) {
         const char* name;
         const char* problem;  // empty: read
     };
-    for (const Case& c : {Case{"small.txt", ""}, Case{"link", ""},
-                          Case{"big.txt", "is larger than 1000 bytes (2000)"},
-                          Case{"missing", "is missing"}, Case{"folder", "is a folder, not a file"},
-                          Case{"pipe", "is a pipe, not a file"},
-                          Case{"zero", "is a device, not a file"}}) {
+    for (const Case& c :
+         {Case{"small.txt", ""}, Case{"link", ""},
+          Case{"big.txt", "is larger than 1000 bytes (2000)"}, Case{"missing", "is missing"},
+          Case{"folder", "is a folder, not a file"}, Case{"pipe", "is a pipe, not a file"},
+          Case{"zero", "is a device, not a file"}}) {
         const hw::FileBytes f = hw::read_file_checked(dir.path() / c.name, 1000);
         EXPECT_EQ(f.problem, c.problem) << c.name;
         EXPECT_EQ(f.bytes.has_value(), f.problem.empty()) << c.name;
@@ -86,17 +86,19 @@ TEST(FileBytes, PicturesAndSoundsAreSizedBeforeAnythingIsAllocated) {
         const char* svg;
         const char* problem;
     };
-    for (const Case& c : {
-             Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)",
-                  "asks for 200000x200000 pixels; at most 4096 a side"},
-             Case{R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e300 4"/>)",
-                  "at most 4096 a side"},
-             Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="20cm" height="2"/>)",
-                  "declares no size in pixels"},
-             Case{R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9e9" height="9e9"/></svg>)",
-                  "declares no size in pixels"},
-             Case{"not an svg at all", "declares no size in pixels"},
-         }) {
+    for (
+        const Case& c : {
+            Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)",
+                 "asks for 200000x200000 pixels; at most 4096 a side"},
+            Case{R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e300 4"/>)",
+                 "at most 4096 a side"},
+            Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="20cm" height="2"/>)",
+                 "declares no size in pixels"},
+            Case{
+                R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9e9" height="9e9"/></svg>)",
+                "declares no size in pixels"},
+            Case{"not an svg at all", "declares no size in pixels"},
+        }) {
         TempDir::write(dir.path() / "big.svg", c.svg);
         hw::log::Capture log;
         EXPECT_FALSE(hw::load_picture(dir.path() / "big.svg", 2.0f)) << c.svg;

@@ -178,7 +178,8 @@ TEST(ModelRecipe, HugeNestedScalesKeepUnitNormals) {
 TEST(ModelRecipe, MissingFileGivesPlaceholderBox) {
     hw::log::Capture capture;
     const hw::ModelRecipe r = hw::load_model_recipe("/nonexistent/thing.model");
-    EXPECT_TRUE(capture.contains(hw::log::Level::Error, "thing.model is missing; using a placeholder box"));
+    EXPECT_TRUE(
+        capture.contains(hw::log::Level::Error, "thing.model is missing; using a placeholder box"));
     EXPECT_EQ(r.name, "thing");
     EXPECT_FALSE(hw::build_model_mesh(r).empty());
 }

@@ -91,7 +91,8 @@ bool read_dict(Bytes d, std::vector<std::pair<int, std::vector<long>>>& ops) {
             i++;
         } else if (b0 >= 247 && b0 <= 254) {
             const long b1 = be(d, i + 1, 1);
-            operands.push_back(b0 <= 250 ? (b0 - 247) * 256 + b1 + 108 : -(b0 - 251) * 256 - b1 - 108);
+            operands.push_back(b0 <= 250 ? (b0 - 247) * 256 + b1 + 108
+                                         : -(b0 - 251) * 256 - b1 - 108);
             i += 2;
         } else {
             return false;  // 31 and 255 are reserved; stb asserts on them
@@ -182,7 +183,9 @@ bool charstring_fits(const Cff& c, int glyph) {
             case 0x0A:
                 if (!has_subrs && !c.fd_of_glyph.empty()) {
                     const int fd = c.fd_of_glyph[static_cast<size_t>(glyph)];
-                    locals = c.fd_subrs[static_cast<size_t>(fd)] ? &*c.fd_subrs[static_cast<size_t>(fd)] : nullptr;
+                    locals = c.fd_subrs[static_cast<size_t>(fd)]
+                                 ? &*c.fd_subrs[static_cast<size_t>(fd)]
+                                 : nullptr;
                 }
                 has_subrs = true;
                 [[fallthrough]];
@@ -227,8 +230,9 @@ bool charstring_fits(const Cff& c, int glyph) {
                 } else {
                     const int b1 = static_cast<int>(be(b, cur, 1));
                     cur++;
-                    f = static_cast<std::int16_t>(b0 <= 250 ? (static_cast<int>(b0) - 247) * 256 + b1 + 108
-                                                            : -(static_cast<int>(b0) - 251) * 256 - b1 - 108);
+                    f = static_cast<std::int16_t>(
+                        b0 <= 250 ? (static_cast<int>(b0) - 247) * 256 + b1 + 108
+                                  : -(static_cast<int>(b0) - 251) * 256 - b1 - 108);
                 }
                 if (sp >= 48) return true;
                 s[sp++] = f;
@@ -269,7 +273,8 @@ bool cmap_fits(Bytes b, Table cmap) {
             for (size_t i = 0; i < segs; i++) {
                 const std::uint64_t start = be(m, starts + 2 * i, 2), end = be(m, ends + 2 * i, 2);
                 const std::uint64_t offset = be(m, ranges + 2 * i, 2);
-                if (offset != 0 && end >= start && !fits(ranges + 2 * i + offset + 2 * (end - start) + 2))
+                if (offset != 0 && end >= start &&
+                    !fits(ranges + 2 * i + offset + 2 * (end - start) + 2))
                     return false;
             }
             return true;
@@ -320,7 +325,8 @@ std::string cff_problem(Bytes cff, size_t glyphs) {
             for (size_t g = 0; g < glyphs; g++) c.fd_of_glyph[g] = f[1 + g];
         } else if (f[0] == 3) {
             const size_t ranges = be(f, 1, 2);
-            if (5 + ranges * 3 + 2 > f.size()) return "has a CFF font selection running past its table";
+            if (5 + ranges * 3 + 2 > f.size())
+                return "has a CFF font selection running past its table";
             size_t start = be(f, 3, 2);
             for (size_t r = 0; r < ranges; r++) {
                 const int fd = static_cast<int>(be(f, 5 + r * 3, 1));
