@@ -11,6 +11,7 @@
 #include "game/actors/ai_scr.h"
 #include "game/actors/dropped_tp.h"
 #include "game/actors/humanoid.h"
+#include "game/boss/ai_scr_boss.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
@@ -28,6 +29,11 @@ constexpr float kThrowMax = 6.0f;
 constexpr int kThrowBudget = 20;
 // Straight cells ahead needed before a ram (it dashes about five units).
 constexpr int kRamRun = 7;
+// Room kept between the player and the big boss's grab, and how near it may come before the
+// player runs.
+constexpr float kBossBerth = 1.5f;
+constexpr float kBossRun = 3.5f;
+constexpr int kEscapeWalk = 12;
 
 glm::vec3 Flat(glm::vec3 v) {
     return {v.x, 0.0f, v.z};
@@ -100,6 +106,13 @@ void AutopilotPlayer::update() {
         next_plan_at_ = sidestep_until_;
     }
 
+    // Caught: a ram at the end of the boss's grace period escapes it.
+    if (humanoid* boss = ActiveBoss();
+        boss && boss_brain_->_isGrabbing && !body_->is_ramming() &&
+        glm::distance(p, Flat(boss->game_object().position())) <= boss_brain_->grabRange + 0.5f) {
+        body_->do_cart_ram();
+        return;
+    }
     Fight();
     if (aim_at_) return;
     if (now < sidestep_until_) {
@@ -112,7 +125,24 @@ void AutopilotPlayer::update() {
 
 // ---- Planning ----
 
-void AutopilotPlayer::FloodFromPlayer() {
+humanoid* AutopilotPlayer::ActiveBoss() {
+    if (!looked_for_boss_ && gc_) {
+        // The boss joins the characters during the level's set-up, before the store opens.
+        looked_for_boss_ = true;
+        for (hw::GameObject* o : gc_->ALL_HUMANS_)
+            if (auto* h = o->get_component<humanoid>();
+                h && h->mob_style == humanoid::mob_style_T::big_boss)
+                if (auto* brain = o->get_component<ai_scr_boss>()) {
+                    boss_ = h;
+                    boss_brain_ = brain;
+                }
+    }
+    return boss_ && !boss_->game_object().destroyed() && boss_->game_object().active_in_hierarchy()
+               ? boss_
+               : nullptr;
+}
+
+void AutopilotPlayer::FloodFromPlayer(glm::vec3 avoid, float berth) {
     dist_.fill(-1);
     const glm::ivec2 c =
         ai_scr::FindNearestWalkableTile(map_->store, ai_scr::CellOf(game_object().position()));
@@ -133,6 +163,7 @@ void AutopilotPlayer::FloodFromPlayer() {
             const int nx = x + dx[k], nz = z + dz[k];
             if (!ai_scr::IsInBounds(nx, nz) || !ai_scr::IsWalkable(map_->store, nx, nz)) continue;
             const int n = nx * kW + nz;
+            if (berth > 0 && glm::distance(CentreOf(n), avoid) < berth) continue;
             if (dist_[n] >= 0) continue;
             dist_[n] = dist_[at] + 1;
             parent_[n] = at;
@@ -167,10 +198,21 @@ void AutopilotPlayer::PathTo(int cell) {
 void AutopilotPlayer::Plan() {
     const double now = Now();
     next_plan_at_ = now + 0.5;
-    FloodFromPlayer();
+    humanoid* boss = ActiveBoss();
+    const glm::vec3 boss_at = boss ? Flat(boss->game_object().position()) : glm::vec3(0.0f);
+    const float berth = boss ? boss_brain_->grabRange + kBossBerth : 0.0f;
+    FloodFromPlayer(boss_at, berth);
     errand_ = errand::none;
     path_.clear();
     if (start_cell_ < 0) return;
+    if (boss) {
+        next_plan_at_ = now + 0.2;
+        if (glm::distance(Flat(game_object().position()), boss_at) <
+            boss_brain_->grabRange + kBossRun) {
+            PlanEscape(boss_at);
+            return;
+        }
+    }
 
     int cashier = -1;
     glm::vec3 cashier_at(0.0f);
@@ -210,6 +252,27 @@ void AutopilotPlayer::Plan() {
         errand_ = errand::roll;
         PathTo(roll_cell);
     }
+}
+
+void AutopilotPlayer::PlanEscape(glm::vec3 boss) {
+    // Without the berth, so that a player already inside it still finds a way out.
+    FloodFromPlayer(boss, 0.0f);
+    int best = -1;
+    float best_distance = -1;
+    for (int c = 0; c < kCells; c++) {
+        if (dist_[c] < 0 || dist_[c] > kEscapeWalk) continue;
+        // Far from the boss, and not by walking past it.
+        float nearest_on_way = glm::distance(CentreOf(c), boss);
+        for (int at = c; at >= 0 && at != start_cell_; at = parent_[at])
+            nearest_on_way = std::min(nearest_on_way, glm::distance(CentreOf(at), boss) + 1.0f);
+        if (nearest_on_way > best_distance) {
+            best_distance = nearest_on_way;
+            best = c;
+        }
+    }
+    if (best < 0) return;
+    errand_ = errand::flee;
+    PathTo(best);
 }
 
 // ---- Moving ----

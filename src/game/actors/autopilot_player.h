@@ -11,11 +11,13 @@ class GameObject;
 class humanoid;
 class mapControl;
 class GameController;
+class ai_scr_boss;
 
 // The player's brain under --autopilot, playing to pass the level as a good player would: the
 // nearest roll by the floor's shortest path, the nearest cashier once the cart is full (or when
 // the store is about to close), punches at shoppers within reach who carry packs, rolls thrown
-// at loaded shoppers in clear view, and cart rams down long straight aisles. It works through
+// at loaded shoppers in clear view, and cart rams down long straight aisles. On a boss level it
+// keeps clear of the big boss, runs when it comes close and rams out of its grab. It works through
 // the player's own body and rules (reach 1.5, banking near a cashier), writing the steering in
 // the frame step after the level controller's input reading.
 class AutopilotPlayer : public hw::ComponentOf<AutopilotPlayer> {
@@ -27,12 +29,17 @@ public:
     void update() override;
 
 private:
-    enum class errand { none, roll, cashier };
+    enum class errand { none, roll, cashier, flee };
     static constexpr int kCells = 30 * 30;
 
     void Plan();
-    // Shortest walking distances (in cells) from the player's cell to every cell.
-    void FloodFromPlayer();
+    // The big boss once it walks the store, or nothing.
+    humanoid* ActiveBoss();
+    // Plans a run to the reachable cell farthest from the boss within a short walk.
+    void PlanEscape(glm::vec3 boss);
+    // Shortest walking distances (in cells) from the player's cell to every cell, keeping out of
+    // the cells within `berth` of `avoid` (none when berth is 0).
+    void FloodFromPlayer(glm::vec3 avoid, float berth);
     // The reachable free cell within reach of target that is nearest to walk to, or -1.
     int NearestCellBy(glm::vec3 target, float reach) const;
     void PathTo(int cell);
@@ -48,6 +55,9 @@ private:
     GameController* gc_ = nullptr;
     // The shoppers it may rob, fixed once the level's characters exist.
     std::vector<humanoid*> shoppers_;
+    humanoid* boss_ = nullptr;
+    ai_scr_boss* boss_brain_ = nullptr;
+    bool looked_for_boss_ = false;
     errand errand_ = errand::none;
     hw::GameObject* roll_ = nullptr;
     std::vector<glm::vec3> path_;

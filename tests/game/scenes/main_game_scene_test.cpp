@@ -111,9 +111,10 @@ struct AutopilotLevelCase {
 };
 
 // Whole levels played by the autopilot's player among the ten shoppers: every one reaches its
-// end; the shoppers bank, fight and fly; the player passes the easy and normal ones.
+// end; the shoppers bank, fight and fly; the player passes the easy and normal ones, and on a
+// boss level keeps out of the big boss's mouth.
 TEST(MainGameScene, AutopilotPlaysWholeLevelsAmongTheShoppers) {
-    const AutopilotLevelCase cases[] = {{1, true}, {4, true}, {5, false}, {12, false}};
+    const AutopilotLevelCase cases[] = {{1, true}, {3, true}, {4, true}, {5, false}, {12, false}};
     for (const AutopilotLevelCase& c : cases) {
         SCOPED_TRACE(c.level);
         LevelScene s(c.level, /*autopilot=*/true);
@@ -140,6 +141,7 @@ TEST(MainGameScene, AutopilotPlaysWholeLevelsAmongTheShoppers) {
             most_stunned = std::max(most_stunned, stunned);
         }
         EXPECT_EQ(gc.curr_level_status, level_status::finished);
+        EXPECT_FALSE(gc.PlayerDevoured());
         EXPECT_TRUE(player_moved);
         EXPECT_GT(gc.play_stats.shopper_banked_rolls, 0);
         EXPECT_GT(gc.play_stats.packs_knocked_out, 0);
