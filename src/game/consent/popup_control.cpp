@@ -73,6 +73,13 @@ std::string PopupControl::AcceptDateKey(int version) {
     return "terms_" + std::to_string(version) + "_accept_date";
 }
 
+std::string PopupControl::LastAcceptedTermsText() {
+    for (int v = terms_version; v >= 1; v--)
+        if (Prefs().HasKey(AcceptDateKey(v)))
+            return std::to_string(v) + " -> " + Prefs().GetString(AcceptDateKey(v));
+    return "N/A";
+}
+
 void PopupControl::start() {
     SetActive(black_bg, false);
     SetActive(popup_window, false);

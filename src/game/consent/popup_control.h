@@ -68,6 +68,9 @@ public:
     static void WriteAcceptedTerms();
     // The preference holding the date the current terms were accepted.
     static std::string AcceptDateKey(int version);
+    // "version -> date" of the newest accepted terms version, "N/A" when none was accepted (the
+    // settings screen's status line).
+    static std::string LastAcceptedTermsText();
 
     // Whether a popup (busy notice, message or question) is up.
     bool IsShowing() const;

@@ -243,6 +243,16 @@ TEST_F(PopupScene, TermsNoticeAtStartByAcceptedVersion) {
     }
 }
 
+TEST_F(PopupScene, LastAcceptedTermsNamesTheNewestVersion) {
+    EXPECT_EQ(PopupControl::LastAcceptedTermsText(), "N/A");
+    Prefs().SetString(PopupControl::AcceptDateKey(1), "2026-01-02 03:04:05");
+    Prefs().SetString(PopupControl::AcceptDateKey(3), "2026-06-07 08:09:10");
+    PopupControl::terms_version = 3;
+    EXPECT_EQ(PopupControl::LastAcceptedTermsText(), "3 -> 2026-06-07 08:09:10");
+    PopupControl::terms_version = 2;
+    EXPECT_EQ(PopupControl::LastAcceptedTermsText(), "1 -> 2026-01-02 03:04:05");
+}
+
 TEST_F(PopupScene, TermsNoticeWordingAndLinks) {
     Prefs().SetString("age_gate", "is_child");
     Prefs().SetInt("age_gate_min_age", 16);
