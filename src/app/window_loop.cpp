@@ -19,6 +19,7 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/target_reader.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/launch_options.h"
 
@@ -56,6 +57,8 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     hw::Renderer renderer;
     hw::SceneRenderer scene_renderer(renderer);
     hw::Engine& engine = hw::engine();
+    hw::set_target_reader(
+        [&](const hw::RenderTarget& target) { return renderer.read_back(&target); });
     engine.on_render.push_back(
         [&] { scene_renderer.render(engine.scene(), window->drawable_size()); });
     engine.use_virtual_clock(screenshot);
@@ -107,6 +110,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();
+    hw::set_target_reader(nullptr);
     if (screenshot && !shot_taken) {
         // A run that ends early (the level quit, --seconds) must not pass for a written picture.
         hw::log::error("No screenshot written to " + o.screenshot + ": the run ended at " +

@@ -32,4 +32,9 @@ void publish_sprite(const std::string& name, int width, int height, std::span<co
     Ui::sprites().add(name, entry);
 }
 
+void withdraw_sprite(const std::string& name) {
+    TextureStore::get().remove(name);
+    Ui::sprites().remove(name);
+}
+
 }  // namespace hw

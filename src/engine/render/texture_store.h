@@ -24,5 +24,7 @@ private:
 
 // Makes pixels drawn by the game (a poster, a gradient) an interface sprite under `name`.
 void publish_sprite(const std::string& name, int width, int height, std::span<const uint8_t> rgba);
+// Forgets a published sprite and its texture.
+void withdraw_sprite(const std::string& name);
 
 }  // namespace hw

@@ -23,6 +23,10 @@ void SpriteRegistry::add(const std::string& name, Sprite sprite) {
     sprites_[name] = std::move(sprite);
 }
 
+void SpriteRegistry::remove(std::string_view name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) sprites_.erase(it);
+}
+
 const Sprite* SpriteRegistry::find(std::string_view name) {
     if (name.empty()) return nullptr;
     auto it = sprites_.find(name);

@@ -32,6 +32,7 @@ public:
 
     void set_loader(Loader loader) { loader_ = std::move(loader); }
     void add(const std::string& name, Sprite sprite);
+    void remove(std::string_view name);
     // Null for an empty, unsafe or unknown name (logged once per name).
     const Sprite* find(std::string_view name);
     void clear();
