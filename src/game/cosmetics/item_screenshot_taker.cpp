@@ -235,9 +235,9 @@ ItemScreenshotTaker* BuildItemScreenshotStage(hw::GameObject& root) {
         float fov;
     };
     const Framing framings[] = {
-        {"hair", {0.0f, 0.75f, 1.9f}, {0.0f, 0.02f, 0.0f}, 36.0f},
-        {"eyes", {0.0f, 0.05f, 0.95f}, {0.0f, 0.0f, 0.05f}, 30.0f},
-        {"mouth", {0.0f, 0.0f, 1.0f}, {0.0f, -0.07f, 0.05f}, 36.0f},
+        {"hair", {0.0f, 0.6f, 1.45f}, {0.0f, 0.0f, 0.0f}, 36.0f},
+        {"eyes", {0.0f, 0.05f, 1.15f}, {0.0f, 0.0f, 0.05f}, 30.0f},
+        {"mouth", {0.0f, 0.0f, 0.8f}, {0.0f, -0.05f, 0.05f}, 32.0f},
         {"torso", {0.0f, 0.35f, 2.9f}, {0.0f, 0.0f, 0.0f}, 34.0f},
         {"emote", {0.0f, 1.3f, 4.2f}, {0.0f, 0.95f, 0.0f}, 34.0f},
         {"cart", {1.35f, 1.55f, 1.9f}, {0.0f, 0.5f, -0.02f}, 36.0f},
