@@ -16,6 +16,7 @@
 #include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
 #include "game/consent/age_gate.h"
+#include "game/frontend/fast_start.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/scenes/game_scenes.h"
@@ -70,6 +71,7 @@ int RunGame(const LaunchOptions& o) {
     hw::set_clip_synthesis(synthesis);
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
+    FastStart::Launch();
     std::string scene = o.scene;
     if (o.level) {
         // A level from the command line is played as the menu would open it.

@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/core/component.h"
 
-// --autopilot: presses the buttons a player presses to go on and gives the player a brain that
-// plays the level. Once the level is over and nothing is left to press, it ends the run.
+// --autopilot: presses the buttons a player presses to go on (the intro screens, the skip
+// offer, next or retry) and gives the player a brain that plays the level. After the level
+// named by --until-level (or the first) it ends the run once the tally is saved.
 class LevelAutopilot : public hw::ComponentOf<LevelAutopilot> {
 public:
     void update() override;

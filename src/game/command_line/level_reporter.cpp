@@ -7,6 +7,8 @@
 #include "engine/render/frame_stats.h"
 #include "game/consent/consent_report.h"
 #include "game/level/game_controller.h"
+#include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 #include "game/mapgen/store_dump_writer.h"
 
 namespace {
@@ -19,6 +21,20 @@ std::string_view StatusName(level_status s) {
             return "RUNNING";
         case level_status::finished:
             return "finished";
+    }
+    return "?";
+}
+
+std::string LevelStyleName(const LevelStyle& style) {
+    switch (style.Type) {
+        case LevelStyle::LevelStyleType::None:
+            return "store";
+        case LevelStyle::LevelStyleType::Character:
+            return "character " + std::to_string(style.CharacterId);
+        case LevelStyle::LevelStyleType::Lore:
+            return "lore " + std::to_string(style.LoreId);
+        case LevelStyle::LevelStyleType::Boss:
+            return "boss " + style.BossName + " " + std::to_string(style.BossRepeatNumber);
     }
     return "?";
 }
@@ -50,6 +66,15 @@ std::optional<std::string> LevelReportLine() {
     j["stuns"] = gc->play_stats.stuns;
     j["requirement_met"] = gc->collected_this_level >= GameController::collect_required;
     j["status"] = std::string(StatusName(gc->curr_level_status));
+    if (gc->curr_level_status == level_status::finished)
+        j["result"] =
+            gc->PlayerDevoured() || gc->collected_this_level < GameController::collect_required
+                ? "failed"
+                : "passed";
+    j["level_style"] = LevelStyleName(
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC()));
+    j["store_name"] = gc->store_name;
+    j["store_motto"] = gc->store_motto;
     if (const hw::FrameStats* stats = hw::FrameStats::current()) {
         const hw::FrameStats::Summary f = stats->summary();
         auto hundredths = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };

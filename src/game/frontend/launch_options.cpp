@@ -111,6 +111,15 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.level = n;
+        } else if (a == "--until-level") {
+            const std::string* v = value(a);
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!parse_number(*v, n) || n < 1) {
+                error = "--until-level needs a level number from 1";
+                return std::nullopt;
+            }
+            o.until_level = n;
         } else if (a == "--seed") {
             const std::string* v = value(a);
             unsigned long long n = 0;
@@ -141,6 +150,8 @@ std::string LaunchOptions::Usage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --level N             open level N as a normal run\n"
            "  --autopilot           press the buttons to go on and play each level\n"
+           "  --until-level N       with --autopilot: go on from level to level until level N\n"
+           "                        has been played (default: stop after the first level)\n"
            "  --report              print a JSON line when a level ends and at exit\n"
            "  --frame-stats         add frame times, draw calls and peak memory to --report\n"
            "  --seed N              seed the global random source\n"

@@ -23,6 +23,8 @@ struct LaunchOptions {
     int window_width = 1280;
     int window_height = 720;
     std::optional<int> level;
+    // The autopilot ends the run once a level from this one on has ended (0: the first level).
+    int until_level = 0;
     std::optional<unsigned long long> seed;
     // `hoardwick map LEVEL`: print the store of a level as a map text file.
     std::optional<int> map_level;

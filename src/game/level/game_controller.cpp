@@ -23,8 +23,10 @@
 #include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/ai_scr_utils.h"
+#include "game/actors/cashier_line.h"
 #include "game/actors/humanoid.h"
 #include "game/boss/boss_control.h"
+#include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
 #include "game/cosmetics/human_model.h"
 #include "game/cosmetics/loadout_manager.h"
@@ -40,6 +42,7 @@
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/map_control.h"
+#include "game/shop/shop_control.h"
 #include "game/visuals/color_scheme_controller.h"
 
 namespace {
@@ -202,12 +205,11 @@ hw::Routine GameController::GeneratePosterSprite() {
 
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
     poster_picture = sprite;
+    // The intro splash, the level-end screen and the store's posters draw it by this name.
+    if (sprite) hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
     if (GUIController* gui = GUIController::Instance) {
-        // The interface draws the poster's pixels under this sprite name.
-        const std::string sprite_name = "store_poster";
-        if (sprite) hw::publish_sprite(sprite_name, sprite->width, sprite->height, sprite->rgba);
-        if (gui->store_graphic) gui->store_graphic->sprite = sprite_name;
-        if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = sprite_name;
+        if (gui->store_graphic) gui->store_graphic->sprite = kPosterSprite;
+        if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = kPosterSprite;
     }
     OnMainPosterLoaded();
 }
@@ -257,6 +259,8 @@ void GameController::PressBeginGameplay() {
     if (!gui || !gui->can_click_begin_button) return;
     switch (gui->curr_begin_button_context) {
         case begin_button_context::new_challenger_approaches_reveal:
+            gui->RevealNewChallenger();
+            break;
         case begin_button_context::new_challenger_approaches_continue:
         case begin_button_context::lore:
             gui->ShowIntroStoreSplash();
@@ -602,8 +606,11 @@ void GameController::OnLevelEnded() {
 }
 
 void GameController::hide_cart_full_txt() {
-    if (GUIController* gui = GUIController::Instance)
+    if (GUIController* gui = GUIController::Instance) {
+        if (hw::Animation* sign = AnimationOf(gui->overhead_cart_full)) sign->stop();
         GUIController::SetActive(gui->overhead_cart_full, false);
+    }
+    if (CashierLine* line = CashierLine::Instance) line->StopRenderingLine();
 }
 
 void GameController::PlayCanvasClip(std::string_view clip) {
@@ -618,15 +625,24 @@ void GameController::IncFailures() {
     const int n = Prefs().GetInt("n_failures") + 1;
     Prefs().SetInt("n_failures", n);
     hw::log::info("n_failures=" + std::to_string(n));
-    if (n >= 2) {
-        // The yes/no popup asks this once it exists; YES calls SkipLevel.
-        hw::log::info(
-            TranslationControl::TranslateMainGame("Skip Level?") + " " +
-            TranslationControl::ReplaceNumber(
-                TranslationControl::TranslateMainGame(
-                    "You have failed this level <b>999</b> times. Would you like to skip it?"),
-                std::to_string(n)));
+    if (n < 2) return;
+    const std::string header = TranslationControl::TranslateMainGame("Skip Level?");
+    const std::string body = TranslationControl::ReplaceNumber(
+        TranslationControl::TranslateMainGame(
+            "You have failed this level <b>999</b> times. Would you like to skip it?"),
+        std::to_string(n));
+    PopupControl* popup = PopupControl::Instance;
+    if (!popup) {
+        hw::log::warning("No popup to offer the skip: " + header + " " + body);
+        return;
     }
+    popup->ShowProcessingResultYesNo(
+        header, body,
+        [] {
+            if (GameController* gc = GameController::Instance) gc->SkipLevel();
+        },
+        nullptr, TranslationControl::TranslateMainGame("YES"),
+        TranslationControl::TranslateMainGame("NO"));
 }
 
 void GameController::SkipLevel() {
@@ -693,6 +709,7 @@ std::string GameController::GetHappyFaceEmoji() {
 }
 
 void GameController::ContinueToNextLevel() {
+    ShopControl::continue_button_str = "NEXT LEVEL";
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
     AudioControl::PlayOneShot(&AudioControl::flush, 1.0f, 1.0f);
     TransitionToScene("5-Shop");
@@ -710,5 +727,14 @@ void GameController::TransitionToScene(const std::string& name) {
         hw::log::warning("Scene \"" + name + "\" is not in this build; staying in the level");
         return;
     }
+    if (leaving_) return;
+    leaving_ = true;
+    hw::log::info("Leaving the level for \"" + name + "\"");
+    start_routine(LeaveFor(name));
+}
+
+hw::Routine GameController::LeaveFor(std::string name) {
+    // The flush plays out before the next scene comes.
+    co_await hw::wait_seconds(kLeaveSeconds);
     hw::engine().load_scene(name);
 }

@@ -73,8 +73,10 @@ public:
     VirtualButton* button_collect = nullptr;
     VirtualButton* button_ram = nullptr;
 
-    // The store poster shown on the intro splash and the level-end screen.
+    // The store poster shown on the intro splash, the level-end screen and the store's posters,
+    // published as the interface sprite kPosterSprite.
     std::shared_ptr<const GuiPicture> poster_picture;
+    static constexpr const char* kPosterSprite = "store_poster";
 
     void start() override;
     void update() override;
@@ -90,6 +92,8 @@ public:
     void OnMusicLoaded();
     // How long the set-up waits for the level music before it goes on without it.
     static constexpr double kMusicWaitSeconds = 5.0;
+    // How long the level's flush plays before the next scene loads.
+    static constexpr double kLeaveSeconds = 2.0;
     void SampleFirstFrameOfCameraAnimation();
 
     // Intro and the opening countdown.
@@ -136,5 +140,7 @@ private:
     void AttemptCollect();
     PlayerInputReader player_input_;
     void TransitionToScene(const std::string& scene);
+    hw::Routine LeaveFor(std::string scene);
+    bool leaving_ = false;
     void PlayCanvasClip(std::string_view clip);
 };

@@ -1,6 +1,7 @@
 #include "game/level/gui_controller.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -8,15 +9,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/actors/cashier_line.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
+#include "game/level/lore_text.h"
 #include "game/level/pc_detector.h"
 #include "game/level/virtual_button.h"
 
@@ -56,9 +62,6 @@ void GUIController::start() {
             TranslationControl::TranslateMainGame("COLLECTED"));
     SetText(text_round_over_splash_required_header,
             TranslationControl::TranslateMainGame("REQUIRED"));
-    if (mainCanvas)
-        if (auto* canvas = mainCanvas->get_component<hw::Animation>())
-            canvas->on_event("ShowGUIButtons", [this](const hw::AnimEvent&) { ShowGUIButtons(); });
 }
 
 void GUIController::ResetGUI() {
@@ -87,7 +90,43 @@ void GUIController::ResetGUI() {
     SetActive(dev_buttons, !DevControl::launched_from_menu);
 }
 
+void GUIController::LayoutButtons() {
+    if (!button_collect) return;
+    hw::GameObject& collect = button_collect->game_object();
+    if (hw::PlayerPrefs::Instance().GetInt("auto_roll_collection") != 1) {
+        collect.set_active(true);
+        return;
+    }
+    if (button_throw) {
+        auto* from = collect.get_component<hw::RectTransform>();
+        auto* to = button_throw->game_object().get_component<hw::RectTransform>();
+        if (from && to) to->anchored_position = from->anchored_position;
+    }
+    collect.set_active(false);
+}
+
+void GUIController::OnDevoured() {
+    if (hw::Animation* buttons =
+            anm_gui_buttons ? anm_gui_buttons->get_component<hw::Animation>() : nullptr) {
+        buttons->stop();
+        buttons->play("hide-gui-buttons");
+    }
+    if (hw::Animation* canvas = mainCanvas ? mainCanvas->get_component<hw::Animation>() : nullptr) {
+        canvas->stop();
+        canvas->play("gui-on-devoured");
+    }
+    SetText(text_next_level_devoured, TranslationControl::TranslateMainGame("RETRY"));
+    SetText(game_over_devoured, TranslationControl::TranslateMainGame("LEVEL FAILED."));
+    if (game_over_devoured) game_over_devoured->color = red_text;
+    SetText(text_level_number_devoured,
+            TranslationControl::ReplaceNumber(TranslationControl::TranslateMainGame("Store #999"),
+                                              std::to_string(GameController::level_number)));
+    if (round_end_store_icon_devoured && round_end_store_icon)
+        round_end_store_icon_devoured->sprite = round_end_store_icon->sprite;
+}
+
 void GUIController::ShowGUIButtons() {
+    LayoutButtons();
     for (hw::GameObject* g :
          {top_center, top_left, level_n, top_right, bottom_left_buttons, bottom_right_buttons})
         SetActive(g, true);
@@ -100,9 +139,21 @@ void GUIController::ShowGUIButtons() {
 void GUIController::ShowIntro() {
     const LevelStyle style =
         LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
-    if (style.Type == LevelStyle::LevelStyleType::Boss) hw::log::info("BOSS!");
-    // The new-challenger and lore pages need the character models; the store splash stands in.
-    ShowIntroStoreSplash();
+    switch (style.Type) {
+        case LevelStyle::LevelStyleType::Character:
+            ShowIntroNewChallenger();
+            break;
+        case LevelStyle::LevelStyleType::Lore:
+            ShowIntroLore(style.LoreId);
+            break;
+        case LevelStyle::LevelStyleType::Boss:
+            hw::log::info("BOSS!");
+            ShowIntroStoreSplash();
+            break;
+        case LevelStyle::LevelStyleType::None:
+            ShowIntroStoreSplash();
+            break;
+    }
 }
 
 void GUIController::ShowIntroStoreSplash() {
@@ -113,6 +164,7 @@ void GUIController::ShowIntroStoreSplash() {
                                               std::to_string(GameController::level_number)) +
                 " - " + DifficultyToString(gc ? gc->store_difficulty : difficulty::easy));
     SetText(intro_next_text, TranslationControl::TranslateMainGame("BEGIN"));
+    if (store_intro_splash_canvas_group) store_intro_splash_canvas_group->alpha = 0.0f;
     SetActive(intro_store_splash, true);
     SetActive(sub_screen_store_intro, true);
     SetActive(sub_screen_new_challenger, false);
@@ -121,6 +173,93 @@ void GUIController::ShowIntroStoreSplash() {
         if (auto* reveal = sub_screen_store_intro->get_component<hw::Animation>()) reveal->play();
     curr_begin_button_context = begin_button_context::store_intro;
     DimBeginButton();
+    start_routine(RedrawIntroHeaderBg());
+}
+
+namespace {
+
+// Where the challenger stands: alone in the middle while hidden, to the left of its story after.
+constexpr glm::vec2 kChallengerCentre{0.0f, -8.0f};
+constexpr glm::vec2 kChallengerBeside{-370.0f, -8.0f};
+
+// The names of the characters that debut on character levels, by loadout index, until the
+// character roster exists.
+std::string DebutCharacterName(int character_id) {
+    static constexpr const char* kNames[] = {"Army",     "Yoga",    "Cowboy", "Fat",    "Doctor",
+                                             "Broccoli", "Tinfoil", "Mullet", "Tie-dye"};
+    const int i = character_id - LevelProgression::kFirstDebutCharacter;
+    if (i < 0 || i >= static_cast<int>(std::size(kNames))) return "???";
+    return kNames[i];
+}
+
+}  // namespace
+
+void GUIController::PlaceChallenger(glm::vec2 model_bg, glm::vec2 model) {
+    for (auto [object, at] : {std::pair{section_new_challenger_model_bg, model_bg},
+                              std::pair{section_new_challenger_model, model}})
+        if (auto* rect = object ? object->get_component<hw::RectTransform>() : nullptr)
+            rect->anchored_position = at;
+}
+
+void GUIController::ShowIntroNewChallenger() {
+    SetText(intro_store_number,
+            TranslationControl::TranslateMainGame("A New Challenger Approaches..."));
+    SetText(intro_next_text, TranslationControl::TranslateMainGame("REVEAL"));
+    SetActive(intro_store_splash, true);
+    SetActive(sub_screen_new_challenger, true);
+    for (hw::GameObject* g :
+         {sub_screen_store_intro, particles_reveal, burning_cart, section_new_challenger_lore})
+        SetActive(g, false);
+    PlaceChallenger(kChallengerCentre, kChallengerCentre);
+    SetActive(section_new_challenger_model, true);
+    // A blank figure until the reveal: a dark silhouette.
+    if (new_challenger_figure) new_challenger_figure->color = {0.05f, 0.04f, 0.09f, 1.0f};
+    curr_begin_button_context = begin_button_context::new_challenger_approaches_reveal;
+    DimBeginButton();
+    start_routine(RedrawIntroHeaderBg());
+}
+
+void GUIController::RevealNewChallenger() {
+    AudioControl::PlayOneShot(&AudioControl::reveal, 1.0f, 1.0f);
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
+    if (new_challenger_figure) new_challenger_figure->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    SetText(text_new_challenger_name, DebutCharacterName(style.CharacterId));
+    SetText(text_new_challenger_body, "");
+    SetActive(section_new_challenger_lore, true);
+    PlaceChallenger(kChallengerBeside, kChallengerBeside);
+    SetActive(particles_reveal, true);
+    SetText(intro_next_text, TranslationControl::TranslateMainGame("NEXT") + " >");
+    curr_begin_button_context = begin_button_context::new_challenger_approaches_continue;
+    DimBeginButton();
+}
+
+void GUIController::ShowIntroLore(int lore_id) {
+    SetText(intro_store_number, TranslationControl::TranslateMainGame("Lore"));
+    SetText(intro_next_text, TranslationControl::TranslateMainGame("NEXT") + " >");
+    for (hw::GameObject* g :
+         {intro_store_splash, sub_screen_new_challenger, burning_cart, section_new_challenger_lore})
+        SetActive(g, true);
+    SetActive(sub_screen_store_intro, false);
+    SetActive(particles_reveal, false);
+    PlaceChallenger(kChallengerBeside, kChallengerBeside);
+    curr_begin_button_context = begin_button_context::lore;
+    SetText(text_new_challenger_name,
+            TranslationControl::ReplaceNumber(TranslationControl::TranslateMainGame("Day 999"),
+                                              std::to_string(GameController::level_number)));
+    SetText(text_new_challenger_body,
+            LoreText::GetLore(lore_id, hw::PlayerPrefs::Instance().GetString("lang"),
+                              [](const std::string& name) { return hw::Resources::Load(name); }));
+    SetActive(section_new_challenger_model, false);
+    DimBeginButton();
+    start_routine(RedrawIntroHeaderBg());
+}
+
+hw::Routine GUIController::RedrawIntroHeaderBg() {
+    co_await hw::end_of_frame();
+    if (!intro_header_bg || !intro_store_number) co_return;
+    if (auto* rect = intro_header_bg->game_object().get_component<hw::RectTransform>())
+        rect->set_width(intro_store_number->rendered_width() + 40.0f);
 }
 
 void GUIController::DimBeginButton() {
@@ -162,6 +301,27 @@ std::string GUIController::DifficultyToString(difficulty d) const {
 
 void GUIController::ShowCartFull() {
     SetActive(overhead_cart_full, true);
+    if (overhead_cart_full)
+        if (auto* bounce = overhead_cart_full->get_component<hw::Animation>()) {
+            bounce->stop();
+            bounce->play();
+        }
+    if (CashierLine* line = CashierLine::Instance) line->StartRenderingLine();
+    if (reposition_cart_full_rolls) stop_routine(reposition_cart_full_rolls);
+    reposition_cart_full_rolls = start_routine(RepositionCartFullRolls());
+}
+
+hw::Routine GUIController::RepositionCartFullRolls() {
+    co_await hw::end_of_frame();
+    reposition_cart_full_rolls = {};
+    if (!cart_full_upper_text) co_return;
+    auto* text = cart_full_upper_text->game_object().get_component<hw::RectTransform>();
+    if (!text) co_return;
+    const float offset = cart_full_upper_text->rendered_width() / 2.0f + 40.0f;
+    for (auto [roll, side] :
+         {std::pair{cart_full_tp_left, -1.0f}, std::pair{cart_full_tp_right, 1.0f}})
+        if (auto* rect = roll ? roll->game_object().get_component<hw::RectTransform>() : nullptr)
+            rect->anchored_position = text->anchored_position + glm::vec2(side * offset, 0.0f);
 }
 
 void GUIController::SetOnScreenKeyBindings(bool enable) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ public:
              *rating_yes_text = nullptr, *rating_no_Text = nullptr;
     hw::Button* rating_review_button = nullptr;
     // Cart-full sign.
+    hw::Image *cart_full_tp_left = nullptr, *cart_full_tp_right = nullptr;
     hw::GameObject* overhead_cart_full = nullptr;
     hw::Text *cart_full_upper_text = nullptr, *cart_full_lower_text = nullptr;
     // Loading and boss intro.
@@ -70,13 +72,33 @@ public:
                    *particles_level_passed = nullptr, *level_over_gold_rolls_counter = nullptr;
     hw::Text *times_up_text = nullptr, *text_round_over_splash_collected_header = nullptr,
              *text_round_over_splash_required_header = nullptr;
+    hw::GameObject *round_over_home_button = nullptr, *round_over_next_button = nullptr;
+    hw::Text *collected_this_match = nullptr, *round_over_required_text = nullptr,
+             *text_level_number = nullptr, *text_clean_for = nullptr, *game_over = nullptr,
+             *text_next_level = nullptr, *level_over_gold_rolls_counter_text = nullptr;
     hw::Image* round_end_store_icon = nullptr;
+    glm::vec4 yellow_text{1.0f, 0.84f, 0.2f, 1.0f};
+    glm::vec4 red_text{1.0f, 0.3f, 0.25f, 1.0f};
+    // The next button's x beside the home button; level 1 has no home button and centres it.
+    static constexpr float kNextButtonBesideHome = 32.0f;
+    // Devoured screen.
+    hw::Text *text_level_number_devoured = nullptr, *game_over_devoured = nullptr,
+             *text_next_level_devoured = nullptr;
+    hw::Image* round_end_store_icon_devoured = nullptr;
     // Intro splash.
     hw::GameObject *intro_store_splash = nullptr, *sub_screen_store_intro = nullptr,
                    *sub_screen_new_challenger = nullptr, *burning_cart = nullptr;
     hw::Image* store_graphic = nullptr;
     hw::Text *intro_store_number = nullptr, *intro_next_text = nullptr;
-    hw::CanvasGroup* begin_button_canvas_Group = nullptr;
+    hw::Image* intro_header_bg = nullptr;
+    hw::CanvasGroup *begin_button_canvas_Group = nullptr,
+                    *store_intro_splash_canvas_group = nullptr;
+    hw::GameObject *section_new_challenger_model = nullptr,
+                   *section_new_challenger_model_bg = nullptr,
+                   *section_new_challenger_lore = nullptr, *particles_reveal = nullptr;
+    // The challenger's figure: a plain silhouette until dressed character models exist.
+    hw::Image* new_challenger_figure = nullptr;
+    hw::Text *text_new_challenger_name = nullptr, *text_new_challenger_body = nullptr;
     hw::Button* begin_button = nullptr;
     bool can_click_begin_button = false;
     begin_button_context curr_begin_button_context = begin_button_context::unknown;
@@ -96,14 +118,20 @@ public:
     void start() override;
 
     void ResetGUI();
-    // The intro screen for the level; every level shows the store splash for now.
+    // The intro screen that fits the level's style.
     void ShowIntro();
     void ShowIntroStoreSplash();
+    void ShowIntroNewChallenger();
+    void RevealNewChallenger();
+    void ShowIntroLore(int lore_id);
     std::string DifficultyToString(difficulty d) const;
     void ShowCartFull();
     void SetOnScreenKeyBindings(bool enable);
     // The intro clip's event that brings in the HUD and the action buttons.
     void ShowGUIButtons();
+    // With automatic roll collection the throw button takes the collect button's place.
+    void LayoutButtons();
+    void OnDevoured();
 
     // Null-tolerant widget helpers, for the controllers that fill the HUD.
     static void SetActive(hw::GameObject* group, bool active);
@@ -112,5 +140,9 @@ public:
 
 private:
     hw::Routine EnableBeginButton();
+    hw::Routine RedrawIntroHeaderBg();
+    hw::Routine RepositionCartFullRolls();
+    hw::RoutineHandle reposition_cart_full_rolls;
+    void PlaceChallenger(glm::vec2 model_bg, glm::vec2 model);
     void DimBeginButton();
 };

@@ -6,7 +6,11 @@
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_catalog.h"
 #include "engine/render/texture_store.h"
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/ui_system.h"
 #include "game/actors/actor_services.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
@@ -196,8 +200,23 @@ void mapControl::RebuildAllScenery() {
             obj->set_rotation(QuarterTurns(cell.obj_rotation));
             instantiated_scenery.push_back(obj);
             if (cell.obj_index == map_object::cashier) cashier_objects.push_back(obj);
+            if (cell.obj_index >= map_object::wall_poster &&
+                cell.obj_index <= map_object::jumbo_poster)
+                UsePosterPicture(*obj);
         }
     }
+}
+
+void mapControl::UsePosterPicture(hw::GameObject& poster) const {
+    const hw::Sprite* sprite = hw::Ui::sprites().find(mat_posters);
+    const auto* texture = sprite ? hw::TextureStore::get().find(sprite->texture) : nullptr;
+    hw::GameObject* model = poster.find("Model");
+    auto* renderer = model ? model->get_component<hw::MeshRenderer>() : nullptr;
+    if (!texture || !renderer || renderer->materials.empty()) return;
+    hw::Material face(hw::shaders::kLitTexture);
+    face.set_color("_Color", glm::vec4(1.0f));
+    face.set_texture("_MainTex", *texture);
+    renderer->materials[0] = std::move(face);
 }
 
 void mapControl::fixed_update() {

@@ -31,6 +31,7 @@ public:
     std::vector<std::string> floor_tiles_textures;
     std::vector<world_scenery> scenery_prefabs;
     std::string mat_golden_rolls;
+    // The posters' main texture: the interface sprite of this name (the store poster).
     std::string mat_posters;
     std::vector<hw::GameObject*> instantiated_scenery;
     std::vector<hw::GameObject*> toilet_papers_remaining;
@@ -52,6 +53,8 @@ public:
     // The whole store for the level controller's level: grid, rolls, scenery. Copies the start
     // row and the required rolls into the level controller.
     void GenerateMap(LevelRandom& rand);
+    // Puts the mat_posters picture on a spawned poster's picture face (its first sub-mesh).
+    void UsePosterPicture(hw::GameObject& poster) const;
     // Spawns the floor and the objects of the current grid, replacing what was spawned before.
     void RebuildAllScenery();
 

@@ -71,12 +71,12 @@ public:
     GUIController& gui() const { return *GUIController::Instance; }
     mapControl& map() const { return *mapControl::Instance; }
 
-    // Frames until the intro screens are up (map and characters exist by then).
+    // Frames until the first intro screen is up (map and characters exist by then).
     bool UntilIntro() {
         return harness->run_until(
             [] {
-                return GUIController::Instance->curr_begin_button_context ==
-                       begin_button_context::store_intro;
+                return GUIController::Instance->curr_begin_button_context !=
+                       begin_button_context::unknown;
             },
             2.0);
     }
@@ -86,6 +86,20 @@ public:
     void PlayerByHand() {
         if (auto* brain = gc().player_humanoid->game_object().get_component<AutopilotPlayer>())
             harness->scene().destroy(brain);
+    }
+
+    // Presses the begin button through the lore and new-challenger pages, as a player would,
+    // until the store splash is up.
+    bool UntilStoreSplash() {
+        if (!UntilIntro()) return false;
+        GUIController& g = gui();
+        return harness->run_until(
+            [&g] {
+                if (g.curr_begin_button_context == begin_button_context::store_intro) return true;
+                if (g.can_click_begin_button) GameController::Instance->PressBeginGameplay();
+                return false;
+            },
+            8.0);
     }
 
     std::unique_ptr<QuickSoundAssets> quick_sounds;

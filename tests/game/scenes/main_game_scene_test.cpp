@@ -24,7 +24,8 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     GUIController& gui = s.gui();
 
     std::vector<level_status> states{gc.curr_level_status};
-    double intro_shown = -1, begun = -1, running = -1, finished = -1, cam_follow = -1, alarm = -1;
+    double intro_shown = -1, begun = -1, running = -1, finished = -1, cam_follow = -1, alarm = -1,
+           tallied = -1;
     std::vector<std::string> clock_texts;
     std::string alarm_text;
     const std::regex counting(R"(Store opens in \d\.\d{4} s)");
@@ -60,6 +61,7 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
             alarm = t;
             alarm_text = gui.time_remaining_text->text;
         }
+        if (tallied < 0 && gc.can_press_round_end_buttons) tallied = t;
         if (finished < 0 && gc.curr_level_status == level_status::finished) {
             finished = t;
             EXPECT_EQ(gui.time_remaining_text->text, "0:00");
@@ -87,9 +89,10 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     // Every second from 1:15 down to 0:00, once each, in order.
     ASSERT_EQ(clock_texts.size(), 76u);
     for (int i = 0; i <= 75; i++) EXPECT_EQ(clock_texts[75 - i], StoreClockText::Remaining(i));
-    // The autopilot ends the run a few seconds after the level.
+    // "Store Closed!", then the tally, then the autopilot ends the run a few seconds later.
     EXPECT_TRUE(hw::engine().quit_requested());
-    EXPECT_NEAR(hw::engine().time() - finished, 3.0, 0.1);
+    EXPECT_GT(tallied - finished, 2.4);
+    EXPECT_NEAR(hw::engine().time() - tallied, 3.0, 0.1);
 
     const auto report = nlohmann::json::parse(*LevelReportLine());
     EXPECT_EQ(report["level"], 1);
@@ -103,6 +106,10 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     EXPECT_EQ(report["fly_offs"], gc.play_stats.fly_offs);
     EXPECT_EQ(report["stuns"], gc.play_stats.stuns);
     EXPECT_EQ(report["status"], "finished");
+    EXPECT_EQ(report["result"], report["requirement_met"] ? "passed" : "failed");
+    EXPECT_EQ(report["level_style"], "store");
+    EXPECT_EQ(report["store_name"], gc.store_name);
+    EXPECT_NE(gc.store_name, "?");
 }
 
 struct AutopilotLevelCase {

@@ -1,0 +1,31 @@
+#include "game/frontend/fast_start.h"
+
+#include "engine/platform/player_prefs.h"
+#include "game/level/pc_detector.h"
+
+void FastStart::Launch() {
+    influencer_mode = PcDetector::IsPlayingOnPC();
+    WriteFirstRunDefaults(influencer_mode);
+}
+
+void FastStart::WriteFirstRunDefaults(bool on_pc) {
+    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+    const int on_touch = on_pc ? 0 : 1;
+    if (prefs.GetInt("got_auto_roll_preference") == 0) {
+        prefs.SetInt("got_auto_roll_preference", 1);
+        prefs.SetInt("auto_roll_collection", on_touch);
+    }
+    if (prefs.GetInt("got_cashier_line_preference") == 0) {
+        prefs.SetInt("got_cashier_line_preference", 1);
+        prefs.SetInt("draw_line_to_cashier", 1);
+    }
+    if (prefs.GetInt("got_vibrations_preference") == 0) {
+        prefs.SetInt("got_vibrations_preference", 1);
+        prefs.SetInt("vibrations", on_touch);
+    }
+    if (prefs.GetInt("got_key_bindings_preference") == 0) {
+        prefs.SetInt("got_key_bindings_preference", 1);
+        if (on_pc) prefs.SetInt("show_key_bindings", 1);
+    }
+    prefs.Save();
+}

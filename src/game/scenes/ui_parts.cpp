@@ -1,0 +1,52 @@
+#include "game/scenes/ui_parts.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builders.h"
+
+namespace ui_parts {
+
+hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const char*> clips,
+                            bool play_automatically) {
+    auto* anim = object->add_component<hw::Animation>();
+    anim->play_automatically = play_automatically;
+    for (const char* clip : clips) anim->add_clip(clip);
+    if (clips.size() > 0) anim->set_default_clip(*clips.begin());
+    return anim;
+}
+
+hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size) {
+    return &hw::add_ui_child(parent, name, anchor, position, size)->game_object();
+}
+
+hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, float font_size) {
+    hw::Text* t = Group(parent, name, anchor, position, size)->add_component<hw::Text>();
+    t->font_size = font_size;
+    t->alignment = hw::TextAlignment::Center;
+    t->outline_width = 3.0f;
+    t->raycast_target = false;
+    return t;
+}
+
+hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 color) {
+    hw::Image* i = Group(parent, name, anchor, position, size)->add_component<hw::Image>();
+    i->color = color;
+    i->raycast_target = false;
+    return i;
+}
+
+hw::Image* Panel(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size, glm::vec4 color) {
+    hw::Image* i = Picture(parent, name, anchor, position, size, color);
+    i->sprite = "panel";
+    i->type = hw::Image::Type::Sliced;
+    return i;
+}
+
+}  // namespace ui_parts

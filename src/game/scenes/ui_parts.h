@@ -1,0 +1,36 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <initializer_list>
+
+namespace hw {
+class Animation;
+class GameObject;
+class Image;
+class Text;
+}  // namespace hw
+
+// Small builders the scene builders share for their interface objects.
+namespace ui_parts {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f},
+    kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f},
+    kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+
+// Clips from the clip library; the first is the default clip.
+hw::Animation* AddAnimation(hw::GameObject* object, std::initializer_list<const char*> clips,
+                            bool play_automatically);
+
+// An empty child placed with its anchor and pivot at `anchor`.
+hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size);
+// A centred, outlined label.
+hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, float font_size);
+// A picture (or a plain rectangle without a sprite) that lets pointers through.
+hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 color);
+// A rounded, stretchable panel.
+hw::Image* Panel(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size, glm::vec4 color);
+
+}  // namespace ui_parts

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/engine.h"
+#include "game/level/level_scene_support.h"
+
+using level_test::LevelScene;
+
+// Levels 1 to 10 in one run with the autopilot pressing every button, through the shop between
+// levels. Odd levels bank exactly what they need, even ones bank nothing: those fail twice,
+// take the skip offer and move on. The preferences end as the tally rules say.
+TEST(AutopilotRun, Levels1To10FromLevelToLevel) {
+    LevelScene s(1, /*autopilot=*/true);
+    LaunchOptions::Current().until_level = 10;
+    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+
+    std::map<int, int> attempts;
+    int expected_hoard = 0;
+    bool banked = false;  // in this attempt
+    while (!hw::engine().quit_requested() && hw::engine().time() < 3000.0) {
+        s.harness->frames(1);
+        GameController* gc = GameController::Instance;
+        if (!gc || gc->curr_level_status == level_status::not_started_yet) banked = false;
+        if (!gc || banked || gc->curr_level_status != level_status::RUNNING) continue;
+        // Scripted banking, then the store closes early to keep the run short.
+        banked = true;
+        const int level = GameController::level_number;
+        attempts[level]++;
+        if (level % 2 == 1) {
+            gc->collected_this_level = GameController::collect_required;
+            expected_hoard += GameController::collect_required;
+        }
+        gc->TimeUp();
+    }
+
+    ASSERT_TRUE(hw::engine().quit_requested());
+    for (int level = 1; level <= 9; level++)
+        EXPECT_EQ(attempts[level], level % 2 == 1 ? 1 : 2) << "level " << level;
+    // Level 10 is the last: it fails once and the run ends without a retry.
+    EXPECT_EQ(attempts[10], 1);
+    EXPECT_EQ(prefs.GetInt("curr_level"), 10);
+    EXPECT_EQ(prefs.GetInt("n_failures"), 1);
+    EXPECT_EQ(prefs.GetInt("total_hoard"), expected_hoard);
+    EXPECT_EQ(prefs.GetInt("total_hoard_gold"), 0);
+}
