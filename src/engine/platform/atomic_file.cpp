@@ -37,9 +37,13 @@ void sync_directory(const std::filesystem::path& dir) {
     ::close(fd);
 }
 
-void fail(const std::filesystem::path& path, const char* step, int err) {
-    log::warning("Could not save " + path.string() + ": " + step + " failed (" +
-                 std::strerror(err) + ")");
+void fail(const std::filesystem::path& path, const char* step, int err, std::string* problem) {
+    std::string why = "Could not save " + path.string() + ": " + step + " failed (" +
+                      std::strerror(err) + ")";
+    if (problem)
+        *problem = std::move(why);
+    else
+        log::warning(why);
 }
 
 }  // namespace
@@ -50,11 +54,12 @@ std::filesystem::path atomic_temp_path(const std::filesystem::path& path) {
     return tmp;
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view contents) {
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
+                           std::string* problem) {
     const std::filesystem::path tmp = atomic_temp_path(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        fail(path, "creating the temporary file", errno);
+        fail(path, "creating the temporary file", errno, problem);
         return false;
     }
     bool written = write_all(fd, contents);
@@ -65,16 +70,16 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
     }
     ::close(fd);
     if (!written) {
-        fail(path, "writing the temporary file", err);
+        fail(path, "writing the temporary file", err, problem);
         std::remove(tmp.c_str());
         return false;
     }
     if (g_rename_fails.load()) {
-        fail(path, "renaming the temporary file", EIO);
+        fail(path, "renaming the temporary file", EIO, problem);
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        fail(path, "renaming the temporary file", errno);
+        fail(path, "renaming the temporary file", errno, problem);
         std::remove(tmp.c_str());
         return false;
     }

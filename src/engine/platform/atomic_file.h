@@ -8,8 +8,10 @@ namespace hw {
 
 // Writes `contents` to `path` so that a crash or power loss at any moment leaves either the old
 // file or the new one: the text goes to `path` + ".tmp", is flushed to disk, and is renamed over
-// `path`. On failure the old file is untouched and the reason is logged.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view contents);
+// `path`. On failure the old file is untouched and the reason is logged, or handed to
+// `problem` instead when given (a caller that reports a lasting fault once).
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
+                           std::string* problem = nullptr);
 
 // The whole file as bytes, or nothing when it cannot be opened.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);

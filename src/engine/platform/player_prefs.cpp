@@ -1,10 +1,12 @@
 #include "engine/platform/player_prefs.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/file_bytes.h"
 
 namespace hw {
 namespace {
@@ -13,6 +15,9 @@ std::unique_ptr<PlayerPrefs>& instance_slot() {
     static std::unique_ptr<PlayerPrefs> instance;
     return instance;
 }
+
+// A store is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxPrefsBytes = 16u << 20;
 
 bool path_exists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -64,39 +69,67 @@ std::filesystem::path PlayerPrefs::backup_file() const {
 }
 
 void PlayerPrefs::SetAsideDamaged(const std::filesystem::path& path, const std::string& reason) {
-    for (int n = 1; n < 1000; ++n) {
+    // Numbered names first; once those run out a name from the clock, so that a damaged file
+    // is never left where the next save would overwrite it.
+    std::error_code ec;
+    for (int n = 1; n <= 1000; ++n) {
         std::filesystem::path aside = path;
-        aside += ".damaged-" + std::to_string(n);
-        if (path_exists(aside)) continue;
-        std::error_code ec;
+        aside += ".damaged-" + (n < 1000 ? std::to_string(n)
+                                         : std::to_string(std::chrono::system_clock::now()
+                                                              .time_since_epoch()
+                                                              .count()));
+        if (std::filesystem::symlink_status(aside, ec).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
         std::filesystem::rename(path, aside, ec);
         if (ec) break;
-        log::warning("Preference file " + path.string() + " is damaged (" + reason +
-                     "); set aside as " + aside.string());
+        log::warning("Preference file " + path.string() + " " + reason + "; set aside as " +
+                     aside.string());
         return;
     }
-    log::warning("Preference file " + path.string() + " is damaged (" + reason +
-                 ") and could not be set aside");
+    log::warning("Preference file " + path.string() + " " + reason + " and could not be set aside" +
+                 (ec ? " (" + ec.message() + ")" : std::string()));
+}
+
+void PlayerPrefs::CleanTemporaryFiles() {
+    // What an interrupted save left: removed when it is a file, set aside when something else
+    // (a folder) stands in the way of every later save.
+    for (const std::filesystem::path& owner : {file_, backup_file()}) {
+        const std::filesystem::path tmp = atomic_temp_path(owner);
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(tmp, ec).type();
+        if (type == std::filesystem::file_type::not_found) continue;
+        if (type == std::filesystem::file_type::regular ||
+            type == std::filesystem::file_type::symlink) {
+            if (std::filesystem::remove(tmp, ec)) {
+                log::info("Removed an unfinished preference save " + tmp.string());
+                continue;
+            }
+            log::warning("Could not remove the unfinished preference save " + tmp.string() + ": " +
+                         ec.message());
+            continue;
+        }
+        SetAsideDamaged(tmp, not_a_file_problem(tmp) + ", in the way of saving");
+    }
 }
 
 void PlayerPrefs::Load() {
     prefs_.clear();
-    std::filesystem::path tmp = atomic_temp_path(file_);
-    if (path_exists(tmp)) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        log::info("Removed an unfinished preference save " + tmp.string());
-    }
+    CleanTemporaryFiles();
 
-    std::optional<PrefMap> damaged;
-    if (std::optional<std::string> text = read_file_bytes(file_)) {
-        PrefsParse parsed = parse_prefs(*text);
+    std::optional<PrefsParse> damaged;
+    FileBytes current = read_file_checked(file_, kMaxPrefsBytes);
+    if (current.bytes) {
+        PrefsParse parsed = parse_prefs(*current.bytes);
         if (parsed.ok()) {
             prefs_ = std::move(parsed.prefs);
             return;
         }
-        SetAsideDamaged(file_, parsed.error);
-        damaged = std::move(parsed.prefs);
+        SetAsideDamaged(file_, "is damaged (" + parsed.error + ")");
+        damaged = std::move(parsed);
+    } else if (current.problem != "is missing") {
+        // A folder, a pipe or a device in its place: set aside so that saves can work again.
+        SetAsideDamaged(file_, current.problem);
     } else if (path_exists(backup_file())) {
         log::warning("Preference file " + file_.string() + " is missing; trying its backup");
     } else {
@@ -104,20 +137,32 @@ void PlayerPrefs::Load() {
     }
 
     const std::filesystem::path bak = backup_file();
-    if (std::optional<std::string> text = read_file_bytes(bak)) {
-        PrefsParse parsed = parse_prefs(*text);
+    FileBytes backup = read_file_checked(bak, kMaxPrefsBytes);
+    if (backup.bytes) {
+        PrefsParse parsed = parse_prefs(*backup.bytes);
         if (parsed.ok()) {
             prefs_ = std::move(parsed.prefs);
             log::warning("Preferences restored from the backup " + bak.string() + " (" +
                          std::to_string(prefs_.size()) + " entries)");
         } else {
-            SetAsideDamaged(bak, parsed.error);
+            SetAsideDamaged(bak, "is damaged (" + parsed.error + ")");
             log::warning("Preferences start empty: the backup is damaged too");
         }
     } else {
-        log::warning("Preferences start empty: there is no backup");
+        log::warning(backup.problem == "is missing"
+                         ? std::string("Preferences start empty: there is no backup")
+                         : "Preferences start empty: the backup " + bak.string() + " " +
+                               backup.problem);
     }
-    if (damaged) log_dropped(*damaged, prefs_);
+    if (!damaged) return;
+    if (damaged->cut) {
+        // Every whole line of a cut file was written after the backup: those entries win.
+        for (auto& [key, value] : damaged->prefs) prefs_.insert_or_assign(key, value);
+        log::warning("Kept the " + std::to_string(damaged->prefs.size()) +
+                     " whole entries of the cut preference file over the backup's");
+        return;
+    }
+    log_dropped(damaged->prefs, prefs_);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -170,13 +215,31 @@ bool PlayerPrefs::Save() {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     const std::string text = encode_prefs(prefs_);
+    std::string problem;
     // The file on disk becomes the backup, but only while it is sound and differs from the new one.
     if (std::optional<std::string> current = read_file_bytes(file_)) {
         if (*current != text && parse_prefs(*current).ok()) {
-            write_file_atomically(backup_file(), *current);
+            write_file_atomically(backup_file(), *current, &problem);
         }
     }
-    return write_file_atomically(file_, text);
+    if (write_file_atomically(file_, text, &problem)) {
+        if (!save_problem_.empty()) log::info("Preferences are saved again in " + file_.string());
+        save_problem_.clear();
+        return true;
+    }
+    // A folder that cannot be written stays so: said once, not at every save.
+    if (save_problem_.empty()) {
+        log::warning(problem + "; progress will not be kept until this is fixed");
+        notice_pending_ = true;
+    }
+    save_problem_ = problem;
+    return false;
+}
+
+bool PlayerPrefs::TakeSaveNotice() {
+    const bool pending = notice_pending_;
+    notice_pending_ = false;
+    return pending;
 }
 
 }  // namespace hw

@@ -11,7 +11,8 @@ namespace hw {
 // The persistent key-value store of ints, floats and strings. Changes live in memory until Save();
 // a save replaces the file atomically and keeps the previous good file as `file` + ".bak". A
 // damaged file found on load is renamed to `file` + ".damaged-N" and the store starts from the
-// backup when that is sound, else empty; what was lost is logged. Main thread only.
+// backup when that is sound, else empty, keeping the whole entries of a file that was only cut
+// short; what was lost is logged. Main thread only.
 class PlayerPrefs {
 public:
     explicit PlayerPrefs(std::filesystem::path file);
@@ -31,8 +32,13 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the store to disk; false (with a warning logged) when the file could not be replaced.
+    // Writes the store to disk; false when the file could not be replaced. The first failure
+    // is logged and raises the save notice; later ones are quiet until a save works again.
     bool Save();
+    // True once after saving started failing: the game tells the player, once.
+    bool TakeSaveNotice();
+    // Why saves fail, or empty while they work.
+    const std::string& save_problem() const { return save_problem_; }
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backup_file() const;
@@ -40,10 +46,14 @@ public:
 
 private:
     void Load();
+    void CleanTemporaryFiles();
+    // Renames a damaged or misplaced file out of the way; `reason` follows its name in the log.
     void SetAsideDamaged(const std::filesystem::path& path, const std::string& reason);
 
     std::filesystem::path file_;
     PrefMap prefs_;
+    std::string save_problem_;
+    bool notice_pending_ = false;
 };
 
 }  // namespace hw

@@ -189,8 +189,18 @@ std::string encode_prefs(const PrefMap& prefs) {
     return out;
 }
 
-PrefsParse parse_prefs(std::string_view text) {
+PrefsParse parse_prefs(std::string_view raw) {
+    // A sound file holds no raw CR (values escape it), so CR LF can only be line ends.
+    std::string lf;
+    if (raw.find('\r') != std::string_view::npos) {
+        lf.reserve(raw.size());
+        for (size_t i = 0; i < raw.size(); i++)
+            if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) lf += raw[i];
+        raw = lf;
+    }
+    const std::string_view text = raw;
     PrefsParse result;
+    bool whole_lines_sound = true;
     auto fail = [&](std::string message) {
         if (result.error.empty()) result.error = std::move(message);
     };
@@ -201,13 +211,20 @@ PrefsParse parse_prefs(std::string_view text) {
     while (auto next = lines.next()) {
         const std::string_view line = *next;
         const int line_no = lines.number();
-        if (!lines.ended()) fail("the last line is cut short");
+        if (!lines.ended()) {
+            // Half an entry may read as a different value ("12" cut to "1"): never read it.
+            fail("the last line is cut short");
+            break;
+        }
         if (footer_seen) {
             fail("text after the end line");
             break;
         }
         if (line_no == 1) {
-            if (line != kHeader) fail("unknown header");
+            if (line != kHeader) {
+                fail("unknown header");
+                whole_lines_sound = false;
+            }
             continue;
         }
         if (line.substr(0, 4) == "end ") {
@@ -226,10 +243,16 @@ PrefsParse parse_prefs(std::string_view text) {
         }
         ++entries;
         std::string error = parse_entry(line, result.prefs);
-        if (!error.empty()) fail("line " + std::to_string(line_no) + ": " + error);
+        if (!error.empty()) {
+            fail("line " + std::to_string(line_no) + ": " + error);
+            whole_lines_sound = false;
+        }
     }
     if (lines.number() == 0) fail("empty file");
-    if (!footer_seen) fail("no end line (file cut short?)");
+    if (!footer_seen) {
+        fail("no end line (file cut short?)");
+        result.cut = whole_lines_sound && lines.number() > 0;
+    }
     return result;
 }
 

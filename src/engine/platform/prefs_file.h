@@ -24,10 +24,14 @@ std::string encode_prefs(const PrefMap& prefs);
 struct PrefsParse {
     PrefMap prefs;      // every entry that could be read, even from a damaged file
     std::string error;  // empty when the whole file is sound
+    // The text is a sound file cut short: every whole line read cleanly and only the end is
+    // missing, so its entries are the newest the player had (a cut last line is not read).
+    bool cut = false;
     bool ok() const { return error.empty(); }
 };
 
-// Never throws; a damaged text gives the readable entries and the first fault found.
+// Never throws; a damaged text gives the readable entries and the first fault found. A file
+// saved with CRLF line ends (edited on another system) reads as the same file with LF ends.
 PrefsParse parse_prefs(std::string_view text);
 
 }  // namespace hw

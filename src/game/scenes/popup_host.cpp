@@ -15,6 +15,7 @@
 #include "game/consent/link_opener.h"
 #include "game/consent/popup_control.h"
 #include "game/frontend/launch_options.h"
+#include "game/frontend/save_notice.h"
 
 namespace {
 
@@ -114,6 +115,22 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     popup->no_button->on_click.push_back([popup] { popup->PressNoOnProcessingResultMessage(); });
 
     for (hw::GameObject* part : {popup->black_bg, &window}) part->set_active(false);
+
+    // Above the popups too: the player must see it whatever is open.
+    hw::GameObject* notice_canvas = hw::create_canvas(scene, "SaveNoticeCanvas", 110);
+    auto* notice = notice_canvas->add_component<SaveNotice>();
+    hw::GameObject& strip =
+        hw::add_ui_child(*notice_canvas, "save_notice", kTop, {0, -16}, {1500, 84})->game_object();
+    hw::Image* strip_bg = strip.add_component<hw::Image>();
+    strip_bg->sprite = "panel";
+    strip_bg->type = hw::Image::Type::Sliced;
+    strip_bg->color = {1.0f, 0.42f, 0.36f, 1.0f};
+    strip_bg->raycast_target = false;
+    notice->banner = &strip;
+    notice->text = Label(strip, "text", kCentre, {0, 0}, {1440, 72}, 34);
+    notice->text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    notice->text->outline_width = 3.0f;
+    strip.set_active(false);
 
     hw::GameObject* gate = scene.create("AgeGate");
     gate->add_component<AgeGate>();

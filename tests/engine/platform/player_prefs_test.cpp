@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <limits>
 
 #include "engine/core/log.h"
@@ -134,7 +137,7 @@ void save_three_generations(const std::filesystem::path& file) {
 
 TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
     const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> damages = {
-        {"cut short", [](std::string t) { return t.substr(0, t.size() / 2); }},
+        {"cut inside the header", [](std::string t) { return t.substr(0, 8); }},
         {"a flipped digit",
          [](std::string t) {
              t[t.find("curr_level 3") + 11] = '9';
@@ -188,7 +191,8 @@ TEST_F(PlayerPrefsTest, ADamagedFileWithoutBackupStartsEmpty) {
     ASSERT_FALSE(exists(".bak"));
     for (int n = 1; n <= 2; ++n) {
         std::string text = TempDir::read(file());
-        TempDir::write(file(), text.substr(0, text.size() - 3));
+        text[text.find("curr_level 9") + 11] = '8';
+        TempDir::write(file(), text);
         log::Capture capture;
         PlayerPrefs prefs(file());
         EXPECT_TRUE(prefs.entries().empty());
@@ -200,6 +204,143 @@ TEST_F(PlayerPrefsTest, ADamagedFileWithoutBackupStartsEmpty) {
         ASSERT_TRUE(prefs.Save());
         std::filesystem::remove(dir / "prefs.txt.bak");
     }
+}
+
+// A file cut short keeps every whole line it still has: those entries are newer than the
+// backup's. A cut inside a line never reads that line ("12" would read as "1").
+TEST_F(PlayerPrefsTest, ACutFileKeepsItsWholeNewerEntriesOverTheBackup) {
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetInt("coins", 5);
+        prefs.SetInt("curr_level", 11);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("coins", 7);
+        prefs.SetInt("curr_level", 12);
+        prefs.SetString("name", "Dee");
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string whole = TempDir::read(file());
+    struct Case {
+        const char* name;
+        size_t keep;  // bytes of the newest file left
+        int coins, level;
+        bool has_name;
+    };
+    const size_t level_line = whole.find("i curr_level 12\n");
+    for (const Case& c : {Case{"footer gone", whole.find("end "), 7, 12, true},
+                          Case{"cut inside the last entry", whole.find("s name") + 8, 7, 12, false},
+                          Case{"cut inside the level", level_line + 14, 7, 11, false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        const std::filesystem::path f = fresh / "prefs.txt";
+        std::filesystem::copy_file(dir / "prefs.txt.bak", fresh / "prefs.txt.bak");
+        TempDir::write(f, whole.substr(0, c.keep));
+        log::Capture capture;
+        PlayerPrefs prefs(f);
+        EXPECT_EQ(prefs.GetInt("coins"), c.coins);
+        EXPECT_EQ(prefs.GetInt("curr_level"), c.level);
+        EXPECT_EQ(prefs.HasKey("name"), c.has_name);
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "whole entries of the cut preference file"));
+        EXPECT_TRUE(std::filesystem::exists(fresh / "prefs.txt.damaged-1"));  // still set aside
+    }
+}
+
+TEST_F(PlayerPrefsTest, AStoreSavedWithCrlfLineEndsReads) {
+    {
+        PlayerPrefs prefs(file());
+        prefs.SetInt("curr_level", 4);
+        prefs.SetString("name", "two\r\nlines");
+        ASSERT_TRUE(prefs.Save());
+    }
+    std::string crlf;
+    for (char c : TempDir::read(file())) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDir::write(file(), crlf);
+    log::Capture capture;
+    PlayerPrefs prefs(file());
+    EXPECT_EQ(prefs.GetInt("curr_level"), 4);
+    EXPECT_EQ(prefs.GetString("name"), "two\r\nlines");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+// Whatever stands where a file or a temporary file should be is named truly in the log and moved
+// out of the way, so that saving works again; nothing is deleted but an unfinished save.
+TEST_F(PlayerPrefsTest, ThingsInTheWayAreNamedAndSetAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* logged;
+    };
+    const auto folder = [](const std::filesystem::path& p) {
+        std::filesystem::create_directories(p / "inside");
+        TempDir::write(p / "inside" / "x", "x");
+    };
+    const std::vector<Case> cases = {
+        {"prefs.txt", folder, "prefs.txt is a folder, not a file; set aside as"},
+        {"prefs.txt", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "prefs.txt is a pipe, not a file; set aside as"},
+        {"prefs.txt", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "prefs.txt is a device, not a file; set aside as"},
+        {"prefs.txt.tmp", folder, "prefs.txt.tmp is a folder, not a file, in the way of saving"},
+        {"prefs.txt.bak.tmp", folder, "prefs.txt.bak.tmp is a folder, not a file, in the way of saving"},
+        {"prefs.txt.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
+         "Removed an unfinished preference save"},
+        {"prefs.txt.bak.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
+         "Removed an unfinished preference save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.logged);
+        TempDir fresh;
+        const std::filesystem::path f = fresh / "prefs.txt";
+        c.make(fresh / c.name);
+        log::Capture capture;
+        PlayerPrefs prefs(f);
+        EXPECT_TRUE(capture.contains(c.logged));
+        EXPECT_FALSE(capture.contains("is missing"));
+        prefs.SetInt("curr_level", 3);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(PlayerPrefs(f).GetInt("curr_level"), 3);
+        EXPECT_FALSE(std::filesystem::exists(fresh / "prefs.txt.tmp"));
+    }
+}
+
+// When the data folder cannot be written, the first failed save says so once in the log and
+// raises one notice for the screen; later saves stay quiet until one works again.
+TEST_F(PlayerPrefsTest, AnUnwritableFolderWarnsOnceAndRaisesOneNotice) {
+    TempDir fresh;
+    const std::filesystem::path locked = fresh / "locked";
+    std::filesystem::create_directories(locked);
+    // Running as root ignores permissions: a file where the folder should be blocks writes too.
+    const std::filesystem::path f = locked / "sub" / "prefs.txt";
+    TempDir::write(locked / "sub", "a file, not a folder");
+    log::Capture capture;
+    PlayerPrefs prefs(f);
+    prefs.SetInt("curr_level", 2);
+    for (int i = 0; i < 11; i++) EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(capture.count("Could not save"), 1u);
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "progress will not be kept"));
+    EXPECT_FALSE(prefs.save_problem().empty());
+    EXPECT_TRUE(prefs.TakeSaveNotice());
+    EXPECT_FALSE(prefs.TakeSaveNotice());
+    std::filesystem::remove(locked / "sub");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(prefs.save_problem().empty());
+    EXPECT_TRUE(capture.contains("Preferences are saved again"));
+    EXPECT_FALSE(prefs.TakeSaveNotice());
+}
+
+TEST_F(PlayerPrefsTest, DamagedFilesAreNeverOverwrittenWhenTheNumberedNamesRunOut) {
+    save_three_generations(file());
+    for (int n = 1; n < 1000; n++) TempDir::write(dir / ("prefs.txt.damaged-" + std::to_string(n)), "old");
+    TempDir::write(file(), "damaged, and the only copy of what it is");
+    log::Capture capture;
+    PlayerPrefs prefs(file());
+    ASSERT_TRUE(prefs.Save());
+    size_t kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (TempDir::read(e.path()) == "damaged, and the only copy of what it is") kept++;
+    EXPECT_EQ(kept, 1u);
+    EXPECT_TRUE(capture.contains("set aside as"));
 }
 
 TEST_F(PlayerPrefsTest, ADamagedBackupIsSetAsideToo) {
