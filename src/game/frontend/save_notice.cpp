@@ -3,11 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game/consent/popup_control.h"
+#include "game/frontend/translation_control.h"
 
 void SaveNotice::update() {
     if (!banner || !text || !hw::PlayerPrefs::Instance().TakeSaveNotice()) return;
-    text->text = PopupControl::TranslatePersistent(kText);
+    text->text = TranslationControl::TranslatePersistent(kText);
     banner->set_active(true);
     start_routine(HideLater());
 }
