@@ -34,6 +34,9 @@ constexpr int kRamRun = 7;
 constexpr float kBossBerth = 1.5f;
 constexpr float kBossRun = 3.5f;
 constexpr int kEscapeWalk = 12;
+// Full carts banked beyond the requirement before the player leaves the rest to the shoppers.
+constexpr int kSpareCarts = 1;
+constexpr int kRetireWalk = 8;
 
 glm::vec3 Flat(glm::vec3 v) {
     return {v.x, 0.0f, v.z};
@@ -79,7 +82,7 @@ void AutopilotPlayer::update() {
     const glm::vec3 p = Flat(game_object().position());
 
     const int before = body_->filled_slots();
-    if (body_->has_empty())
+    if (body_->has_empty() && !Retired())
         for (hw::GameObject* r : map_->toilet_papers_remaining)
             if (glm::distance(p, Flat(r->position())) < kCollectTry && Landed(r)) {
                 body_->attempt_collect();
@@ -124,6 +127,17 @@ void AutopilotPlayer::update() {
 }
 
 // ---- Planning ----
+
+bool AutopilotPlayer::Retired() const {
+    return gc_->collected_this_level >=
+           GameController::collect_required +
+               kSpareCarts * humanoid::cart_slots * GameController::rolls_per_pack;
+}
+
+bool AutopilotPlayer::ShortOfRequired() const {
+    return gc_->collected_this_level + body_->filled_slots() * GameController::rolls_per_pack <
+           GameController::collect_required;
+}
 
 humanoid* AutopilotPlayer::ActiveBoss() {
     if (!looked_for_boss_ && gc_) {
@@ -238,7 +252,7 @@ void AutopilotPlayer::Plan() {
     const float seconds_per_cell =
         static_cast<float>(hw::Time::fixed_delta_time) / std::max(body_->movement_speed, 0.001f);
     const double left = kStoreSeconds - (now - running_since_);
-    bool bank = !body_->has_empty() || (roll_cell < 0 && body_->filled_slots() > 0);
+    bool bank = body_->filled_slots() > 0 && (!body_->has_empty() || roll_cell < 0 || Retired());
     if (!bank && roll_cell >= 0 && body_->filled_slots() > 0 && cashier >= 0) {
         // Bank what is in the cart when one more roll would leave no time to bank it.
         const float via_roll = static_cast<float>(dist_[roll_cell]) +
@@ -248,6 +262,15 @@ void AutopilotPlayer::Plan() {
     if (bank && cashier >= 0) {
         errand_ = errand::cashier;
         PathTo(cashier);
+    } else if (Retired() && body_->filled_slots() == 0) {
+        // Out of the way of the cashiers, the rest of the store left to the shoppers.
+        int best = -1;
+        for (int c = 0; c < kCells; c++)
+            if (dist_[c] >= 0 && dist_[c] <= kRetireWalk &&
+                (best < 0 || glm::distance(CentreOf(c), cashier_at) >
+                                 glm::distance(CentreOf(best), cashier_at)))
+                best = c;
+        if (best >= 0) PathTo(best);
     } else if (roll_cell >= 0) {
         errand_ = errand::roll;
         PathTo(roll_cell);
@@ -318,9 +341,7 @@ void AutopilotPlayer::Fight() {
     const double now = Now();
     // Robbing shoppers is for falling short; with the requirement in hand it plays clean and
     // punches only whoever blocks the way.
-    const bool short_of_required =
-        gc_->collected_this_level + body_->filled_slots() * GameController::rolls_per_pack <
-        GameController::collect_required;
+    const bool short_of_required = ShortOfRequired();
     if (short_of_required && AimAndThrow()) return;
     aim_at_ = short_of_required ? aim_at_ : nullptr;
     if (now < next_punch_at_) return;

@@ -17,7 +17,9 @@ class ai_scr_boss;
 // nearest roll by the floor's shortest path, the nearest cashier once the cart is full (or when
 // the store is about to close), punches at shoppers within reach who carry packs, rolls thrown
 // at loaded shoppers in clear view, and cart rams down long straight aisles. On a boss level it
-// keeps clear of the big boss, runs when it comes close and rams out of its grab. It works through
+// keeps clear of the big boss, runs when it comes close and rams out of its grab. With a full
+// cart banked beyond the requirement the level is won: it steps away from the cashiers and leaves
+// the rest of the store to the shoppers. It works through
 // the player's own body and rules (reach 1.5, banking near a cashier), writing the steering in
 // the frame step after the level controller's input reading.
 class AutopilotPlayer : public hw::ComponentOf<AutopilotPlayer> {
@@ -33,6 +35,10 @@ private:
     static constexpr int kCells = 30 * 30;
 
     void Plan();
+    // The banked rolls and the cart together are still below the level's requirement.
+    bool ShortOfRequired() const;
+    // A full cart banked beyond the requirement: the level is won, the rest is the shoppers'.
+    bool Retired() const;
     // The big boss once it walks the store, or nothing.
     humanoid* ActiveBoss();
     // Plans a run to the reachable cell farthest from the boss within a short walk.
