@@ -521,6 +521,16 @@ hw::GameObject* GameController::create_humanoid(float speed, int I, bool stagger
                 DressFromLoadout(*model, LoadoutManager::GetLoadoutById(0));
             else
                 DressFromEquipped(*model);
+            // The shopper just before the player changes colour when it wears the same outfit.
+            HumanModel* before =
+                ALL_HUMANS_.empty() ? nullptr : ALL_HUMANS_.back()->get_component<HumanModel>();
+            if (before && before->_lastBody == model->_lastBody &&
+                before->_lastBodyVariant == model->_lastBodyVariant)
+                before->RedrawModel(before->_lastEyes, before->_lastMouth, before->_lastBody,
+                                    before->_lastHair, before->_lastEmote, before->_lastCart,
+                                    before->_lastEyesVariant, before->_lastMouthVariant,
+                                    before->_lastBodyVariant + 1, before->_lastHairVariant + 1,
+                                    before->_lastEmoteVariant, before->_lastCartVariant);
         }
     } else {
         if (DevControl::launched_from_menu) {
