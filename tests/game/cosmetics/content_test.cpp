@@ -117,6 +117,11 @@ TEST(CosmeticsContent, TheRosterWearsRealItemsAndEveryEmoteHasItsClip) {
         EXPECT_GT(l.Age, 0);
         EXPECT_FALSE(l.Description.empty());
     }
+    // The blank figure of a challenger not yet revealed.
+    for (const auto& [folder, key] :
+         {std::pair{"Eyes", "eyes-none"}, std::pair{"Mouths", "mouth-none"},
+          std::pair{"Bodies", "body-none"}, std::pair{"Hair", "hair-none"}})
+        EXPECT_TRUE(std::filesystem::exists(ItemFile(folder, key, ".model"))) << key;
     for (std::string_view key : ShopItemKeys(skin_category::emotes)) {
         SCOPED_TRACE(std::string(key));
         auto text = hw::read_file_bytes(ItemFile("Emotes", key, ".clip"));
