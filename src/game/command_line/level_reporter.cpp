@@ -6,10 +6,10 @@
 
 #include "engine/render/frame_stats.h"
 #include "game/consent/consent_report.h"
+#include "game/level/difficulty.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_progression.h"
 #include "game/level/pc_detector.h"
-#include "game/mapgen/store_dump_writer.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::optional<std::string> LevelReportLine() {
     if (!gc) return std::nullopt;
     nlohmann::json j;
     j["level"] = GameController::level_number;
-    j["difficulty"] = std::string(StoreDumpWriter::DifficultyName(gc->store_difficulty));
+    j["difficulty"] = std::string(DifficultyCode(gc->store_difficulty).value_or("?"));
     j["collect_required"] = GameController::collect_required;
     j["collected_this_level"] = gc->collected_this_level;
     j["collected_this_level_gold"] = gc->collected_this_level_gold;

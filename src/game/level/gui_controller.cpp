@@ -275,28 +275,12 @@ hw::Routine GUIController::EnableBeginButton() {
 }
 
 std::string GUIController::DifficultyToString(difficulty d) const {
-    const glm::vec4* color = nullptr;
-    const char* name = nullptr;
-    switch (d) {
-        case difficulty::easy:
-            color = &col_easy, name = "Easy";
-            break;
-        case difficulty::normal:
-            color = &col_normal, name = "Normal";
-            break;
-        case difficulty::hard:
-            color = &col_hard, name = "Hard";
-            break;
-        case difficulty::very_hard:
-            color = &col_very_hard, name = "Very Hard";
-            break;
-        case difficulty::extremely_hard:
-            color = &col_extremely_hard, name = "Extremely Hard";
-            break;
-    }
-    if (!color) return "???";
-    return "<color=#" + Hex(*color) + ">" + TranslationControl::TranslateMainGame(name) +
-           "</color>";
+    const glm::vec4* const colors[] = {&col_easy, &col_normal, &col_hard, &col_very_hard,
+                                       &col_extremely_hard};
+    const std::optional<std::string_view> name = DifficultyTitle(d);
+    if (!name) return "???";
+    return "<color=#" + Hex(*colors[static_cast<size_t>(d)]) + ">" +
+           TranslationControl::TranslateMainGame(*name) + "</color>";
 }
 
 void GUIController::ShowCartFull() {

@@ -25,22 +25,6 @@ std::string StoreDumpWriter::HexColour(glm::vec3 colour) {
     return hex;
 }
 
-std::string_view StoreDumpWriter::DifficultyName(difficulty d) {
-    switch (d) {
-        case difficulty::easy:
-            return "easy";
-        case difficulty::normal:
-            return "normal";
-        case difficulty::hard:
-            return "hard";
-        case difficulty::very_hard:
-            return "very_hard";
-        case difficulty::extremely_hard:
-            return "extremely_hard";
-    }
-    return "easy";
-}
-
 std::string_view StoreDumpWriter::DirectionName(start_direction d) {
     switch (d) {
         case start_direction::forward:
@@ -61,7 +45,7 @@ std::string StoreDumpWriter::Write(const StoreDump& d, const MapGrid& grid) {
     out += "# level ";
     Append(out, d.level);
     out += "\n# difficulty ";
-    out += DifficultyName(d.store_difficulty);
+    out += DifficultyCode(d.store_difficulty).value_or("easy");
     out += "\n# start ";
     Append(out, d.players_origin_x);
     out += ' ';

@@ -33,6 +33,5 @@ public:
     static std::string Write(const StoreDump& dump, const MapGrid& grid);
     // Six upper-case hex digits; each channel clamped to [0, 1], times 255, halves to even.
     static std::string HexColour(glm::vec3 colour);
-    static std::string_view DifficultyName(difficulty d);
     static std::string_view DirectionName(start_direction d);
 };

@@ -62,9 +62,7 @@ TEST(StoreDumpWriter, WritesHeaderRollsAndCells) {
               "[EndCells]\n");
 }
 
-TEST(StoreDumpWriter, Names) {
-    EXPECT_EQ(StoreDumpWriter::DifficultyName(difficulty::easy), "easy");
-    EXPECT_EQ(StoreDumpWriter::DifficultyName(difficulty::extremely_hard), "extremely_hard");
+TEST(StoreDumpWriter, DirectionNames) {
     EXPECT_EQ(StoreDumpWriter::DirectionName(start_direction::forward), "forward");
     EXPECT_EQ(StoreDumpWriter::DirectionName(start_direction::down), "down");
     EXPECT_EQ(StoreDumpWriter::DirectionName(start_direction::left), "left");
