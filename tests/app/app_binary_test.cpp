@@ -25,21 +25,11 @@ std::string Quoted(const std::string& s) {
     return q;
 }
 
-// Runs that open the game window: the GL driver is unloaded at exit, so a leak checker cannot
-// name the module of what it keeps and would blame the game.
-constexpr bool kWindow = true;
-
-GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args, bool window = false) {
+GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args) {
     std::string command = "XDG_DATA_HOME=";
     command.append(Quoted((dir / "xdg").string()))
         .append(" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null")
         .append(" LP_NUM_THREADS=2 ");
-    if (window) {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        command.append("ASAN_OPTIONS=")
-            .append(Quoted(std::string(asan ? asan : "").append(":detect_leaks=0")))
-            .append(" ");
-    }
     command.append(Quoted(HW_BINARY));
     for (const std::string& a : args) command.append(" ").append(Quoted(a));
     command.append(" >").append(Quoted((dir / "out.txt").string()));
@@ -72,10 +62,8 @@ TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
 TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
     TempDir dir;
     const auto shot = dir / "shot.png";
-    const GameRun r = RunGame(dir,
-                              {"--level", "1", "--window-size", "640x360", "--screenshot",
-                               shot.string(), "--after-seconds", "3"},
-                              kWindow);
+    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "640x360", "--screenshot",
+                                    shot.string(), "--after-seconds", "3"});
     if (r.err.find("Could not open the game window") != std::string::npos)
         HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
     ASSERT_EQ(r.code, 0) << r.err;
@@ -94,10 +82,8 @@ TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
 TEST(AppBinary, ScreenshotAfterTheRunEndsFailsLoudly) {
     TempDir dir;
     const auto shot = dir / "shot.png";
-    const GameRun r = RunGame(dir,
-                              {"--level", "1", "--window-size", "320x180", "--screenshot",
-                               shot.string(), "--after-seconds", "5", "--seconds", "0.5"},
-                              kWindow);
+    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "320x180", "--screenshot",
+                                    shot.string(), "--after-seconds", "5", "--seconds", "0.5"});
     if (r.err.find("Could not open the game window") != std::string::npos)
         HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
     EXPECT_NE(r.code, 0);

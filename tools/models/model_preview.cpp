@@ -4,13 +4,10 @@
 // stand in for one store colour scheme; the eyes on the figures stand in for an eyes item.
 //
 //   hw_model_preview OUT_DIR        (recipes from the assets root's Models folder)
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -364,18 +361,6 @@ void build_store(Scene& s) {
     for (int i = 0; i < 6; i++) s.marker(markers[i], {6.0f + i, 0, 0});
 }
 
-// Mesa unloads its driver with the last context, so a leak check at exit cannot name the
-// driver's own allocations; keeping it mapped lets the usual suppressions match.
-void pin_gl_driver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -396,7 +381,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no OpenGL context: %s\n", error.c_str());
         return 1;
     }
-    pin_gl_driver();
     {
         hw::Renderer renderer;
         Library lib(hw::assets_root() / "Models");

@@ -1,7 +1,11 @@
 #include "engine/render/gl_window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -13,6 +17,19 @@ std::unique_ptr<GlWindow> failed(const std::string& what, std::string* error) {
     log::error(text);
     if (error) *error = text;
     return nullptr;
+}
+
+// Mesa unloads its DRI driver with the last context, so a leak check at exit cannot name the
+// driver's own allocations and the suppressions for system drivers miss them. Keeping the loaded
+// driver mapped for the life of the process costs nothing.
+void pin_gl_driver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -46,6 +63,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
     if (!w->context_) return failed("Could not create an OpenGL 3.3 core context", error);
     w->fullscreen_ = options.fullscreen;
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    pin_gl_driver();
     if (!w->set_vsync(options.vsync) && options.vsync)
         log::info("No vsync from this display: frames are paced by the game");
     log::info("OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +

@@ -1,14 +1,7 @@
 #include "game/visuals/scenery_coloring.h"
 
+#include "game/mapgen/position_contents.h"
 #include "game/visuals/color_scheme_generator.h"
-
-namespace {
-constexpr int kTwoToneShelfTemplate = 1;
-constexpr int kWallTemplate = 2;
-constexpr int kOneToneShelfTemplate = 3;
-constexpr int kWallUnitTemplate = 4;
-constexpr int kCashierTemplate = 6;
-}  // namespace
 
 std::vector<glm::vec4> SceneryColoring::FloorTileColors(const ColorSchemeHolder& scheme) {
     return {scheme.style1_floor, scheme.style1_grout};
@@ -17,21 +10,23 @@ std::vector<glm::vec4> SceneryColoring::FloorTileColors(const ColorSchemeHolder&
 std::vector<SceneryTemplateColoring> SceneryColoring::ColoredTemplates(const ColorSchemeHolder& s) {
     std::vector<SceneryTemplateColoring> result;
     result.push_back(
-        {SceneryTemplateKind::wall, kWallTemplate, 1, {s.wall_col, s.wall_baseboard_col}});
+        {SceneryTemplateKind::wall, map_object::wall, 1, {s.wall_col, s.wall_baseboard_col}});
     for (int style : {1, 2}) {
         const glm::vec4& main = style == 1 ? s.style1_decorativeMain : s.style2_decorativeMain;
         const glm::vec4& accent =
             style == 1 ? s.style1_decorativeAccent : s.style2_decorativeAccent;
         result.push_back(
-            {SceneryTemplateKind::one_tone_shelf, kOneToneShelfTemplate, style, {main}});
-        result.push_back(
-            {SceneryTemplateKind::two_tone_shelf, kTwoToneShelfTemplate, style, {main, accent}});
+            {SceneryTemplateKind::one_tone_shelf, map_object::shelf_one_tone, style, {main}});
+        result.push_back({SceneryTemplateKind::two_tone_shelf,
+                          map_object::shelf_two_tone,
+                          style,
+                          {main, accent}});
         result.push_back({SceneryTemplateKind::wall_unit,
-                          kWallUnitTemplate,
+                          map_object::wall_unit,
                           style,
                           {s.wall_col, s.wall_baseboard_col, s.wall_col}});
         result.push_back({SceneryTemplateKind::cashier,
-                          kCashierTemplate,
+                          map_object::cashier,
                           style,
                           {s.wall_col, accent, main, s.wall_baseboard_col}});
     }

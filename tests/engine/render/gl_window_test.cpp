@@ -19,7 +19,6 @@ protected:
         options.hidden = true;
         window = hw::GlWindow::create(options, &error);
         if (!window) HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << "No OpenGL 3.3 context: " << error;
-        pin_gl_driver();
     }
     hw::GlWindowOptions options;
     std::string error;
