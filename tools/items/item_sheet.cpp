@@ -1,6 +1,7 @@
 // Renders the thumbnail of every item variant through ItemScreenshotTaker, as the shop makes
 // them, into one contact sheet: a row of cells per category (wrapping), each variant in order,
-// on a checkerboard so transparency shows. Also writes one sheet per category beside it.
+// then the fifteen roster characters in their outfits, on a checkerboard so transparency shows.
+// Also writes one sheet per category (and one of the roster) beside it.
 //
 //   hw_item_sheet OUT.png
 #include <cstdio>
@@ -129,6 +130,41 @@ int main(int argc, char** argv) {
         one.save_png(file);
         rows.push_back(std::move(row));
     }
+    // The roster, each character in its own outfit on the still pose.
+    std::vector<hw::Bitmap> roster;
+    for (int id = 0; id < LoadoutManager::NumLoadouts(); id++) {
+        const CharacterLoadout l = LoadoutManager::GetLoadoutById(id);
+        prefs.SetString("eyes", l.Eyes);
+        prefs.SetInt("eyes_variant", l.EyesVariant);
+        prefs.SetString("mouth", l.Mouth);
+        prefs.SetInt("mouth_variant", l.MouthVariant);
+        prefs.SetString("body", l.Body);
+        prefs.SetInt("body_variant", l.BodyVariant);
+        prefs.SetString("hair", l.Hair);
+        prefs.SetInt("hair_variant", l.HairVariant);
+        taker->RequestScreenshot(
+            "emote-stationary", "Emotes",
+            [&roster](ItemPicturePtr p) {
+                roster.push_back(p ? p->image() : hw::Bitmap(256, 256));
+            },
+            0);
+        h.run_until([&] { return !taker->busy() && taker->queued() == 0; }, 60);
+    }
+    // The roster sheet keeps the pictures at full size, eight to a row, for a close look.
+    hw::Bitmap big(8 * 256, 2 * 256, {60, 64, 74, 255});
+    for (size_t i = 0; i < roster.size(); i++)
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                const glm::vec4 p(roster[i].pixel(x, y));
+                const glm::vec4 back(Checker(x, y));
+                const glm::vec4 c = p * (p.a / 255.0f) + back * (1 - p.a / 255.0f);
+                big.set_pixel(static_cast<int>(i % 8) * 256 + x, static_cast<int>(i / 8) * 256 + y,
+                              {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
+            }
+    std::filesystem::path roster_file = out;
+    roster_file.replace_filename(out.stem().string() + "-roster.png");
+    big.save_png(roster_file);
+    rows.push_back(std::move(roster));
     hw::engine().on_render.clear();
     hw::set_target_reader(nullptr);
     if (!Sheet(rows).save_png(out)) return 1;
