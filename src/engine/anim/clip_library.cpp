@@ -34,6 +34,9 @@ std::shared_ptr<const AnimationClip> load(const std::string& name) {
         log::warning("Animation clip file \"" + name + "\" names itself \"" + clip.name +
                      "\"; it is known as \"" + name + "\"");
     clip.name = name;
+    if (clip.tracks.empty() && clip.events.empty())
+        log::warning("Animation clip \"" + name + "\" (" + path.string() +
+                     ") moves nothing and sends no event; it plays as a pause");
     return std::make_shared<const AnimationClip>(std::move(clip));
 }
 

@@ -76,7 +76,13 @@ StoreNameAndMotto StoreNames::ForLevel(int level_number,
     std::string motto;
     if (static_cast<size_t>(level_number) <= lines.size()) {
         std::string name;
-        if (!ParseLine(Trim(lines[level_number - 1]), name, motto)) return result;
+        if (!ParseLine(Trim(lines[level_number - 1]), name, motto)) {
+            hw::log::warning("'grocery store names.txt' line " + std::to_string(level_number) +
+                             " is not 'Name: \"motto\"': " +
+                             hw::log::outside(lines[level_number - 1]) +
+                             "; the store has no name");
+            return result;
+        }
         result.store_name = to_upper(name);
     } else {
         result.store_name =

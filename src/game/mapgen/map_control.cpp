@@ -159,6 +159,8 @@ void mapControl::RebuildAllScenery() {
     hw::publish_sprite(kBackgroundSprite, bg_gradient_picture.size, bg_gradient_picture.size,
                        bg_gradient_picture.rgba);
 
+    int unknown_cells = 0;
+    std::string first_unknown;
     for (int x = 0; x < map_w; x++) {
         for (int z = 0; z < map_w; z++) {
             const glm::vec3 at(static_cast<float>(x), 0.0f, static_cast<float>(z));
@@ -173,8 +175,14 @@ void mapControl::RebuildAllScenery() {
             const position_contents& cell = store.scenery.at(x, z);
             const int style = store.StyleAt(x, z) == 1 ? 0 : 1;
             const hw::GameObject* prototype = nullptr;
+            const auto unknown_object = [&] {
+                if (unknown_cells++ == 0)
+                    first_unknown = std::to_string(cell.obj_index) + " at (" + std::to_string(x) +
+                                    "," + std::to_string(z) + ")";
+            };
             switch (StoreMap::SceneryKindFor(cell.obj_index, show_dev_objects)) {
                 case SceneryKind::none:
+                    if (cell.obj_index < 0) unknown_object();
                     break;
                 case SceneryKind::wall:
                     prototype = wall;
@@ -190,6 +198,8 @@ void mapControl::RebuildAllScenery() {
                     const auto index = static_cast<size_t>(cell.obj_index);
                     if (index < scenery_prefabs.size())
                         prototype = scenery_prefabs[index].object_template.get();
+                    else
+                        unknown_object();
                     break;
                 }
             }
@@ -205,6 +215,10 @@ void mapControl::RebuildAllScenery() {
                 UsePosterPicture(*obj);
         }
     }
+    if (unknown_cells > 0)
+        hw::log::warning("Store map: " + std::to_string(unknown_cells) +
+                         " cell(s) name an object index no object has (first " + first_unknown +
+                         "); they stay empty");
 }
 
 void mapControl::UsePosterPicture(hw::GameObject& poster) const {

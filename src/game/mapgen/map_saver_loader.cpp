@@ -171,7 +171,13 @@ void MapSaverLoader::LoadMap(std::optional<std::string_view> textFile, MapGrid& 
         FillEmptyMap(map, map_w, map_w);
         return;
     }
-    level.players_origin_x = origin_x;
-    level.players_origin_z = origin_z;
+    if (origin_x < 0 || origin_x >= map_w || origin_z < 0 || origin_z >= map_w) {
+        hw::log::warning("LoadMap: PlayerOrigin (" + Int(origin_x) + "," + Int(origin_z) +
+                         ") is outside the store; keeping (" + Int(level.players_origin_x) + "," +
+                         Int(level.players_origin_z) + ")");
+    } else {
+        level.players_origin_x = origin_x;
+        level.players_origin_z = origin_z;
+    }
     hw::log::info("LoadMap: Completed without exceptions.");
 }

@@ -83,3 +83,12 @@ TEST_F(ClipLibraryTest, CodeClipsReplaceFileClips) {
     ClipLibrary::reset();
     EXPECT_FLOAT_EQ(ClipLibrary::get("test-bounce")->length, 1.0f);
 }
+
+TEST_F(ClipLibraryTest, AnEmptyClipIsLoggedAndPlaysAsAPause) {
+    use_folder_with("nothing", "clip nothing\nlength 1.5\n");
+    log::Capture capture;
+    auto clip = ClipLibrary::get("nothing");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length, 1.5f);
+    EXPECT_EQ(capture.count("moves nothing and sends no event"), 1u);
+}

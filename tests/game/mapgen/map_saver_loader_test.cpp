@@ -98,6 +98,10 @@ TEST(MapSaverLoader, MessagesForBadLines) {
         {"PlayerOrigin=14\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 14", true},
         {"PlayerOrigin=1  2\n", kWarn, "LoadMap: PlayerOrigin line not in 'x z' format: 1  2",
          true},
+        {"PlayerOrigin=40 3\n", kWarn,
+         "LoadMap: PlayerOrigin (40,3) is outside the store; keeping (7,9)", true},
+        {"PlayerOrigin=-0.5 -1\n", kWarn,
+         "LoadMap: PlayerOrigin (0,-1) is outside the store; keeping (7,9)", true},
         {"Music = loud\n", kInfo, "LoadMap: Unrecognized key='Music' value='loud'. Ignored.", true},
         {"=\n", kInfo, "LoadMap: Unrecognized key='' value=''. Ignored.", true},
         {"hello there\n", kInfo, "LoadMap: Ignoring line outside [Cells] section: hello there",
@@ -140,8 +144,8 @@ TEST(MapSaverLoader, ParseFailuresEmptyTheWholeMap) {
 }
 
 TEST(MapSaverLoader, NumbersInTheInvariantFormat) {
-    Loaded m = Load("PlayerOrigin=-2.7 +3.99\n[Cells]\n+1 2 +3 4\n");
-    EXPECT_EQ(m.level.players_origin_x, -2) << "truncated toward zero";
+    Loaded m = Load("PlayerOrigin=12.7 +3.99\n[Cells]\n+1 2 +3 4\n");
+    EXPECT_EQ(m.level.players_origin_x, 12) << "truncated toward zero";
     EXPECT_EQ(m.level.players_origin_z, 3);
     EXPECT_EQ(m.grid.at(1, 2), position_contents(3, 4));
     Loaded comma = Load("PlayerOrigin=2,5 3\n");

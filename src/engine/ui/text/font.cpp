@@ -17,6 +17,7 @@ namespace {
 
 // Fonts of the game are a few hundred kilobytes; a cap keeps a wrong file from filling memory.
 constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
+constexpr float kMaxGlyphEms = 8.0f;
 
 }  // namespace
 
@@ -166,6 +167,11 @@ SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t
     }
     close();
     stbtt_FreeShape(info_.get(), vertices);
+    // A damaged font can declare a glyph thousands of pixels wide; real ones stay within a few
+    // em, and the field's cost grows with its area.
+    const float limit = kMaxGlyphEms * px_per_em;
+    for (const OutlineSegment& seg : outline)
+        if (!(std::abs(seg.a.x) <= limit && std::abs(seg.a.y) <= limit)) return {};
     return distance_field(outline, padding, on_edge, distance_scale);
 }
 
