@@ -15,6 +15,7 @@
 #include "game/consent/age_gate.h"
 #include "game/frontend/auto_destroy_sfx.h"
 #include "game/frontend/translation_control.h"
+#include "game/frontend/vibration_manager.h"
 
 namespace {
 
@@ -210,6 +211,10 @@ void PopupControl::ShowAgeGateWindow() {
         hw::log::warning("No age gate in this scene");
         HideProcessing();
     }
+}
+
+void PopupControl::SharedUnlockVibrate() {
+    VibrationManager::TriggerHaptic(HapticType::Soft);
 }
 
 bool PopupControl::TryShowTermsAndConditionsOnStartup() {

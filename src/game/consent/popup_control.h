@@ -61,6 +61,9 @@ public:
     // The busy notice while the age gate finds the player's place, then the age question.
     void ShowAgeGateWindow();
 
+    // The soft pulse of the shop's unlock animations.
+    void SharedUnlockVibrate();
+
     // The terms notice when the accepted version is older than terms_version (true when shown,
     // or when a new player is to meet the age question first).
     bool TryShowTermsAndConditionsOnStartup();
