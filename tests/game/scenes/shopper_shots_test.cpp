@@ -50,15 +50,18 @@ TEST_F(ShopperShots, SavesShoppersAtWork) {
         taken[name] = true;
         // The camera stands over this character as it stands over the player in play.
         const glm::vec3 rig = gc.main_camera_parent->position();
+        const glm::quat turn = gc.main_camera_parent->rotation();
         const glm::vec3 at = over.position();
         // As in play, then from closer.
         for (const auto& [suffix, zoom] : {std::pair{"", 1.0f}, std::pair{"_close", 0.4f}}) {
             gc.main_camera_parent->set_position(glm::vec3(at.x, 0, at.z) + zoom * gc.cam_offset);
+            gc.main_camera_parent->look_at(glm::vec3(at.x, 0, at.z));
             scene_renderer.render(s.harness->scene(), size, &target);
             renderer->read_back(&target).save_png(std::filesystem::path(dir) /
                                                   (name + suffix + ".png"));
         }
         gc.main_camera_parent->set_position(rig);
+        gc.main_camera_parent->set_rotation(turn);
     };
 
     std::map<ai_scr*, Watched> seen;
