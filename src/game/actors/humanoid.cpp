@@ -311,8 +311,8 @@ void humanoid::CreateCollectParticle(const hw::GameObject& item_obj) {
     remover->DelayedDestroy(3);
 }
 
-void humanoid::do_punch(bool animate, bool miss_sfx) {
-    if (!input_enabled || is_ramming()) return;
+bool humanoid::do_punch(bool animate, bool miss_sfx) {
+    if (!input_enabled || is_ramming()) return false;
     if (animate && anm) {
         anm->stop();
         anm->play("ability-punch");
@@ -338,6 +338,7 @@ void humanoid::do_punch(bool animate, bool miss_sfx) {
     } else if (miss_sfx && gc && gc->curr_level_status == level_status::RUNNING) {
         if (auto* a = audio()) a->PlaySfxDistance(a->clip_punch_miss, pos, 1, 1);
     }
+    return hit;
 }
 
 void humanoid::do_cart_ram() {

@@ -70,7 +70,8 @@ public:
     void attempt_collect();
     bool has_empty() const;
     void dump_on_cashier();
-    void do_punch(bool animate, bool miss_sfx);
+    // True when the punch hit someone.
+    bool do_punch(bool animate, bool miss_sfx);
     void do_cart_ram();
     void do_throw_tp();
     void hurt(float chance_drop, const hw::GameObject& puncher, bool drop_all);

@@ -222,6 +222,7 @@ void ai_scr_boss::FacePlayer() {
 hw::Routine ai_scr_boss::GrabSequence() {
     _isGrabbing = true;
     _isMovementStopped = true;
+    grabs++;
     humanoid* hm = Body();
     hw::Animation* anim = hm ? hm->anm : nullptr;
     if (anim && !boss_grab_anm.empty()) {

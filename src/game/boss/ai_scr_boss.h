@@ -37,6 +37,8 @@ public:
     glm::vec2 _currentInput{0.0f};
     bool _isGrabbing = false;
     bool _isMovementStopped = false;
+    // Grabs started this level, for the run report.
+    int grabs = 0;
 
     void start() override;
     void fixed_update() override;

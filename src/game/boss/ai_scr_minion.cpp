@@ -82,7 +82,7 @@ void ai_scr_minion::HandlePunchLogic() {
         if (!h || (h->mob_style != style::hoarder && h->mob_style != style::player)) continue;
         if (glm::distance(o->position(), game_object().position()) >= punch_reach) continue;
         if (_hm->input_enabled) punches_thrown++;
-        _hm->do_punch(false, false);
+        if (_hm->do_punch(false, false)) punches_landed++;
         return;
     }
 }

@@ -22,8 +22,9 @@ public:
     glm::vec2 _blendedInput{0.0f};
     humanoid* _hm = nullptr;
     int _punchCheckCounter = 0;
-    // Punches thrown this level, for the run report.
+    // Punches thrown this level and those that hit someone, for the run report.
     int punches_thrown = 0;
+    int punches_landed = 0;
 
     void start() override;
     void fixed_update() override;

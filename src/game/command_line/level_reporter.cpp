@@ -10,6 +10,7 @@
 #include "game/level/game_controller.h"
 #include "game/level/level_progression.h"
 #include "game/level/pc_detector.h"
+#include "game/scenes/boss_scene_parts.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::optional<std::string> LevelReportLine() {
         LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC()));
     j["store_name"] = gc->store_name;
     j["store_motto"] = gc->store_motto;
+    AddBossReport(j);
     if (const hw::FrameStats* stats = hw::FrameStats::current()) {
         const hw::FrameStats::Summary f = stats->summary();
         auto hundredths = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };

@@ -1,6 +1,7 @@
 #include "game/scenes/boss_scene_parts.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animation.h"
 #include "engine/audio/clip_loader.h"
@@ -24,7 +25,10 @@
 #include "game/boss/tornado_debris_controller.h"
 #include "game/boss/tornado_roar_sfx.h"
 #include "game/cosmetics/human_model.h"
+#include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/level_progression.h"
+#include "game/level/pc_detector.h"
 
 namespace {
 
@@ -62,6 +66,8 @@ std::shared_ptr<hw::GameObject> BigHumanoid(const char* name, const char* hair, 
     boss->set_local_scale(glm::vec3(kScale));
     Attach(*boss, "human/head/hair", hair);
     Attach(*boss, "human/head/mouth", mouth);
+    // A giant needs its hands free for grabbing: no cart.
+    if (hw::GameObject* cart = boss->find("cart")) cart->set_active(false);
     AddClips(*boss, {"boss_walk", "boss_idle", "boss_grab", "boss_devour"});
     boss->add_component<ai_scr_boss>();
     boss->get_component<humanoid>()->mob_style = humanoid::mob_style_T::big_boss;
@@ -171,6 +177,30 @@ void BuildSpeechBox(GUIController& gui) {
 }
 
 }  // namespace
+
+void AddBossReport(nlohmann::json& report) {
+    BossControl* boss = BossControl::Instance;
+    GameController* gc = GameController::Instance;
+    if (!boss || !gc || !boss->HasBoss()) return;
+    const LevelStyle style =
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
+    report["boss"] = boss->boss_data["boss_file_name"];
+    report["boss_repeat"] = style.BossRepeatNumber;
+    report["devoured"] = gc->PlayerDevoured();
+    int thrown = 0, landed = 0;
+    for (hw::GameObject* m : boss->boss_minions)
+        if (const auto* brain = m->get_component<ai_scr_minion>()) {
+            thrown += brain->punches_thrown;
+            landed += brain->punches_landed;
+        }
+    if (!boss->boss_minions.empty()) {
+        report["minion_punches"] = thrown;
+        report["minion_hits"] = landed;
+    }
+    if (boss->big_boss_instance_)
+        if (const auto* brain = boss->big_boss_instance_->get_component<ai_scr_boss>())
+            report["boss_grabs"] = brain->grabs;
+}
 
 void BuildBossControl(hw::Scene& scene, GUIController& gui, hw::GameObject& camera) {
     auto* boss = scene.create("BossControl")->add_component<BossControl>();
