@@ -36,14 +36,6 @@ std::shared_ptr<const hw::AudioClip> BossSound(const char* name) {
     return hw::LoadClip(std::string("Assets/sfx/boss/") + name);
 }
 
-// Moves the shapes of a model recipe under an attach point of a template.
-void Attach(hw::GameObject& root, const char* path, const char* recipe) {
-    hw::GameObject* at = root.find(path);
-    if (!at) return;
-    std::shared_ptr<hw::GameObject> model = hw::ModelLibrary::get(recipe)->clone();
-    while (model->child_count() > 0) model->child(0)->set_parent(at, false);
-}
-
 std::shared_ptr<hw::GameObject> CharacterCopy() {
     return std::shared_ptr<hw::GameObject>(make_character_template()->clone());
 }
@@ -57,15 +49,13 @@ void AddClips(hw::GameObject& object, std::initializer_list<const char*> clips) 
     for (const char* clip : clips) anim->add_clip(clip);
 }
 
-// A big humanoid boss: the walking character made huge, with its own hair (or crown) and
-// mouth, the boss clips, and a "victim" shopper in its hand shown once it has caught the player.
-std::shared_ptr<hw::GameObject> BigHumanoid(const char* name, const char* hair, const char* mouth) {
+// A big humanoid boss: the walking character made huge (the boss file's items dress it), with
+// the boss clips and a "victim" shopper in its hand shown once it has caught the player.
+std::shared_ptr<hw::GameObject> BigHumanoid(const char* name) {
     constexpr float kScale = 2.4f;
     std::shared_ptr<hw::GameObject> boss = CharacterCopy();
     boss->set_name(name);
     boss->set_local_scale(glm::vec3(kScale));
-    Attach(*boss, "human/head/hair", hair);
-    Attach(*boss, "human/head/mouth", mouth);
     // A giant needs its hands free for grabbing: no cart.
     if (hw::GameObject* cart = boss->find("cart")) cart->set_active(false);
     AddClips(*boss, {"boss_walk", "boss_idle", "boss_grab", "boss_devour"});
@@ -106,7 +96,7 @@ std::shared_ptr<const hw::GameObject> FartCloud() {
 }
 
 std::shared_ptr<const hw::GameObject> FartKing() {
-    std::shared_ptr<hw::GameObject> king = BigHumanoid("Fart King", "boss_crown", "boss_grin");
+    std::shared_ptr<hw::GameObject> king = BigHumanoid("Fart King");
     auto* farts = king->add_component<FartEmitter>();
     farts->prefab = FartCloud();
     farts->fart1 = BossSound("fart_1");
@@ -138,11 +128,10 @@ std::shared_ptr<const hw::GameObject> Turdnado() {
 }
 
 std::shared_ptr<const hw::GameObject> Minion(const char* name, humanoid::mob_style_T style,
-                                             float scale, const char* hair) {
+                                             float scale) {
     std::shared_ptr<hw::GameObject> minion = CharacterCopy();
     minion->set_name(name);
     minion->set_local_scale(glm::vec3(scale));
-    Attach(*minion, "human/head/hair", hair);
     minion->get_component<humanoid>()->mob_style = style;
     minion->add_component<ai_scr_minion>()->punch_nearby = true;
     return minion;
@@ -204,13 +193,11 @@ void AddBossReport(nlohmann::json& report) {
 
 void BuildBossControl(hw::Scene& scene, GUIController& gui, hw::GameObject& camera) {
     auto* boss = scene.create("BossControl")->add_component<BossControl>();
-    boss->karen_prefab = BigHumanoid("Mega Karen", "boss_karen_hair", "boss_karen_mouth");
+    boss->karen_prefab = BigHumanoid("Mega Karen");
     boss->fart_king_prefab = FartKing();
     boss->turdnado_prefab = Turdnado();
-    boss->senior_prefab =
-        Minion("senior", humanoid::mob_style_T::minion_senior, 0.95f, "minion_senior_hair");
-    boss->child_prefab =
-        Minion("child", humanoid::mob_style_T::minion_child, 0.62f, "minion_child_cap");
+    boss->senior_prefab = Minion("senior", humanoid::mob_style_T::minion_senior, 0.95f);
+    boss->child_prefab = Minion("child", humanoid::mob_style_T::minion_child, 0.62f);
     boss->turd_rain_prefab = TurdRain();
     BuildSpeechBox(gui);
     if (gui.mainCanvas) AddClips(*gui.mainCanvas, {"boss-gui-anm", "intro-gui-anm-fast"});
