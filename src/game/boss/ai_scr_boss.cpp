@@ -241,6 +241,7 @@ hw::Routine ai_scr_boss::GrabSequence() {
         player->ram_amount == 0;
     if (caught) {
         if (GameController* gc = GameController::Instance) gc->OnLevelEnded();
+        if (GUIController* gui = GUIController::Instance) gui->OnDevoured();
         player->game_object().set_active(false);
         player->devoured = true;
         _isMovementStopped = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animation.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -10,6 +12,7 @@
 #include "game/boss/boss_control.h"
 #include "game/boss/fart_emitter.h"
 #include "game/boss/rain_particle_emitter.h"
+#include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
 #include "game/level/level_scene_support.h"
 
@@ -331,6 +334,71 @@ TEST(BossLevel, DefinitionWithoutGracePeriodKeepsTheTemplates) {
     brain = boss.big_boss_instance_->get_component<ai_scr_boss>();
     EXPECT_FLOAT_EQ(brain->boss_grab_grace_period, 0.9f);
     EXPECT_EQ(brain->boss_walk_anm, "boss_idle");
+}
+
+}  // namespace
+
+namespace {
+
+// Caught by Mega Karen: the attempt ends as failed with the devoured screen, the store clock
+// stops, the camera follows the boss and the report says so.
+TEST(BossLevel, DevouredPlayerFailsTheLevel) {
+    LevelScene s(9);
+    ASSERT_TRUE(Begin(s));
+    ASSERT_TRUE(s.harness->run_until(
+        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    hw::GameObject* karen = Boss().big_boss_instance_;
+    humanoid* player = s.gc().player_humanoid;
+    // Stand the player right in front of her, in the open.
+    const glm::vec3 at = karen->position() + karen->forward() * 0.8f;
+    player->game_object().set_position(at);
+    player->input_enabled = false;
+    ASSERT_TRUE(s.harness->run_until([&] { return player->devoured; }, 3.0));
+    EXPECT_EQ(s.gc().curr_level_status, level_status::finished);
+    EXPECT_FALSE(s.gc().countdown);
+    EXPECT_FALSE(player->game_object().active_self());
+    EXPECT_TRUE(karen->find("victim")->active_self());
+    ASSERT_TRUE(s.harness->run_until([&] { return s.gui().devoured_splash->active_self(); }, 3.0));
+    s.harness->seconds(2);
+    const glm::vec3 cam = s.gc().main_camera_parent->position();
+    EXPECT_LT(
+        glm::distance(glm::vec2(cam.x, cam.z),
+                      glm::vec2(karen->position().x, karen->position().z + s.gc().cam_offset.z)),
+        1.0f);
+    const auto line = LevelReportLine();
+    ASSERT_TRUE(line);
+    const auto report = nlohmann::json::parse(*line);
+    EXPECT_EQ(report["boss"], "Mega Karen");
+    EXPECT_EQ(report["boss_repeat"], 1);
+    EXPECT_EQ(report["devoured"], true);
+    EXPECT_GE(report["boss_grabs"].get<int>(), 1);
+    EXPECT_EQ(report["result"], "failed");
+}
+
+TEST(BossLevel, ReportOfAMinionLevel) {
+    LevelScene s(6);
+    ASSERT_TRUE(Begin(s));
+    ASSERT_TRUE(s.harness->run_until(
+        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    // A shopper stood among the seniors gets punched.
+    humanoid* shopper = nullptr;
+    for (hw::GameObject* o : s.gc().ALL_HUMANS_)
+        if (auto* h = o->get_component<humanoid>();
+            h && h->mob_style == humanoid::mob_style_T::hoarder)
+            shopper = h;
+    ASSERT_TRUE(shopper);
+    hw::GameObject* senior = Boss().boss_minions.front();
+    for (int i = 0; i < 60; i++) {
+        shopper->game_object().set_position(senior->position() + senior->forward() * 0.9f);
+        s.harness->frames(1);
+    }
+    const auto report = nlohmann::json::parse(*LevelReportLine());
+    EXPECT_EQ(report["boss"], "Senior's Day");
+    EXPECT_EQ(report["devoured"], false);
+    EXPECT_GT(report["minion_punches"].get<int>(), 0);
+    EXPECT_GT(report["minion_hits"].get<int>(), 0);
+    EXPECT_LE(report["minion_hits"].get<int>(), report["minion_punches"].get<int>());
+    EXPECT_FALSE(report.contains("boss_grabs"));
 }
 
 }  // namespace
