@@ -244,6 +244,76 @@ bool charstring_fits(const Cff& c, int glyph) {
     return true;
 }
 
+// TrueType outlines as stb reads them: each glyph inside the glyph table, its points, flags
+// and coordinates inside the glyph, composite parts given as offsets (stb asserts on matched
+// points) and nested at most a few deep (stb recurses without a limit).
+struct Glyf {
+    Bytes b;
+    Table glyf, loca;
+    bool long_loca = false;
+    size_t glyphs = 0;
+
+    std::optional<Bytes> glyph(size_t g) const {
+        const size_t entry = long_loca ? 4 : 2;
+        const std::uint64_t at = loca.offset + g * entry;
+        std::uint64_t g1 = be(b, at, static_cast<int>(entry)),
+                      g2 = be(b, at + entry, static_cast<int>(entry));
+        if (!long_loca) g1 *= 2, g2 *= 2;
+        if (g1 == g2) return Bytes{};
+        if (g1 > g2 || g2 > glyf.length) return std::nullopt;
+        return b.subspan(glyf.offset + g1, g2 - g1);
+    }
+
+    bool simple_fits(Bytes d, size_t contours) const {
+        if (10 + 2 * contours + 2 > d.size()) return false;
+        size_t prev = 0;
+        for (size_t c = 0; c < contours; c++) {
+            const size_t end = be(d, 10 + 2 * c, 2);
+            if (c > 0 && end <= prev) return false;
+            prev = end;
+        }
+        const size_t points = prev + 1;
+        size_t at = 10 + 2 * contours + 2 + be(d, 10 + 2 * contours, 2);
+        std::vector<unsigned char> flags;
+        flags.reserve(points);
+        while (flags.size() < points) {
+            if (at >= d.size()) return false;
+            const unsigned char f = d[at++];
+            size_t repeat = 1;
+            if (f & 8) {
+                if (at >= d.size()) return false;
+                repeat += d[at++];
+            }
+            for (size_t r = 0; r < repeat && flags.size() < points; r++) flags.push_back(f);
+        }
+        for (unsigned char f : flags) at += (f & 2) ? 1 : (f & 16) ? 0 : 2;
+        for (unsigned char f : flags) at += (f & 4) ? 1 : (f & 32) ? 0 : 2;
+        return at <= d.size();
+    }
+
+    bool fits(size_t g, int depth) const {
+        if (g >= glyphs) return true;  // stb gives no outline for it
+        if (depth > 8) return false;
+        const std::optional<Bytes> d = glyph(g);
+        if (!d) return false;
+        if (d->empty()) return true;
+        if (d->size() < 10) return false;
+        const auto contours = static_cast<std::int16_t>(be(*d, 0, 2));
+        if (contours > 0) return simple_fits(*d, static_cast<size_t>(contours));
+        if (contours == 0) return true;
+        for (size_t at = 10;;) {
+            if (at + 4 > d->size()) return false;
+            const std::uint32_t flags = be(*d, at, 2);
+            const size_t part = be(*d, at + 2, 2);
+            if (!(flags & 2)) return false;
+            at += 4 + ((flags & 1) ? 4 : 2);
+            at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+            if (at > d->size() || !fits(part, depth + 1)) return false;
+            if (!(flags & 0x20)) return true;
+        }
+    }
+};
+
 // The character map stb picks (the last Unicode one), in a format stb reads, inside its table.
 bool cmap_fits(Bytes b, Table cmap) {
     const Bytes t = b.subspan(cmap.offset, cmap.length);
@@ -370,10 +440,20 @@ std::string font_problem(Bytes b) {
         return "has fewer glyph metrics than glyphs";
     if (cmap->length < 4 + 8 * be(b, cmap->offset + 2, 2) || !cmap_fits(b, *cmap))
         return "has a damaged character map";
+    if (const auto kern = find_table(b, "kern");
+        kern && be(b, kern->offset + 2, 2) >= 1 && be(b, kern->offset + 8, 2) == 1 &&
+        18 + 6 * std::uint64_t{be(b, kern->offset + 10, 2)} > kern->length)
+        return "has a kerning table shorter than its pairs";
     if (glyf) {
-        const size_t entry = be(b, head->offset + 50, 2) == 0 ? 2 : 4;
+        const std::uint32_t format = be(b, head->offset + 50, 2);
+        const size_t entry = format == 0 ? 2 : 4;
         if (!loca || loca->length < (glyphs + 1) * entry)
             return "has fewer glyph locations than glyphs";
+        if (format > 1) return "";  // stb reads no outline then
+        const Glyf outlines{b, *glyf, *loca, format == 1, glyphs};
+        for (size_t g = 0; g < glyphs; g++)
+            if (!outlines.fits(g, 0))
+                return "has a glyph (" + std::to_string(g) + ") reading past its outline";
         return "";
     }
     if (!cff) return "has no glyph outlines";
