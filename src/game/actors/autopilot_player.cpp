@@ -350,7 +350,7 @@ void AutopilotPlayer::Fight() {
     for (humanoid* other : shoppers_) {
         if (other->flying_in_arc || other->is_ramming()) continue;
         // Loaded shoppers lose packs to a punch; an empty one is punched only when in the way.
-        const bool in_the_way = now - still_since_ > 0.2;
+        const bool in_the_way = !path_.empty() && now - still_since_ > 0.2;
         if ((other->filled_slots() == 0 || !short_of_required) && !in_the_way) continue;
         if (glm::distance(from, other->game_object().position()) >= humanoid::punch_reach - 0.1f)
             continue;
