@@ -265,24 +265,29 @@ def sheet(cells, comment):
     return svg(128 * len(cells), 128, body, comment)
 
 
-def sheet_text(name, labels):
+def sheet_text(name, labels, cell="emoji_sheet", use="the inline sprite names of rich text"):
     lines = [f"# Sprite sheet {name}.svg at its natural size {128 * len(labels)}x128: one sprite a line,",
-             "# name x y w h in pixels; names are the inline sprite names of rich text."]
+             f"# name x y w h in pixels; names are {use}."]
     for i, label in enumerate(labels):
         lines.append(f"# {label}")
-        lines.append(f"emoji_sheet_{i} {128 * i} 0 128 128")
+        lines.append(f"{cell}_{i} {128 * i} 0 128 128")
     return "\n".join(lines) + "\n"
 
 
 # ---------------------------------------------------------------- small interface pieces
 
-def spinner():
+def spinner_dots():
     b = ""
     for i in range(8):
         a = math.radians(-90 - i * 45)
         r = 14 - i * 1.1
         b += (f'  <circle cx="{64 + 44 * math.cos(a):.1f}" cy="{64 + 44 * math.sin(a):.1f}" r="{r:.1f}" '
               f'fill="{WHITE}" stroke-width="4" {STROKE} opacity="{1 - i * 0.1:.1f}"/>\n')
+    return b
+
+
+def spinner():
+    b = spinner_dots()
     return svg(128, 128, b, "Loading spinner: eight dots, the largest at the top and the tail trailing "
                "anticlockwise behind it; the game rotates it "
                "clockwise about (64,64). 128x128.")
@@ -461,6 +466,13 @@ def main():
                                    "Inline emoji sheet \"emoji_sheet_2\": 2 cells of 128x128; see emoji_sheet_2.sheet."),
         "emoji_sheet_2.sheet": sheet_text("emoji_sheet_2", ["laughing face", "star-struck face"]),
         "spinner.svg": spinner(),
+        # The interface draws no turned sprites: the spinner turns by stepping through these.
+        "spinner_turns.svg": sheet([(f"turned {45 * i} degrees", group(f"rotate({45 * i} 64 64)", spinner_dots()))
+                                    for i in range(8)],
+                                   "The loading spinner turned clockwise in eighths: 8 cells of 128x128; "
+                                   "see spinner_turns.sheet."),
+        "spinner_turns.sheet": sheet_text("spinner_turns", [f"turned {45 * i} degrees" for i in range(8)],
+                                          "turn", "the frames the spinner steps through"),
         "lock.svg": lock(),
         "check.svg": check(),
         "star_empty.svg": star(False),

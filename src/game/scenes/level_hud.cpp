@@ -22,7 +22,6 @@
 #include "game/level/touch_controls_view.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
-#include "game/scenes/rating_window.h"
 #include "game/scenes/ui_parts.h"
 
 using namespace ui_parts;
@@ -399,7 +398,6 @@ void BuildLevelHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action
     BuildLevelOver(*canvas, gui, *tally);
     BuildDevoured(*canvas, gui);
     BuildIntroSplash(*canvas, gui);
-    BuildRatingWindow(*canvas, gui);
 }
 
 VirtualJoystick* BuildLevelStick(hw::GameObject& canvas) {

@@ -47,6 +47,7 @@
 #include "game/scenes/boss_scene_parts.h"
 #include "game/scenes/level_hud.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/rating_window.h"
 #include "game/scenes/ui_parts.h"
 #include "game/shop/shop_control.h"
 #include "game/visuals/camera_framing.h"
@@ -132,6 +133,8 @@ void BuildMainGameScene(hw::Scene& scene) {
     VirtualButton* action_buttons[4] = {};
     BuildLevelHud(scene, *gui, action_buttons);
     VirtualJoystick* stick = BuildLevelStick(*gui->mainCanvas);
+    // Over everything else of the HUD, the stick included.
+    BuildRatingWindow(*gui->mainCanvas, *gui);
     BuildCashierLine(scene);
     BuildPopupHost(scene);
     BuildBossControl(scene, *gui, *camera);

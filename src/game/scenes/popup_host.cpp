@@ -14,6 +14,7 @@
 #include "game/consent/consent_autopilot.h"
 #include "game/consent/link_opener.h"
 #include "game/consent/popup_control.h"
+#include "game/consent/spinner_turn.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/save_notice.h"
 
@@ -97,8 +98,9 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     popup->spinner =
         &hw::add_ui_child(window, "spinner", kBottom, {0, 14}, {80, 80})->game_object();
     hw::Image* dots = popup->spinner->add_component<hw::Image>();
-    dots->sprite = "spinner";
+    dots->sprite = SpinnerTurn::FrameSprite(0);
     dots->color = {1.0f, 0.62f, 0.2f, 1.0f};
+    popup->spinner->add_component<SpinnerTurn>();
     dots->raycast_target = false;
 
     const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};

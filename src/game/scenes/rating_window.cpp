@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "game/consent/rating_stars_view.h"
+#include "game/consent/spinner_turn.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 
@@ -88,7 +89,10 @@ void BuildRatingWindow(hw::GameObject& canvas, GUIController& gui) {
         view->stars.push_back(button);
     }
     gui.rating_spinner = &Child(panel, "rating_spinner", {0.5f, 0.0f}, {0, 100}, {110, 110});
-    gui.rating_spinner->add_component<hw::Image>()->sprite = "spinner";
+    hw::Image* dots = gui.rating_spinner->add_component<hw::Image>();
+    dots->sprite = SpinnerTurn::FrameSprite(0);
+    dots->color = {1.0f, 0.62f, 0.2f, 1.0f};
+    gui.rating_spinner->add_component<SpinnerTurn>();
 
     gui.rating_yes_no = &Child(panel, "rating_yes_no", {0.5f, 0.0f}, {0, 50}, {860, 100});
     const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};

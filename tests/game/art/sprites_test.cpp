@@ -89,6 +89,7 @@ const Expected kExpected[] = {
     {"emoji_sheet.svg", 384, 128},
     {"emoji_sheet_2.svg", 256, 128},
     {"spinner.svg", 128, 128},
+    {"spinner_turns.svg", 1024, 128},
     {"lock.svg", 128, 128},
     {"check.svg", 128, 128},
     {"star_empty.svg", 128, 128},
@@ -107,6 +108,8 @@ const Expected kExpected[] = {
 const std::map<std::string, std::set<std::string>> kSheetNames = {
     {"emoji_sheet", {"emoji_sheet_0", "emoji_sheet_1", "emoji_sheet_2"}},
     {"emoji_sheet_2", {"emoji_sheet_0", "emoji_sheet_1"}},
+    {"spinner_turns",
+     {"turn_0", "turn_1", "turn_2", "turn_3", "turn_4", "turn_5", "turn_6", "turn_7"}},
 };
 
 }  // namespace
