@@ -25,8 +25,16 @@ std::string Quoted(const std::string& s) {
     return q;
 }
 
-GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = "XDG_DATA_HOME=";
+// The GL driver keeps what it allocates until exit and is unloaded before the leak check runs,
+// so under the leak checker its leaks have no names to suppress them by. Windowed runs leave
+// leaks to the headless runs and the in-process tests, which go through all of the game's code.
+enum class LeakCheck { On, OffForTheGlDriver };
+
+GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
+                LeakCheck leaks = LeakCheck::On) {
+    std::string command =
+        leaks == LeakCheck::On ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    command.append("XDG_DATA_HOME=");
     command.append(Quoted((dir / "xdg").string()))
         .append(" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null")
         .append(" LP_NUM_THREADS=2 ");
@@ -62,8 +70,10 @@ TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
 TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
     TempDir dir;
     const auto shot = dir / "shot.png";
-    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "640x360", "--screenshot",
-                                    shot.string(), "--after-seconds", "3"});
+    const GameRun r = RunGame(dir,
+                              {"--level", "1", "--window-size", "640x360", "--screenshot",
+                               shot.string(), "--after-seconds", "3"},
+                              LeakCheck::OffForTheGlDriver);
     if (r.err.find("Could not open the game window") != std::string::npos)
         HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
     ASSERT_EQ(r.code, 0) << r.err;
@@ -82,8 +92,10 @@ TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
 TEST(AppBinary, ScreenshotAfterTheRunEndsFailsLoudly) {
     TempDir dir;
     const auto shot = dir / "shot.png";
-    const GameRun r = RunGame(dir, {"--level", "1", "--window-size", "320x180", "--screenshot",
-                                    shot.string(), "--after-seconds", "5", "--seconds", "0.5"});
+    const GameRun r = RunGame(dir,
+                              {"--level", "1", "--window-size", "320x180", "--screenshot",
+                               shot.string(), "--after-seconds", "5", "--seconds", "0.5"},
+                              LeakCheck::OffForTheGlDriver);
     if (r.err.find("Could not open the game window") != std::string::npos)
         HW_SKIP_UNLESS_REQUIRED("HW_REQUIRE_GL") << r.err;
     EXPECT_NE(r.code, 0);
