@@ -44,6 +44,7 @@
 #include "game/mapgen/map_control.h"
 #include "game/shop/shop_control.h"
 #include "game/visuals/color_scheme_controller.h"
+#include "game/visuals/store_graphic_generator.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void GameController::LoadPoster() {
     const std::string address =
         LevelProgression::PosterAddress(level_number, Prefs().GetString("lang"));
     if (!hw::AssetLoader::get().exists(address)) {
-        start_routine(GeneratePosterSprite());
+        GeneratePosterSprite();
         return;
     }
     lastLoadedSpriteHandle = address;
@@ -180,27 +181,23 @@ void GameController::LoadPoster() {
         address, [this](std::shared_ptr<GuiPicture> picture, const std::string& error) {
             if (!picture) {
                 hw::log::warning("Store poster did not load (" + error + "); generating one");
-                start_routine(GeneratePosterSprite());
+                GeneratePosterSprite();
                 return;
             }
             FallBackSpriteComplete(std::move(picture));
         });
 }
 
-hw::Routine GameController::GeneratePosterSprite() {
-    // Stand-in for the store graphic generator: a plain picture in the store's background
-    // colour, handed back a frame later as the generator does.
-    co_await hw::next_frame();
-    auto picture = std::make_shared<GuiPicture>();
-    picture->label = store_name + " " + store_motto;
-    picture->width = picture->height = 4;
-    glm::vec4 c(1.0f);
-    if (ColorSchemeController* colors = ColorSchemeController::Instance)
-        c = colors->curr_scheme.camera_bg_col;
-    for (int i = 0; i < 16; i++)
-        for (float channel : {c.x, c.y, c.z, c.w})
-            picture->rgba.push_back(static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-    FallBackSpriteComplete(std::move(picture));
+void GameController::GeneratePosterSprite() {
+    StoreGraphicGenerator* generator = StoreGraphicGenerator::Instance;
+    if (!generator) {
+        hw::log::error("No store graphic generator in the level scene; the store has no poster");
+        FallBackSpriteComplete(nullptr);
+        return;
+    }
+    generator->GenerateSprite(store_name, store_motto, [this](std::shared_ptr<const GuiPicture> p) {
+        FallBackSpriteComplete(std::move(p));
+    });
 }
 
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {

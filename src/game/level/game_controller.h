@@ -136,7 +136,7 @@ private:
     hw::Routine DelayedCloseRatingScreen();
     hw::Routine WaitForLevelMusic();
     bool music_reported_ = false;
-    hw::Routine GeneratePosterSprite();
+    void GeneratePosterSprite();
     void AttemptCollect();
     PlayerInputReader player_input_;
     void TransitionToScene(const std::string& scene);

@@ -53,6 +53,7 @@
 #include "game/visuals/camera_framing.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_cutaway.h"
+#include "game/visuals/store_graphic_generator.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* controller_object = scene.create("GameController");
     auto* gc = controller_object->add_component<GameController>();
     controller_object->add_component<ColorSchemeController>();
+    // Fast enough that the poster is ready within the loading spinner's first second.
+    controller_object->add_component<StoreGraphicGenerator>()->generationSpeed = 64;
     gc->main_camera_parent = rig;
     gc->main_camera_child = camera;
     gc->bg_gradient = bg;

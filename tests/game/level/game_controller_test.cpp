@@ -183,7 +183,7 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     EXPECT_TRUE(gc.ALL_HUMANS_.empty());
     EXPECT_EQ(s.gui().GUI_levelnumber->text, "Store #3");
     int frames = 0;
-    while (!GUIController::IsActive(s.gui().intro_store_splash) && frames < 10) {
+    while (!GUIController::IsActive(s.gui().intro_store_splash) && frames < 60) {
         s.harness->frames(1);
         frames++;
         if (gc.ALL_HUMANS_.empty()) continue;
@@ -191,7 +191,9 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
         EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner) ||
                     GUIController::IsActive(s.gui().intro_store_splash));
     }
-    EXPECT_EQ(frames, 3);
+    // The generated poster takes a few frames of pixel work; a second within a second.
+    EXPECT_GE(frames, 3);
+    EXPECT_LE(frames, 30);
     EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
     // Ten shoppers, the player and the level's boss, the Turd-nado.
     EXPECT_EQ(gc.ALL_HUMANS_.size(), 12u);

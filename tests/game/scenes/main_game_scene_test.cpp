@@ -74,7 +74,7 @@ TEST(MainGameScene, Level1WithAutopilotFromLoadingToTheEnd) {
     EXPECT_EQ(states, (std::vector<level_status>{level_status::not_started_yet,
                                                  level_status::RUNNING, level_status::finished}));
     ASSERT_GE(intro_shown, 0);
-    EXPECT_LT(intro_shown, 0.1);                  // three asynchronous steps, a frame each
+    EXPECT_LT(intro_shown, 0.5);  // the asynchronous steps and the poster's pixel work
     EXPECT_NEAR(begun - intro_shown, 1.0, 0.05);  // the begin button wakes after 1 s
     EXPECT_NEAR(cam_follow - begun, 6.0, 0.1);
     EXPECT_NEAR(running - begun, 7.2, 0.1);
