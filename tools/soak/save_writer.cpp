@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     hw::log::set_quiet(true);
-    if (std::string(argv[1]) == "--check" && argc == 4)
-        return Check(argv[2], std::atoi(argv[3]));
+    if (std::string(argv[1]) == "--check" && argc == 4) return Check(argv[2], std::atoi(argv[3]));
     const std::filesystem::path dir = argv[1];
     hw::PlayerPrefs prefs(dir / "prefs.txt");
     UnlockStore unlocked;

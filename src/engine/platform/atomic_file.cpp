@@ -38,8 +38,8 @@ void sync_directory(const std::filesystem::path& dir) {
 }
 
 void fail(const std::filesystem::path& path, const char* step, int err, std::string* problem) {
-    std::string why = "Could not save " + path.string() + ": " + step + " failed (" +
-                      std::strerror(err) + ")";
+    std::string why =
+        "Could not save " + path.string() + ": " + step + " failed (" + std::strerror(err) + ")";
     if (problem)
         *problem = std::move(why);
     else

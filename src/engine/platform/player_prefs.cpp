@@ -74,10 +74,11 @@ void PlayerPrefs::SetAsideDamaged(const std::filesystem::path& path, const std::
     std::error_code ec;
     for (int n = 1; n <= 1000; ++n) {
         std::filesystem::path aside = path;
-        aside += ".damaged-" + (n < 1000 ? std::to_string(n)
-                                         : std::to_string(std::chrono::system_clock::now()
-                                                              .time_since_epoch()
-                                                              .count()));
+        aside +=
+            ".damaged-" +
+            (n < 1000
+                 ? std::to_string(n)
+                 : std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
         if (std::filesystem::symlink_status(aside, ec).type() !=
             std::filesystem::file_type::not_found)
             continue;

@@ -79,8 +79,7 @@ StoreNameAndMotto StoreNames::ForLevel(int level_number,
         if (!ParseLine(Trim(lines[level_number - 1]), name, motto)) {
             hw::log::warning("'grocery store names.txt' line " + std::to_string(level_number) +
                              " is not 'Name: \"motto\"': " +
-                             hw::log::outside(lines[level_number - 1]) +
-                             "; the store has no name");
+                             hw::log::outside(lines[level_number - 1]) + "; the store has no name");
             return result;
         }
         result.store_name = to_upper(name);

@@ -48,8 +48,8 @@ glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store) {
 void CameraFraming::late_update() {
     GameController* gc = GameController::Instance;
     hw::GameObject* rig = game_object().parent();
-    hw::CameraComponent* lens =
-        gc && gc->main_camera_child ? gc->main_camera_child->get_component<hw::CameraComponent>()
+    hw::CameraComponent* lens = gc && gc->main_camera_child
+                                    ? gc->main_camera_child->get_component<hw::CameraComponent>()
                                     : nullptr;
     glm::vec3 wanted(0.0f);
     if (gc && rig && lens && !gc->cam_disabled && mapControl::Instance) {

@@ -52,8 +52,8 @@ void SceneryCutaway::late_update() {
     for (hw::GameObject* wall : map->instantiated_scenery) {
         if (wall->destroyed() || (wall->name() != "wall" && wall->name() != "wall_unit")) continue;
         const glm::vec3 p = wall->position();
-        const bool hides = std::any_of(focus.begin(), focus.end(),
-                                       [&](glm::vec3 f) { return Hides(p, f, view); });
+        const bool hides =
+            std::any_of(focus.begin(), focus.end(), [&](glm::vec3 f) { return Hides(p, f, view); });
         glm::vec3 s = wall->local_scale();
         const float wanted = hides ? kCutHeight : 1.0f;
         if (s.y == wanted) continue;

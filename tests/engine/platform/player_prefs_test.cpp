@@ -1,10 +1,9 @@
 #include "engine/platform/player_prefs.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <sys/stat.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -240,7 +239,8 @@ TEST_F(PlayerPrefsTest, ACutFileKeepsItsWholeNewerEntriesOverTheBackup) {
         EXPECT_EQ(prefs.GetInt("coins"), c.coins);
         EXPECT_EQ(prefs.GetInt("curr_level"), c.level);
         EXPECT_EQ(prefs.HasKey("name"), c.has_name);
-        EXPECT_TRUE(capture.contains(log::Level::Warning, "whole entries of the cut preference file"));
+        EXPECT_TRUE(
+            capture.contains(log::Level::Warning, "whole entries of the cut preference file"));
         EXPECT_TRUE(std::filesystem::exists(fresh / "prefs.txt.damaged-1"));  // still set aside
     }
 }
@@ -253,7 +253,8 @@ TEST_F(PlayerPrefsTest, AStoreSavedWithCrlfLineEndsReads) {
         ASSERT_TRUE(prefs.Save());
     }
     std::string crlf;
-    for (char c : TempDir::read(file())) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : TempDir::read(file()))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     TempDir::write(file(), crlf);
     log::Capture capture;
     PlayerPrefs prefs(file());
@@ -276,12 +277,15 @@ TEST_F(PlayerPrefsTest, ThingsInTheWayAreNamedAndSetAside) {
     };
     const std::vector<Case> cases = {
         {"prefs.txt", folder, "prefs.txt is a folder, not a file; set aside as"},
-        {"prefs.txt", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        {"prefs.txt",
+         [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "prefs.txt is a pipe, not a file; set aside as"},
-        {"prefs.txt", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        {"prefs.txt",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "prefs.txt is a device, not a file; set aside as"},
         {"prefs.txt.tmp", folder, "prefs.txt.tmp is a folder, not a file, in the way of saving"},
-        {"prefs.txt.bak.tmp", folder, "prefs.txt.bak.tmp is a folder, not a file, in the way of saving"},
+        {"prefs.txt.bak.tmp", folder,
+         "prefs.txt.bak.tmp is a folder, not a file, in the way of saving"},
         {"prefs.txt.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
          "Removed an unfinished preference save"},
         {"prefs.txt.bak.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
@@ -331,7 +335,8 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderWarnsOnceAndRaisesOneNotice) {
 
 TEST_F(PlayerPrefsTest, DamagedFilesAreNeverOverwrittenWhenTheNumberedNamesRunOut) {
     save_three_generations(file());
-    for (int n = 1; n < 1000; n++) TempDir::write(dir / ("prefs.txt.damaged-" + std::to_string(n)), "old");
+    for (int n = 1; n < 1000; n++)
+        TempDir::write(dir / ("prefs.txt.damaged-" + std::to_string(n)), "old");
     TempDir::write(file(), "damaged, and the only copy of what it is");
     log::Capture capture;
     PlayerPrefs prefs(file());

@@ -136,11 +136,10 @@ TEST_F(HumanoidMotion, TheRamLastsAsLongAsItsClip) {
 }
 
 TEST_F(HumanoidMotion, TheTemplateHasItsNamedPartsAndClips) {
-    for (const char* path :
-         {character_parts::body, character_parts::head, character_parts::hair,
-          character_parts::eyes, character_parts::mouth, character_parts::hand_1,
-          character_parts::hand_2, character_parts::emote, character_parts::cart,
-          character_parts::punch_detector})
+    for (const char* path : {character_parts::body, character_parts::head, character_parts::hair,
+                             character_parts::eyes, character_parts::mouth, character_parts::hand_1,
+                             character_parts::hand_2, character_parts::emote, character_parts::cart,
+                             character_parts::punch_detector})
         EXPECT_NE(character->find(path), nullptr) << path;
     auto* anm = character->get_component<hw::Animation>();
     ASSERT_NE(anm, nullptr);

@@ -97,9 +97,9 @@ TEST(StoreNames, ForLevel) {
         EXPECT_EQ(r.store_name, c.name) << c.level;
         EXPECT_EQ(r.store_motto, c.motto) << c.level;
         // A damaged line of the file is named in the log; the store goes without a name.
-        EXPECT_EQ(capture.count("'grocery store names.txt' line " + std::to_string(c.level) +
-                                " is not"),
-                  c.level == 3 || c.level == 4 ? 1u : 0u)
+        EXPECT_EQ(
+            capture.count("'grocery store names.txt' line " + std::to_string(c.level) + " is not"),
+            c.level == 3 || c.level == 4 ? 1u : 0u)
             << c.level;
     }
 }

@@ -11,11 +11,13 @@ TEST(MapFileInTheLevel, UnknownObjectsAndAnOriginOutsideTheStoreAreLogged) {
     TempDir root;
     for (const auto& entry : std::filesystem::directory_iterator(real))
         if (entry.path().filename() != "Resources")
-            std::filesystem::create_directory_symlink(entry.path(), root.path() / entry.path().filename());
+            std::filesystem::create_directory_symlink(entry.path(),
+                                                      root.path() / entry.path().filename());
     std::filesystem::create_directory(root.path() / "Resources");
     for (const auto& entry : std::filesystem::directory_iterator(real / "Resources"))
         if (entry.path().filename() != "Level1.txt")
-            std::filesystem::create_symlink(entry.path(), root.path() / "Resources" / entry.path().filename());
+            std::filesystem::create_symlink(entry.path(),
+                                            root.path() / "Resources" / entry.path().filename());
     std::string map = TempDir::read(real / "Resources" / "Level1.txt");
     map.replace(map.find("PlayerOrigin=9 2"), 16, "PlayerOrigin=99 2");
     map += "[Cells]\n20 20 -3 0\n21 20 40 0\n22 20 2147483647 0\n";
@@ -26,8 +28,8 @@ TEST(MapFileInTheLevel, UnknownObjectsAndAnOriginOutsideTheStoreAreLogged) {
     level_test::LevelScene s(1, false, true);
     ASSERT_TRUE(s.loaded);
     ASSERT_TRUE(s.UntilIntro());
-    EXPECT_TRUE(log.contains(hw::log::Level::Warning,
-                             "LoadMap: PlayerOrigin (99,2) is outside the store"));
+    EXPECT_TRUE(
+        log.contains(hw::log::Level::Warning, "LoadMap: PlayerOrigin (99,2) is outside the store"));
     EXPECT_TRUE(log.contains(hw::log::Level::Warning,
                              "Store map: 3 cell(s) name an object index no object has (first "));
     hw::set_assets_root({});
