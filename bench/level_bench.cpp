@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/headless/harness.h"
+#include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/ui_system.h"
@@ -21,37 +20,11 @@
 
 namespace {
 
-void Write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-// The game's assets with every sound and song a short tone: the level's own set-up, without
-// the sound synthesis of the audio backend.
-std::filesystem::path QuickSoundAssets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hw-bench-XXXXXX").string();
-    const std::filesystem::path root = mkdtemp(pattern.data());
-    const std::filesystem::path real = hw::assets_root();
-    for (const auto& entry : std::filesystem::directory_iterator(real)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "Sounds" && name != "Music")
-            std::filesystem::create_directory_symlink(entry.path(), root / name);
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(real / "Sounds"))
-        Write(root / "Sounds" / entry.path().filename(), "layer sine\n freq 440\n length 0.05\n");
-    for (const auto& entry : std::filesystem::directory_iterator(real / "Music"))
-        Write(root / "Music" / entry.path().filename(),
-              "tempo 240\ninstrument i\n layer square\npattern p\n i C4\norder p\n");
-    return root;
-}
-
-// Back to the real assets after a benchmark on QuickSoundAssets.
-void ForgetQuickSoundAssets(const std::filesystem::path& root) {
+// Back to a fresh start after a benchmark.
+void ForgetLevel() {
     ResetLevelStatics();
     LaunchOptions::Reset();
     hw::log::set_quiet(false);
-    hw::set_assets_root({});
-    std::filesystem::remove_all(root);
 }
 
 void SetUpLevels(benchmark::State& state) {
@@ -86,11 +59,8 @@ void SetUpLevels(benchmark::State& state) {
 // poster, map, scenery, rolls, characters, music load), cycling through levels 1 to 30, with
 // tone-sized sounds. Goal: 5 ms or less.
 static void BM_LevelSetUp(benchmark::State& state) {
-    const std::filesystem::path root = QuickSoundAssets();
-    hw::set_assets_root(root);
+    hw::QuickSoundAssets sounds;
     SetUpLevels(state);
-    hw::set_assets_root({});
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LevelSetUp)->Unit(benchmark::kMillisecond);
 
@@ -119,8 +89,7 @@ void OpenLevel(hw::Harness& harness, int level) {
 // (paths, punches, fly-offs, stuns), the player's autopilot, rolls in flight and on the floor,
 // the camera and the cashier check. Goal: 50 us or less.
 static void BM_LevelPhysicsStep(benchmark::State& state) {
-    const std::filesystem::path root = QuickSoundAssets();
-    hw::set_assets_root(root);
+    hw::QuickSoundAssets sounds;
     hw::log::set_quiet(true);
     {
         hw::Harness harness;
@@ -131,15 +100,14 @@ static void BM_LevelPhysicsStep(benchmark::State& state) {
         harness.seconds(20);
         for (auto _ : state) harness.scene().fixed_update();
     }
-    ForgetQuickSoundAssets(root);
+    ForgetLevel();
 }
 BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // A whole level headless with the autopilot playing, from loading to the store closing (about
 // 82 s of game time). Goal: 100 ms or less.
 static void BM_HeadlessFullLevel(benchmark::State& state) {
-    const std::filesystem::path root = QuickSoundAssets();
-    hw::set_assets_root(root);
+    hw::QuickSoundAssets sounds;
     hw::log::set_quiet(true);
     for (auto _ : state) {
         hw::Harness harness;
@@ -151,7 +119,7 @@ static void BM_HeadlessFullLevel(benchmark::State& state) {
             },
             120);
     }
-    ForgetQuickSoundAssets(root);
+    ForgetLevel();
 }
 BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,8 +128,7 @@ BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_LevelFrame(benchmark::State& state) {
     auto window = OpenBenchWindow(state);
     if (!window) return;
-    const std::filesystem::path root = QuickSoundAssets();
-    hw::set_assets_root(root);
+    hw::QuickSoundAssets sounds;
     hw::log::set_quiet(true);
     {
         hw::Harness harness;
@@ -173,6 +140,6 @@ static void BM_LevelFrame(benchmark::State& state) {
         harness.seconds(3);
         TimeFrames(state, harness, *window);
     }
-    ForgetQuickSoundAssets(root);
+    ForgetLevel();
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -30,7 +30,7 @@ std::string Quoted(const std::string& s) {
 // leaks to the headless runs and the in-process tests, which go through all of the game's code.
 enum class LeakCheck { On, OffForTheGlDriver };
 
-GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
+GameRun RunGame(const hw::TempDir& dir, const std::vector<std::string>& args,
                 LeakCheck leaks = LeakCheck::On) {
     std::string command =
         leaks == LeakCheck::On ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
@@ -45,13 +45,13 @@ GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
     const int status = std::system(command.c_str());
     GameRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = TempDir::read(dir / "out.txt");
-    r.err = TempDir::read(dir / "err.txt");
+    r.out = hw::TempDir::read(dir / "out.txt");
+    r.err = hw::TempDir::read(dir / "err.txt");
     return r;
 }
 
 TEST(AppBinary, HelpListsTheOptions) {
-    TempDir dir;
+    hw::TempDir dir;
     const GameRun r = RunGame(dir, {"--help"});
     EXPECT_EQ(r.code, 0) << r.err;
     for (const char* option : {"--level", "--screenshot", "--after-seconds", "--headless"})
@@ -59,7 +59,7 @@ TEST(AppBinary, HelpListsTheOptions) {
 }
 
 TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
-    TempDir dir;
+    hw::TempDir dir;
     const GameRun r = RunGame(dir, {"--headless", "--seconds", "1", "--data-dir", dir.path()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "hoardwick.log"));
@@ -68,7 +68,7 @@ TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
 
 // The windowed loop, the renderer and the shaders, as a player starts them.
 TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
-    TempDir dir;
+    hw::TempDir dir;
     const auto shot = dir / "shot.png";
     const GameRun r = RunGame(dir,
                               {"--level", "1", "--window-size", "640x360", "--screenshot",
@@ -90,7 +90,7 @@ TEST(AppBinary, ScreenshotOfTheFirstLevelShowsAStore) {
 }
 
 TEST(AppBinary, ScreenshotAfterTheRunEndsFailsLoudly) {
-    TempDir dir;
+    hw::TempDir dir;
     const auto shot = dir / "shot.png";
     const GameRun r = RunGame(dir,
                               {"--level", "1", "--window-size", "320x180", "--screenshot",

@@ -68,7 +68,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndSayWhy) {
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
     };
-    TempDir data;
+    hw::TempDir data;
     for (const Case& c : cases) {
         const GameRun r = RunGame(c.args, data.path());
         EXPECT_EQ(r.code, 2) << c.args[0] << " " << r.out;
@@ -79,7 +79,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndSayWhy) {
 }
 
 TEST(CommandLine, EdgeValuesThatAreFineRun) {
-    TempDir data;
+    hw::TempDir data;
     const GameRun version = RunGame({"--version"}, data.path());
     EXPECT_EQ(version.code, 0);
     // The version names the build: its number, commit and build type.

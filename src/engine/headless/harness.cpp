@@ -1,7 +1,5 @@
 #include "engine/headless/harness.h"
 
-#include <stdlib.h>
-
 #include "engine/anim/clip_library.h"
 #include "engine/audio/audio.h"
 #include "engine/engine_hooks.h"
@@ -30,22 +28,11 @@ void Harness::reset_process_state() {
     Audio::reset();
 }
 
-namespace {
-
-std::filesystem::path make_temp_dir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "hoardwick-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path();
-    return pattern;
-}
-
-}  // namespace
-
 Harness::Harness(std::filesystem::path data_dir, double frame_time)
     : frame_time_(frame_time), data_dir_(std::move(data_dir)) {
     if (data_dir_.empty()) {
-        data_dir_ = make_temp_dir();
-        owns_data_dir_ = true;
+        own_data_dir_ = std::make_unique<TempDir>();
+        data_dir_ = own_data_dir_->path();
     }
     reset_process_state();
     set_data_dir(data_dir_);
@@ -78,10 +65,6 @@ std::optional<std::string> Harness::text_of(std::string_view object_name) const 
 Harness::~Harness() {
     reset_process_state();
     set_data_dir({});
-    if (owns_data_dir_) {
-        std::error_code ec;
-        std::filesystem::remove_all(data_dir_, ec);
-    }
 }
 
 bool Harness::load(const std::string& scene_name) {

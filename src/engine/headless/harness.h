@@ -1,11 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/temp_dir.h"
 
 namespace hw {
 
@@ -60,7 +62,7 @@ public:
 private:
     double frame_time_;
     std::filesystem::path data_dir_;
-    bool owns_data_dir_ = false;
+    std::unique_ptr<TempDir> own_data_dir_;
     log::Capture logs_;
 };
 

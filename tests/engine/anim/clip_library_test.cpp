@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
 
 using namespace hw;
 
@@ -18,17 +19,15 @@ protected:
     void TearDown() override {
         ClipLibrary::reset();
         set_assets_root({});
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     // A private assets folder holding one clip file.
     void use_folder_with(const std::string& name, const std::string& text) {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hw_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = temp_.path() / "assets";
         std::filesystem::create_directories(dir_ / "Animations");
         std::ofstream(dir_ / "Animations" / (name + ".clip"), std::ios::binary) << text;
         set_assets_root(dir_);
     }
+    TempDir temp_;
     std::filesystem::path dir_;
 };
 

@@ -24,8 +24,8 @@ constexpr const char* kSong = "Assets/Music/tune - One.mp3";
 class AudioService : public ::testing::Test {
 protected:
     AudioService() {
-        TempDir::write(root_ / "Sounds/beep.sfx", "layer sine\n freq 880\n length 0.1\n");
-        TempDir::write(
+        hw::TempDir::write(root_ / "Sounds/beep.sfx", "layer sine\n freq 880\n length 0.1\n");
+        hw::TempDir::write(
             root_ / "Music/tune - One.song",
             "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
         set_assets_root(root_.path());
@@ -46,7 +46,7 @@ protected:
         return out;
     }
 
-    TempDir root_;
+    hw::TempDir root_;
     Harness harness_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/audio/clip_loader.h"
 #include "engine/core/log.h"
+#include "engine/platform/temp_dir.h"
 
 namespace hw {
 namespace {
@@ -21,14 +22,7 @@ std::shared_ptr<const AudioClip> ramp(int length) {
 
 class ClipDiskCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("hw_clip_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = temp_.path() / "cache"; }
 
     // The clip for a recipe, counting the syntheses it needed.
     std::shared_ptr<const AudioClip> get(const ClipDiskCache& cache, std::string_view recipe,
@@ -39,6 +33,7 @@ protected:
         });
     }
 
+    TempDir temp_;
     fs::path dir_;
     int makes_ = 0;
 };

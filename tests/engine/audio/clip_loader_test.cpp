@@ -8,6 +8,7 @@
 #include "engine/audio/ogg_decoder.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
 
 namespace hw {
 namespace {
@@ -25,10 +26,7 @@ void write(const fs::path& file, std::string_view text) {
 class ClipLoader : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("hw_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = dir_.path() / "assets";
         write(root_ / "Sounds/beep.sfx", "layer sine\n freq 880\n length 0.1\n");
         write(root_ / "Music/tune - One (v2).song",
               "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
@@ -40,8 +38,8 @@ protected:
     void TearDown() override {
         set_assets_root({});
         clear_clip_cache();
-        fs::remove_all(root_);
     }
+    TempDir dir_;
     fs::path root_;
 };
 

@@ -36,7 +36,7 @@ TEST(Log, ControlBytesAreEscapedAndLongLinesCut) {
 }
 
 TEST(Log, TheFileIsRotatedAtItsSizeKeepingOneOldFile) {
-    TempDir dir;
+    hw::TempDir dir;
     const auto file = dir.path() / "hoardwick.log";
     hw::log::set_quiet(true);
     hw::log::set_file(file);
@@ -50,18 +50,18 @@ TEST(Log, TheFileIsRotatedAtItsSizeKeepingOneOldFile) {
     EXPECT_LE(std::filesystem::file_size(file), hw::log::kMaxFileBytes);
     EXPECT_LE(std::filesystem::file_size(old), hw::log::kMaxFileBytes + 2000);
     // The newest lines are in the current file, the ones before them in the old one.
-    EXPECT_NE(TempDir::read(file).find("2499" + line), std::string::npos);
-    EXPECT_NE(TempDir::read(file).rfind("0" + line, 0), 0u);
-    EXPECT_NE(TempDir::read(old).rfind("0" + line, 0), 0u);  // the oldest are gone
+    EXPECT_NE(hw::TempDir::read(file).find("2499" + line), std::string::npos);
+    EXPECT_NE(hw::TempDir::read(file).rfind("0" + line, 0), 0u);
+    EXPECT_NE(hw::TempDir::read(old).rfind("0" + line, 0), 0u);  // the oldest are gone
 
     // A full file from an earlier run is set aside when the log opens.
-    TempDir::write(file, std::string(hw::log::kMaxFileBytes, 'o'));
+    hw::TempDir::write(file, std::string(hw::log::kMaxFileBytes, 'o'));
     hw::log::set_quiet(true);
     hw::log::set_file(file);
     hw::log::info("fresh");
     hw::log::set_file({});
     hw::log::set_quiet(false);
-    EXPECT_EQ(TempDir::read(file), "fresh\n");
+    EXPECT_EQ(hw::TempDir::read(file), "fresh\n");
     EXPECT_EQ(std::filesystem::file_size(old), hw::log::kMaxFileBytes);
 }
 

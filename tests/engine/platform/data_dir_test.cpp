@@ -10,7 +10,7 @@ namespace hw {
 namespace {
 
 TEST(DataDir, AChosenFolderIsCreated) {
-    TempDir dir;
+    hw::TempDir dir;
     set_data_dir(dir / "a/b");
     EXPECT_EQ(data_dir(), dir / "a/b");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b"));
@@ -18,7 +18,7 @@ TEST(DataDir, AChosenFolderIsCreated) {
 }
 
 TEST(DataDir, TheDefaultIsTheSystemPreferencePath) {
-    TempDir dir;
+    hw::TempDir dir;
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);

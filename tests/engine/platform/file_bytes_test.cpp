@@ -16,9 +16,9 @@
 namespace {
 
 TEST(FileBytes, RefusesEverythingButARegularFileOfAtMostTheCap) {
-    TempDir dir;
-    TempDir::write(dir.path() / "small.txt", "hello");
-    TempDir::write(dir.path() / "big.txt", std::string(2000, 'x'));
+    hw::TempDir dir;
+    hw::TempDir::write(dir.path() / "small.txt", "hello");
+    hw::TempDir::write(dir.path() / "big.txt", std::string(2000, 'x'));
     std::filesystem::create_directory(dir.path() / "folder");
     ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.path() / "zero");
@@ -41,7 +41,7 @@ TEST(FileBytes, RefusesEverythingButARegularFileOfAtMostTheCap) {
 
 // A folder where an asset file should be: one log line saying so, and the reader's fallback.
 TEST(FileBytes, EveryAssetReaderRefusesAFolderWithOneLineAndFallsBack) {
-    TempDir dir;
+    hw::TempDir dir;
     for (const char* name : {"thing.model", "picture.png", "picture.svg", "sound.sfx", "song.song",
                              "Animations/wave.clip"})
         std::filesystem::create_directories(dir.path() / name);
@@ -81,7 +81,7 @@ TEST(FileBytes, EveryAssetReaderRefusesAFolderWithOneLineAndFallsBack) {
 }
 
 TEST(FileBytes, PicturesAndSoundsAreSizedBeforeAnythingIsAllocated) {
-    TempDir dir;
+    hw::TempDir dir;
     struct Case {
         const char* svg;
         const char* problem;
@@ -99,22 +99,22 @@ TEST(FileBytes, PicturesAndSoundsAreSizedBeforeAnythingIsAllocated) {
                 "declares no size in pixels"},
             Case{"not an svg at all", "declares no size in pixels"},
         }) {
-        TempDir::write(dir.path() / "big.svg", c.svg);
+        hw::TempDir::write(dir.path() / "big.svg", c.svg);
         hw::log::Capture log;
         EXPECT_FALSE(hw::load_picture(dir.path() / "big.svg", 2.0f)) << c.svg;
         EXPECT_TRUE(log.contains(c.problem)) << c.svg;
         EXPECT_EQ(log.lines().size(), 1u) << c.svg;
     }
-    TempDir::write(dir.path() / "fine.svg",
-                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
-                   R"(<rect width="64" height="32" fill="#f00"/></svg>)");
+    hw::TempDir::write(dir.path() / "fine.svg",
+                       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
+                       R"(<rect width="64" height="32" fill="#f00"/></svg>)");
     const auto fine = hw::load_picture(dir.path() / "fine.svg", 2.0f);
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->width, 128);
     EXPECT_EQ(fine->height, 64);
 
     // A recipe asking for a billion seconds makes the longest sound there is, and says so.
-    TempDir::write(dir.path() / "long.sfx", "layer sine\n freq 440\n length 1e9\n");
+    hw::TempDir::write(dir.path() / "long.sfx", "layer sine\n freq 440\n length 1e9\n");
     hw::log::Capture log;
     const auto clip = hw::load_clip_file(dir.path() / "long.sfx", "long");
     ASSERT_NE(clip, nullptr);

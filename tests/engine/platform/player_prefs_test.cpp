@@ -26,7 +26,7 @@ protected:
         return std::filesystem::exists(dir.path() / (std::string("prefs.txt") + suffix));
     }
 
-    TempDir dir;
+    hw::TempDir dir;
 };
 
 TEST_F(PlayerPrefsTest, EveryTypeRoundTripsThroughTheFile) {
@@ -116,7 +116,7 @@ TEST_F(PlayerPrefsTest, AStrayHalfWrittenTempFileIsIgnored) {
         prefs.SetString("name", "Ann");
         ASSERT_TRUE(prefs.Save());
     }
-    TempDir::write(dir / "prefs.txt.tmp", "hoardwick-prefs 1\ns name Bo");
+    hw::TempDir::write(dir / "prefs.txt.tmp", "hoardwick-prefs 1\ns name Bo");
     PlayerPrefs prefs(file());
     EXPECT_EQ(prefs.GetString("name"), "Ann");
     prefs.SetString("name", "Cy");
@@ -147,10 +147,10 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
     };
     for (const auto& [name, damage] : damages) {
         SCOPED_TRACE(name);
-        TempDir fresh;
+        hw::TempDir fresh;
         const std::filesystem::path f = fresh / "prefs.txt";
         save_three_generations(f);
-        TempDir::write(f, damage(TempDir::read(f)));
+        hw::TempDir::write(f, damage(hw::TempDir::read(f)));
 
         log::Capture capture;
         PlayerPrefs prefs(f);
@@ -170,9 +170,9 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
 
 TEST_F(PlayerPrefsTest, TheReportNamesTheKeysThatWereLost) {
     save_three_generations(file());
-    std::string text = TempDir::read(file());
+    std::string text = hw::TempDir::read(file());
     text[text.find("Dee")] = 'B';  // the checksum no longer matches; every line still reads
-    TempDir::write(file(), text);
+    hw::TempDir::write(file(), text);
     log::Capture capture;
     PlayerPrefs prefs(file());
     EXPECT_TRUE(capture.contains(log::Level::Warning, "Dropped 2 preference(s)"));
@@ -189,9 +189,9 @@ TEST_F(PlayerPrefsTest, ADamagedFileWithoutBackupStartsEmpty) {
     }
     ASSERT_FALSE(exists(".bak"));
     for (int n = 1; n <= 2; ++n) {
-        std::string text = TempDir::read(file());
+        std::string text = hw::TempDir::read(file());
         text[text.find("curr_level 9") + 11] = '8';
-        TempDir::write(file(), text);
+        hw::TempDir::write(file(), text);
         log::Capture capture;
         PlayerPrefs prefs(file());
         EXPECT_TRUE(prefs.entries().empty());
@@ -218,7 +218,7 @@ TEST_F(PlayerPrefsTest, ACutFileKeepsItsWholeNewerEntriesOverTheBackup) {
         prefs.SetString("name", "Dee");
         ASSERT_TRUE(prefs.Save());
     }
-    const std::string whole = TempDir::read(file());
+    const std::string whole = hw::TempDir::read(file());
     struct Case {
         const char* name;
         size_t keep;  // bytes of the newest file left
@@ -230,10 +230,10 @@ TEST_F(PlayerPrefsTest, ACutFileKeepsItsWholeNewerEntriesOverTheBackup) {
                           Case{"cut inside the last entry", whole.find("s name") + 8, 7, 12, false},
                           Case{"cut inside the level", level_line + 14, 7, 11, false}}) {
         SCOPED_TRACE(c.name);
-        TempDir fresh;
+        hw::TempDir fresh;
         const std::filesystem::path f = fresh / "prefs.txt";
         std::filesystem::copy_file(dir / "prefs.txt.bak", fresh / "prefs.txt.bak");
-        TempDir::write(f, whole.substr(0, c.keep));
+        hw::TempDir::write(f, whole.substr(0, c.keep));
         log::Capture capture;
         PlayerPrefs prefs(f);
         EXPECT_EQ(prefs.GetInt("coins"), c.coins);
@@ -253,9 +253,9 @@ TEST_F(PlayerPrefsTest, AStoreSavedWithCrlfLineEndsReads) {
         ASSERT_TRUE(prefs.Save());
     }
     std::string crlf;
-    for (char c : TempDir::read(file()))
+    for (char c : hw::TempDir::read(file()))
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    TempDir::write(file(), crlf);
+    hw::TempDir::write(file(), crlf);
     log::Capture capture;
     PlayerPrefs prefs(file());
     EXPECT_EQ(prefs.GetInt("curr_level"), 4);
@@ -273,7 +273,7 @@ TEST_F(PlayerPrefsTest, ThingsInTheWayAreNamedAndSetAside) {
     };
     const auto folder = [](const std::filesystem::path& p) {
         std::filesystem::create_directories(p / "inside");
-        TempDir::write(p / "inside" / "x", "x");
+        hw::TempDir::write(p / "inside" / "x", "x");
     };
     const std::vector<Case> cases = {
         {"prefs.txt", folder, "prefs.txt is a folder, not a file; set aside as"},
@@ -286,14 +286,15 @@ TEST_F(PlayerPrefsTest, ThingsInTheWayAreNamedAndSetAside) {
         {"prefs.txt.tmp", folder, "prefs.txt.tmp is a folder, not a file, in the way of saving"},
         {"prefs.txt.bak.tmp", folder,
          "prefs.txt.bak.tmp is a folder, not a file, in the way of saving"},
-        {"prefs.txt.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
+        {"prefs.txt.tmp", [](const std::filesystem::path& p) { hw::TempDir::write(p, "i half"); },
          "Removed an unfinished preference save"},
-        {"prefs.txt.bak.tmp", [](const std::filesystem::path& p) { TempDir::write(p, "i half"); },
+        {"prefs.txt.bak.tmp",
+         [](const std::filesystem::path& p) { hw::TempDir::write(p, "i half"); },
          "Removed an unfinished preference save"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.logged);
-        TempDir fresh;
+        hw::TempDir fresh;
         const std::filesystem::path f = fresh / "prefs.txt";
         c.make(fresh / c.name);
         log::Capture capture;
@@ -311,12 +312,12 @@ TEST_F(PlayerPrefsTest, ThingsInTheWayAreNamedAndSetAside) {
 // When the data folder cannot be written, the first failed save says so once in the log and
 // raises one notice for the screen; later saves stay quiet until one works again.
 TEST_F(PlayerPrefsTest, AnUnwritableFolderWarnsOnceAndRaisesOneNotice) {
-    TempDir fresh;
+    hw::TempDir fresh;
     const std::filesystem::path locked = fresh / "locked";
     std::filesystem::create_directories(locked);
     // Running as root ignores permissions: a file where the folder should be blocks writes too.
     const std::filesystem::path f = locked / "sub" / "prefs.txt";
-    TempDir::write(locked / "sub", "a file, not a folder");
+    hw::TempDir::write(locked / "sub", "a file, not a folder");
     log::Capture capture;
     PlayerPrefs prefs(f);
     prefs.SetInt("curr_level", 2);
@@ -336,22 +337,22 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderWarnsOnceAndRaisesOneNotice) {
 TEST_F(PlayerPrefsTest, DamagedFilesAreNeverOverwrittenWhenTheNumberedNamesRunOut) {
     save_three_generations(file());
     for (int n = 1; n < 1000; n++)
-        TempDir::write(dir / ("prefs.txt.damaged-" + std::to_string(n)), "old");
-    TempDir::write(file(), "damaged, and the only copy of what it is");
+        hw::TempDir::write(dir / ("prefs.txt.damaged-" + std::to_string(n)), "old");
+    hw::TempDir::write(file(), "damaged, and the only copy of what it is");
     log::Capture capture;
     PlayerPrefs prefs(file());
     ASSERT_TRUE(prefs.Save());
     size_t kept = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        if (TempDir::read(e.path()) == "damaged, and the only copy of what it is") kept++;
+        if (hw::TempDir::read(e.path()) == "damaged, and the only copy of what it is") kept++;
     EXPECT_EQ(kept, 1u);
     EXPECT_TRUE(capture.contains("set aside as"));
 }
 
 TEST_F(PlayerPrefsTest, ADamagedBackupIsSetAsideToo) {
     save_three_generations(file());
-    TempDir::write(file(), "junk");
-    TempDir::write(dir / "prefs.txt.bak", "more junk");
+    hw::TempDir::write(file(), "junk");
+    hw::TempDir::write(dir / "prefs.txt.bak", "more junk");
     log::Capture capture;
     PlayerPrefs prefs(file());
     EXPECT_TRUE(prefs.entries().empty());

@@ -14,12 +14,12 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override { set_assets_root(dir.path()); }
     void TearDown() override { set_assets_root({}); }
-    TempDir dir;
+    hw::TempDir dir;
 };
 
 TEST_F(ResourcesTest, LoadsTextResourcesByName) {
-    TempDir::write(dir / "Resources/Translations/french_shop.txt", "Bonjour\r\nÉpicerie\n");
-    TempDir::write(dir / "Resources/Bosses/Fart King.txt", "hp=3");
+    hw::TempDir::write(dir / "Resources/Translations/french_shop.txt", "Bonjour\r\nÉpicerie\n");
+    hw::TempDir::write(dir / "Resources/Bosses/Fart King.txt", "hp=3");
     EXPECT_EQ(Resources::Load("Translations/french_shop"), "Bonjour\r\nÉpicerie\n");
     EXPECT_EQ(Resources::Load("Bosses/Fart King"), "hp=3");
     EXPECT_EQ(Resources::Load("Bosses/Nobody"), std::nullopt);
@@ -27,7 +27,7 @@ TEST_F(ResourcesTest, LoadsTextResourcesByName) {
 }
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsAreRefused) {
-    TempDir::write(dir / "Resources/x.txt", "x");
+    hw::TempDir::write(dir / "Resources/x.txt", "x");
     const std::vector<std::pair<std::string, const char*>> cases = {
         {"", "empty"},
         {"../Resources/x", ".."},

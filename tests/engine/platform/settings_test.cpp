@@ -59,8 +59,8 @@ TEST_F(SettingsResourceTest, TheShippedSettingsAreComplete) {
 }
 
 TEST_F(SettingsResourceTest, MissingOrBadSettingsWarnWithoutTheirValues) {
-    TempDir dir;
-    TempDir::write(dir / "Resources/settings.txt", "service_key=S3CRET\ncount=seven\n");
+    hw::TempDir dir;
+    hw::TempDir::write(dir / "Resources/settings.txt", "service_key=S3CRET\ncount=seven\n");
     set_assets_root(dir.path());
     Settings::Reset();
     log::Capture capture;
@@ -74,7 +74,7 @@ TEST_F(SettingsResourceTest, MissingOrBadSettingsWarnWithoutTheirValues) {
     EXPECT_FALSE(capture.contains("seven"));
 
     // The table is read once; Reset reads it again.
-    TempDir::write(dir / "Resources/settings.txt", "count=8\n");
+    hw::TempDir::write(dir / "Resources/settings.txt", "count=8\n");
     EXPECT_EQ(Settings::GetInt("count"), std::nullopt);
     Settings::Reset();
     EXPECT_EQ(Settings::GetInt("count"), 8);

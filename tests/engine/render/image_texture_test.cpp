@@ -3,19 +3,20 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
 
 TEST(Bitmap, PngRoundTripAndDamagedFiles) {
     hw::Bitmap img(3, 2, {10, 20, 30, 255});
     img.set_pixel(2, 1, {200, 100, 50, 128});
-    const auto path = std::filesystem::temp_directory_path() / "hw_image_test.png";
+    const hw::TempDir dir;
+    const auto path = dir / "image.png";
     ASSERT_TRUE(img.save_png(path));
     const auto back = hw::Bitmap::load_png(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->rgba, img.rgba);
-    std::filesystem::remove(path);
 
     hw::log::Capture capture;
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};

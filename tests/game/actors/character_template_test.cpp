@@ -50,8 +50,8 @@ TEST_F(CharacterTemplateTest, TheTemplateDrawsItsHeadAndHandsAndTheClipsMoveItsP
 // A character model without the cart still gives every part the characters look up, and says
 // what was missing.
 TEST_F(CharacterTemplateTest, ADamagedModelGetsEmptyStandInsForItsMissingParts) {
-    TempDir root;
-    TempDir::write(
+    hw::TempDir root;
+    hw::TempDir::write(
         root.path() / "Models" / "character.model",
         "node \"human\" {\n    node \"head\" at 0 1 0 {\n        sphere radius 0.3\n    }\n}\n");
     hw::set_assets_root(root.path());

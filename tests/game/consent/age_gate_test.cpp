@@ -170,7 +170,7 @@ TEST(AgeGate, ServiceAnswersGiveThePlacesAgeOrTheStrictest) {
             EXPECT_EQ(line.text.find(kKey), std::string::npos) << line.text;
         EXPECT_EQ(run.harness.text_of("body")->find(kKey), std::string::npos);
         Prefs().Save();
-        EXPECT_EQ(TempDir::read(Prefs().file()).find(kKey), std::string::npos);
+        EXPECT_EQ(hw::TempDir::read(Prefs().file()).find(kKey), std::string::npos);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(AgeGate, TheQuestionReturnsUntilAnsweredAndTheServiceIsAskedOnce) {
         return Json(R"({"status":"success","countryCode":"XX","region":"RR"})");
     });
     ConsentAssets assets(server.url("/"), kTable);
-    TempDir data;
+    hw::TempDir data;
     {
         ConsentRun first(data.path());
         ASSERT_TRUE(first.UntilAsked());

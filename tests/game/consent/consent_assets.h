@@ -21,12 +21,12 @@ public:
             if (entry.path().filename() != "Resources")
                 std::filesystem::create_directory_symlink(entry.path(),
                                                           root_.path() / entry.path().filename());
-        TempDir::write(root_ / "Resources/settings.txt",
-                       "geolocation_service_url = " + service_url +
-                           "\ngeolocation_access_key = " + kKey +
-                           "\nprivacy_policy_url = https://hoardwick.example/privacy"
-                           "\ndebug_tap_count = 7\n");
-        if (table) TempDir::write(root_ / "Resources/age_info.txt", table);
+        hw::TempDir::write(root_ / "Resources/settings.txt",
+                           "geolocation_service_url = " + service_url +
+                               "\ngeolocation_access_key = " + kKey +
+                               "\nprivacy_policy_url = https://hoardwick.example/privacy"
+                               "\ndebug_tap_count = 7\n");
+        if (table) hw::TempDir::write(root_ / "Resources/age_info.txt", table);
         hw::set_assets_root(root_.path());
         hw::Settings::Reset();
     }
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    TempDir root_;
+    hw::TempDir root_;
 };
 
 }  // namespace consent_test

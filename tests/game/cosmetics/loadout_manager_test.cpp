@@ -26,7 +26,7 @@ protected:
         hw::set_data_dir({});
         hw::Random::Reset();
     }
-    TempDir dir_;
+    hw::TempDir dir_;
 };
 
 constexpr const char* kFile =

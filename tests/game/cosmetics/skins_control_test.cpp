@@ -35,7 +35,7 @@ protected:
     }
     std::filesystem::path file() const { return dir_ / "unlocked_items.txt"; }
 
-    TempDir dir_;
+    hw::TempDir dir_;
 };
 
 TEST_F(Catalogue, RarityRanksAndWeights) {
@@ -60,11 +60,11 @@ TEST_F(Catalogue, RarityRanksAndWeights) {
 }
 
 TEST_F(Catalogue, UnlocksRoundTripWithTheirTimes) {
-    TempDir::write(file(),
-                   "hat-cowboy|2|638000000000000000\n"
-                   "cart-ol reliable|0\n"
-                   "  body-karen|007|5  \n"
-                   "\n");
+    hw::TempDir::write(file(),
+                       "hat-cowboy|2|638000000000000000\n"
+                       "cart-ol reliable|0\n"
+                       "  body-karen|007|5  \n"
+                       "\n");
     Start("");
     EXPECT_TRUE(SkinsControl::IsUnlocked("hat-cowboy", 2));
     EXPECT_EQ(SkinsControl::GetUnlockTime("hat-cowboy", 2), 638000000000000000);
@@ -78,7 +78,7 @@ TEST_F(Catalogue, UnlocksRoundTripWithTheirTimes) {
     const int64_t t = SkinsControl::GetUnlockTime("eyes-laser", 1);
     EXPECT_GE(t, before);
     EXPECT_LE(t, UnlockStore::NowTicks());
-    EXPECT_EQ(TempDir::read(file()),
+    EXPECT_EQ(hw::TempDir::read(file()),
               "hat-cowboy|2|638000000000000000\ncart-ol reliable|0\nbody-karen|7|5\n"
               "eyes-laser|1|" +
                   std::to_string(t) + "\n");
@@ -102,7 +102,7 @@ TEST_F(Catalogue, ADamagedFileIsSetAsideAndNothingOwnedIsLost) {
     SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 0);
     SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 1);  // hat-army|0 becomes the backup
     ASSERT_TRUE(std::filesystem::exists(UnlockStore::BackupPath(file())));
-    TempDir::write(file(), "hat-army|1|77\nhat-army|one\n\x01garbage\nhair-afro|3|notatime\n");
+    hw::TempDir::write(file(), "hat-army|1|77\nhat-army|one\n\x01garbage\nhair-afro|3|notatime\n");
 
     hw::log::Capture logs;
     Start("");
@@ -115,7 +115,7 @@ TEST_F(Catalogue, ADamagedFileIsSetAsideAndNothingOwnedIsLost) {
     EXPECT_TRUE(SkinsControl::IsUnlocked("hat-army", 0));  // from the backup
     // The recovered store is written back cleanly.
     UnlockStore check;
-    EXPECT_EQ(check.Parse(TempDir::read(file())), 0u);
+    EXPECT_EQ(check.Parse(hw::TempDir::read(file())), 0u);
     EXPECT_EQ(check.size(), 3u);
 }
 

@@ -36,12 +36,12 @@ class LevelAudio : public ::testing::Test {
 protected:
     LevelAudio() {
         for (auto track : AudioControl::songs)
-            TempDir::write(root_ / ("Music/" + std::string(track) + ".song"), kTinySong);
+            hw::TempDir::write(root_ / ("Music/" + std::string(track) + ".song"), kTinySong);
         for (auto track : MenuMusicPlayer::intro_songs_)
-            TempDir::write(root_ / ("Music/" + std::string(track) + ".song"), kTinySong);
+            hw::TempDir::write(root_ / ("Music/" + std::string(track) + ".song"), kTinySong);
         for (int i = 1; i <= 4; i++)
-            TempDir::write(root_ / ("sfx/boss/roar_" + std::to_string(i) + ".sfx"),
-                           "layer sine\n freq 300\n length 0.4\n");
+            hw::TempDir::write(root_ / ("sfx/boss/roar_" + std::to_string(i) + ".sfx"),
+                               "layer sine\n freq 300\n length 0.4\n");
         hw::set_assets_root(root_.path());
         hw::clear_clip_cache();
         GameController::ResetStatics();
@@ -79,7 +79,7 @@ protected:
     }
     static hw::PlayerPrefs& prefs() { return hw::PlayerPrefs::Instance(); }
 
-    TempDir root_;
+    hw::TempDir root_;
     hw::Harness harness_;
     std::optional<glm::vec3> player_ = glm::vec3(0, 0, 0);
     bool running_ = true;

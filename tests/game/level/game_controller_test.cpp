@@ -245,7 +245,7 @@ TEST(GameControllerStart, LevelNumberFromThePreferenceOrTheDeveloperLevel) {
         EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("curr_level"), 1);
     }
     ResetLevelStatics();
-    level_test::QuickSoundAssets sounds;
+    hw::QuickSoundAssets sounds;
     hw::Harness h;
     RegisterGameScenes();
     DevControl::dev_test_level = 9;

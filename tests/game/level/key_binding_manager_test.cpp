@@ -29,7 +29,7 @@ constexpr Default kDefaults[] = {{"forward", "W"}, {"left", "A"},       {"back",
                                  {"throw", "P"},   {"collect", "Space"}};
 
 TEST(KeyBindingManager, FirstStartStoresTheDefaultsAndTheList) {
-    TempDir dir;
+    hw::TempDir dir;
     {
         hw::Harness h(dir.path());
         KeyBindingManager* km = LoadBindingsScene(h);
@@ -45,7 +45,7 @@ TEST(KeyBindingManager, FirstStartStoresTheDefaultsAndTheList) {
 }
 
 TEST(KeyBindingManager, RebindingSurvivesARestart) {
-    TempDir dir;
+    hw::TempDir dir;
     {
         hw::Harness h(dir.path());
         KeyBindingManager* km = LoadBindingsScene(h);

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "engine/headless/harness.h"
+#include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
-#include "engine/platform/temp_dir.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actors/autopilot_player.h"
@@ -20,36 +20,11 @@
 
 namespace level_test {
 
-// The game's assets with every sound and song swapped for a short tone, so that a level scene
-// loads in milliseconds (the scene test keeps the real sounds).
-class QuickSoundAssets {
-public:
-    QuickSoundAssets() {
-        const std::filesystem::path real = hw::assets_root();
-        for (const auto& entry : std::filesystem::directory_iterator(real)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "Sounds" || name == "Music") continue;
-            std::filesystem::create_directory_symlink(entry.path(), root_ / name);
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(real / "Sounds"))
-            TempDir::write(root_ / "Sounds" / entry.path().filename(),
-                           "layer sine\n freq 440\n length 0.05\n");
-        for (const auto& entry : std::filesystem::directory_iterator(real / "Music"))
-            TempDir::write(root_ / "Music" / entry.path().filename(),
-                           "tempo 240\ninstrument i\n layer square\npattern p\n i C4\norder p\n");
-        hw::set_assets_root(root_.path());
-    }
-    ~QuickSoundAssets() { hw::set_assets_root({}); }
-
-private:
-    TempDir root_;
-};
-
 // A fresh process with the level scene of `level` loaded as a normal run.
 class LevelScene {
 public:
     explicit LevelScene(int level, bool autopilot = false, bool real_sounds = false) {
-        if (!real_sounds) quick_sounds = std::make_unique<QuickSoundAssets>();
+        if (!real_sounds) quick_sounds = std::make_unique<hw::QuickSoundAssets>();
         ResetLevelStatics();
         LaunchOptions::Reset();
         LaunchOptions::Current().autopilot = autopilot;
@@ -102,7 +77,7 @@ public:
             8.0);
     }
 
-    std::unique_ptr<QuickSoundAssets> quick_sounds;
+    std::unique_ptr<hw::QuickSoundAssets> quick_sounds;
     std::unique_ptr<hw::Harness> harness;
     bool loaded = false;
 };

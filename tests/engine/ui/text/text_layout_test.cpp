@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/ui/text/font_library.h"
 
 namespace {
@@ -377,7 +378,8 @@ TEST(TextFonts, MissingOrUnreadableFontsAreLoggedOnceAndFallBack) {
     log::Capture capture;
     // A folder holding only Open Sans Regular, and a folder in place of Lobster: every family
     // draws with Open Sans.
-    const auto dir = std::filesystem::temp_directory_path() / "hw_text_fonts_test";
+    const hw::TempDir temp;
+    const std::filesystem::path dir = temp.path();
     std::filesystem::create_directories(dir / "Lobster-Regular.otf");
     std::filesystem::copy_file(HW_SOURCE_ASSETS "/Fonts/OpenSans-Regular.ttf",
                                dir / "OpenSans-Regular.ttf",
@@ -395,7 +397,6 @@ TEST(TextFonts, MissingOrUnreadableFontsAreLoggedOnceAndFallBack) {
         GlyphAtlas atlas;
         EXPECT_EQ(layout_text("Hi", partial.family("Lobster"), {}, atlas).glyphs.size(), 2u);
     }
-    std::filesystem::remove_all(dir);
     // No fonts at all: text still lays out (with room for it) and draws nothing.
     FontLibrary none("/nonexistent");
     GlyphAtlas atlas;
