@@ -27,7 +27,7 @@ protected:
         std::ofstream(dir_ / "Animations" / (name + ".clip"), std::ios::binary) << text;
         set_assets_root(dir_);
     }
-    TempDir temp_;
+    hw::TempDir temp_;
     std::filesystem::path dir_;
 };
 

@@ -33,7 +33,7 @@ protected:
         });
     }
 
-    TempDir temp_;
+    hw::TempDir temp_;
     fs::path dir_;
     int makes_ = 0;
 };

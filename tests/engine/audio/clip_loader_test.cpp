@@ -39,7 +39,7 @@ protected:
         set_assets_root({});
         clear_clip_cache();
     }
-    TempDir dir_;
+    hw::TempDir dir_;
     fs::path root_;
 };
 

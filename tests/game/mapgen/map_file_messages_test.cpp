@@ -6,9 +6,9 @@
 // Level 1 comes from a map file. Damaged in the ways a hand edit damages it, the level still
 // loads, and the log says what was left out.
 TEST(MapFileInTheLevel, UnknownObjectsAndAnOriginOutsideTheStoreAreLogged) {
-    level_test::QuickSoundAssets sounds;
+    hw::QuickSoundAssets sounds;
     const std::filesystem::path real = hw::assets_root();
-    TempDir root;
+    hw::TempDir root;
     for (const auto& entry : std::filesystem::directory_iterator(real))
         if (entry.path().filename() != "Resources")
             std::filesystem::create_directory_symlink(entry.path(),
@@ -18,10 +18,10 @@ TEST(MapFileInTheLevel, UnknownObjectsAndAnOriginOutsideTheStoreAreLogged) {
         if (entry.path().filename() != "Level1.txt")
             std::filesystem::create_symlink(entry.path(),
                                             root.path() / "Resources" / entry.path().filename());
-    std::string map = TempDir::read(real / "Resources" / "Level1.txt");
+    std::string map = hw::TempDir::read(real / "Resources" / "Level1.txt");
     map.replace(map.find("PlayerOrigin=9 2"), 16, "PlayerOrigin=99 2");
     map += "[Cells]\n20 20 -3 0\n21 20 40 0\n22 20 2147483647 0\n";
-    TempDir::write(root.path() / "Resources" / "Level1.txt", map);
+    hw::TempDir::write(root.path() / "Resources" / "Level1.txt", map);
     hw::set_assets_root(root.path());
 
     hw::log::Capture log;
