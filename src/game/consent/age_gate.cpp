@@ -124,12 +124,14 @@ hw::Routine AgeGate::GetLocationData() {
         request = std::make_unique<hw::WebRequest>(
             std::move(*url), std::chrono::milliseconds(static_cast<int>(kTimeoutSeconds * 1000)),
             kMaxAnswerBytes, false);
-    while (request && !request->done()) {
+    // Checked once a frame from the next one on: an answer never lands in the frame that asked.
+    while (request) {
+        co_await hw::next_frame();
+        if (request->done()) break;
         if (hw::Time::time() - started > kTimeoutSeconds) {
             hw::log::warning("Request timed out after 4 seconds.");
             break;
         }
-        co_await hw::next_frame();
     }
     if (request && request->done()) {
         try {

@@ -61,7 +61,7 @@ public:
     bool UntilAsked(double limit = 6.0) {
         return harness.run_until(
             [&] {
-                std::this_thread::sleep_for(3ms);
+                std::this_thread::sleep_for(5ms);
                 if (AgeGate::Instance->requesting()) busy_frames++;
                 return AgeGate::Instance->asking();
             },
