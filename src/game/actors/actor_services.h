@@ -7,9 +7,9 @@ class MeshRenderer;
 }  // namespace hw
 class humanoid;
 
-// The HUD, look and boss services the characters call. Each forwards to the
-// game-wide service that owns it; until that service is in the game, the call does nothing (or
-// gives the neutral answer), so the call sites already stand where they belong.
+// The HUD, look and boss services the characters call, so that the characters include none of
+// their owners (GUIController, mapControl, DevControl, the boss brain). Each forwards to its
+// owner; when the scene has none, the call does nothing (or gives the neutral answer).
 namespace actor_services {
 
 // HUD: the cart-full sign (which also starts the cashier guide line), the banked-rolls label

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text/text_case.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/ai_scr_utils.h"
@@ -146,13 +147,7 @@ void GameController::LoadStoreName() {
     const StoreNameAndMotto names = StoreNames::ForLevel(
         level_number, text,
         [](std::string_view s) { return TranslationControl::TranslateMainGame(s); },
-        [](std::string_view s) {
-            // ASCII only until the localisation brings its script-aware upper-casing.
-            std::string out(s);
-            for (char& c : out)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            return out;
-        });
+        [](std::string_view s) { return hw::to_upper_utf8(s); });
     store_name = names.store_name;
     store_motto = names.store_motto;
 }

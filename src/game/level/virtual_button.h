@@ -9,13 +9,8 @@
 // One on-screen action button. A tap is kept until the level controller reads it (each tap is
 // reported once, and two taps between two reads are one press); the button shows a short pressed
 // look whenever its action runs, whether it came from a tap or from a key.
-//
-// UI glue (until the button sits on real canvas widgets, what they show is kept in plain fields):
-// - when the scene object starts, subscribe OnButtonClicked to the platform button's click;
-// - set `spr_gui_button_pressed` / `spr_gui_button_released` from GameController's sprites;
-// - after VirtualPush, SetKeyBinding and every frame while `delayed_release` runs (or simply
-//   every frame), copy `bg_sprite` onto the background image, `icon_position` and `icon_size`
-//   onto the icon's rectangle, and `keybinding_text` / `keybinding_visible` onto the key label.
+// TouchControlsView shows the fields below on the button's canvas widgets and forwards the
+// widget's clicks to OnButtonClicked.
 class VirtualButton : public hw::ComponentOf<VirtualButton> {
 public:
     std::string spr_gui_button_pressed;
