@@ -5,7 +5,7 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/frames_in_flight.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/headless/harness.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/render/fullscreen_toggle.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 #include "support/required_check.h"
 
 namespace {

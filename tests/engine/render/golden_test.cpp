@@ -1,6 +1,6 @@
 #include "engine/render/render_target.h"
-#include "gl_fixture.h"
-#include "golden_image.h"
+#include "support/gl_fixture.h"
+#include "support/golden_image.h"
 #include "test_scene.h"
 
 using GoldenImageTest = GlTest;

@@ -1,5 +1,5 @@
 #include "engine/render/render_target.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 #include "test_scene.h"
 
 using InstancingTest = GlTest;

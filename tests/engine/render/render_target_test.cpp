@@ -7,7 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 #include "support/required_check.h"
 
 namespace {

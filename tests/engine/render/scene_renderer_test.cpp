@@ -13,7 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "engine/ui/ui_system.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 
 using SceneRendererTest = GlTest;
 

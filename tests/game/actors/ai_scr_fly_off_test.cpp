@@ -1,10 +1,10 @@
 #include <cmath>
 #include <string>
 
-#include "actor_test_scene.h"
 #include "engine/anim/animation.h"
 #include "game/actors/ai_scr.h"
 #include "game/actors/ai_scr_utils.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

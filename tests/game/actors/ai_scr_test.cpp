@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "actor_test_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/platform/random.h"
 #include "game/actors/ai_scr_utils.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

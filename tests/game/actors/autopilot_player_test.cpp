@@ -1,7 +1,7 @@
 #include "game/actors/autopilot_player.h"
 
-#include "actor_test_scene.h"
 #include "engine/anim/animation.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

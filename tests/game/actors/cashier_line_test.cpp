@@ -6,8 +6,8 @@
 
 #include "engine/render/effect_renderers.h"
 #include "game/actors/humanoid.h"
-#include "game/level/level_scene_support.h"
 #include "game/mapgen/store_map.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

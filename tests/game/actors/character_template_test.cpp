@@ -1,6 +1,5 @@
 #include "game/actors/character_template.h"
 
-#include "actor_test_scene.h"
 #include "engine/anim/clip_library.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
@@ -9,6 +8,7 @@
 #include "engine/render/model_template.h"
 #include "game/actors/actor_services.h"
 #include "game/actors/red_flasher.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "actor_test_scene.h"
 #include "engine/platform/player_prefs.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "actor_test_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -7,6 +6,7 @@
 #include "game/actors/red_flasher.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/vibration_manager.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "actor_test_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/core/time.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

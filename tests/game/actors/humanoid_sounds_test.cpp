@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "actor_test_scene.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source_component.h"
 #include "game/frontend/audio_control.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "actor_test_scene.h"
 #include "game/actors/red_flasher.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

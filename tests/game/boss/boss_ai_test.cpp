@@ -2,10 +2,10 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/scene.h"
-#include "game/actors/actor_test_scene.h"
 #include "game/boss/ai_scr_boss.h"
 #include "game/boss/ai_scr_minion.h"
 #include "game/boss/boss_control.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <set>
 
 #include "engine/core/scene.h"
-#include "game/actors/actor_test_scene.h"
 #include "game/boss/fart_emitter.h"
 #include "game/boss/rain_particle_emitter.h"
 #include "game/boss/tornado_debris_controller.h"
 #include "game/boss/tornado_roar_sfx.h"
+#include "support/actor_test_scene.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/boss/rain_particle_emitter.h"
 #include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 namespace {
 

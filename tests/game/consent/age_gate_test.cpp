@@ -18,9 +18,9 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/button.h"
-#include "game/consent/consent_assets.h"
 #include "game/consent/popup_control.h"
 #include "game/scenes/popup_host.h"
+#include "support/consent_assets.h"
 
 namespace {
 

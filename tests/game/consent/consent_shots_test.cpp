@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "../../engine/render/gl_fixture.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
@@ -14,8 +13,9 @@
 #include "game/consent/age_gate.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
-#include "game/level/level_scene_support.h"
 #include "game/level/virtual_joystick.h"
+#include "support/gl_fixture.h"
+#include "support/level_scene.h"
 
 using ConsentShots = GlTest;
 

@@ -8,7 +8,7 @@
 #include "engine/platform/open_url.h"
 #include "engine/platform/random.h"
 #include "engine/ui/button.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 namespace {
 

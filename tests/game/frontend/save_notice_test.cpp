@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/ui/text.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 // Saving failing for good (the data folder cannot be written) during a level: one warning in the
 // log, the banner once on screen, and nothing more however often the game saves.

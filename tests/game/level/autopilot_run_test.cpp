@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/engine.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

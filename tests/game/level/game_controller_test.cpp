@@ -18,7 +18,7 @@
 #include "game/level/level_progression.h"
 #include "game/level/store_clock_text.h"
 #include "game/visuals/color_scheme_loader.h"
-#include "level_scene_support.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/consent/popup_control.h"
 #include "game/level/anm_commands.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

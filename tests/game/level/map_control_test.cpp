@@ -10,7 +10,7 @@
 #include "game/mapgen/map_saver_loader.h"
 #include "game/mapgen/mapgen_test_support.h"
 #include "game/visuals/scenery_coloring.h"
-#include "level_scene_support.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 // Level 1 comes from a map file. Damaged in the ways a hand edit damages it, the level still
 // loads, and the log says what was left out.

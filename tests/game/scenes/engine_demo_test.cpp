@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "../../engine/render/gl_fixture.h"
-#include "../../engine/render/golden_image.h"
 #include "engine/audio/audio.h"
 #include "engine/headless/harness.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
+#include "support/gl_fixture.h"
+#include "support/golden_image.h"
 
 using EngineDemoTest = GlTest;
 

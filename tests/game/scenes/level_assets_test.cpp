@@ -7,7 +7,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tree.h"
 #include "game/frontend/audio_control.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

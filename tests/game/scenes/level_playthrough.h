@@ -8,8 +8,8 @@
 #include "engine/ui/button.h"
 #include "game/actors/red_flasher.h"
 #include "game/actors/thrown_tp.h"
-#include "game/level/level_scene_support.h"
 #include "game/scenes/player_driver.h"
+#include "support/level_scene.h"
 
 namespace level_test {
 

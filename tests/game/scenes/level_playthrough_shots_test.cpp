@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../../engine/render/gl_fixture.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/actor_services.h"
 #include "game/scenes/level_playthrough.h"
+#include "support/gl_fixture.h"
 
 using LevelPlaythroughShots = GlTest;
 

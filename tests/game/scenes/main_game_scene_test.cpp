@@ -10,8 +10,8 @@
 #include "game/actors/humanoid.h"
 #include "game/command_line/level_reporter.h"
 #include "game/frontend/audio_control.h"
-#include "game/level/level_scene_support.h"
 #include "game/level/store_clock_text.h"
+#include "support/level_scene.h"
 
 using level_test::LevelScene;
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "../../engine/render/gl_fixture.h"
 #include "engine/anim/animation.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
@@ -13,7 +12,8 @@
 #include "game/actors/ai_scr.h"
 #include "game/actors/ai_scr_utils.h"
 #include "game/actors/humanoid.h"
-#include "game/level/level_scene_support.h"
+#include "support/gl_fixture.h"
+#include "support/level_scene.h"
 
 using ShopperShots = GlTest;
 
