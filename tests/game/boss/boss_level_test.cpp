@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/scene.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/ui/button.h"
 #include "engine/ui/utf8_edit.h"
 #include "game/actors/humanoid.h"
@@ -188,16 +189,76 @@ TEST(BossLevel, FocusBigBossPanHidesSceneryAndTypesTheSpeech) {
 }
 
 TEST(BossLevel, TitleAndSpeechInThePlayersLanguage) {
-    hw::PlayerPrefs::Instance().SetString("lang", "spanish");
-    {
-        LevelScene s(15);
-        hw::PlayerPrefs::Instance().SetString("lang", "spanish");
+    struct Case {
+        int level;
+        const char* lang;
+        const char* title;
+        const char* speech_key;
+    };
+    const Case cases[] = {{15, "spanish", "EL REY DEL PEDO", "Intro Text spanish"},
+                          {3, "vietnamese", "LỐC XOÁY PHÂN", "Intro Text vietnamese"},
+                          {21, "french", "JOURNÉE DES SENIORS 2", "Intro Text french"},
+                          {9, "english", "MEGA KAREN", "Intro Text"},
+                          {9, "", "MEGA KAREN", "Intro Text"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        LevelScene s(c.level);
+        hw::PlayerPrefs::Instance().SetString("lang", c.lang);
         ASSERT_TRUE(Begin(s));
-        ASSERT_TRUE(s.harness->run_until(
-            [&] { return TextOf(s.gui().intro_time_text) == "EL REY DEL PEDO"; }, 8.0));
-        EXPECT_EQ(Boss().LocalisedValue("Intro Text"), Boss().boss_data["Intro Text spanish"]);
+        ASSERT_TRUE(
+            s.harness->run_until([&] { return TextOf(s.gui().intro_time_text) == c.title; }, 8.0))
+            << TextOf(s.gui().intro_time_text);
+        hw::GameObject* box = s.gui().boss_intro_text_parent;
+        ASSERT_TRUE(s.harness->run_until([&] { return box->active_self(); }, 8.0));
+        s.harness->frames(60);
+        EXPECT_EQ(TextOf(box->find_descendant("text_boss_speech")->get_component<hw::Text>()),
+                  Boss().boss_data[c.speech_key]);
     }
     hw::PlayerPrefs::Instance().SetString("lang", "");
+}
+
+// A boss level whose boss file is missing or names no style plays as an ordinary store.
+TEST(BossLevel, BadBossFileLeavesAnOrdinaryStore) {
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "Boss file not found: Resources/Bosses/Turd-nado.txt"},
+        {"no style", "just words\nBoss Style: Tornado\n", "Invalid line in boss file: just words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The game's assets, with the boss folder replaced.
+        hw::TempDir root;
+        const std::filesystem::path real = hw::assets_root();
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != "Resources")
+                std::filesystem::create_directory_symlink(entry.path(),
+                                                          root / entry.path().filename().string());
+        std::filesystem::create_directory(root / "Resources");
+        for (const auto& entry : std::filesystem::directory_iterator(real / "Resources"))
+            if (entry.path().filename() != "Bosses")
+                std::filesystem::create_symlink(
+                    entry.path(), root / "Resources" / entry.path().filename().string());
+        if (c.file) {
+            std::filesystem::create_directory(root / "Resources/Bosses");
+            hw::TempDir::write(root / "Resources/Bosses/Turd-nado.txt", c.file);
+        }
+        hw::set_assets_root(root.path());
+        {
+            // The level scene's own asset root is built on this one.
+            hw::log::Capture logs;
+            LevelScene s(3);
+            ASSERT_TRUE(Begin(s));
+            EXPECT_TRUE(logs.contains(c.logged));
+            EXPECT_FALSE(Boss().HasBoss());
+            EXPECT_TRUE(s.harness->run_until(
+                [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 12.0));
+        }
+        hw::set_assets_root({});
+    }
 }
 
 TEST(BossLevel, RumbleStyles) {
