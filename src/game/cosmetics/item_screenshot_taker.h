@@ -71,7 +71,7 @@ private:
     bool isProcessingQueue = false;
 };
 
-// Builds the staging area (cameras framed per category, parents, a light of its own is not
-// added: the scene's light shines on it) far from everything else under `root`, and the
-// ItemScreenshotTaker on it.
+// Builds the staging area under `root`, far below everything else: one camera framed for each
+// category and its staging parent, with the ItemScreenshotTaker on it. The scene's own light
+// lights the items; the scene's other cameras should leave out the "ItemScreenshot" layer.
 ItemScreenshotTaker* BuildItemScreenshotStage(hw::GameObject& root);

@@ -73,7 +73,9 @@ public:
 
     // ---- Metadata (this scene's cache) ----
     // The metadata of the item a model or metadata address names; the routine ends once
-    // loaded_skin_data holds its entry.
+    // loaded_skin_data holds its entry. Await it from a named variable
+    // (`hw::Routine load = LoadSkinMetaData(a); co_await load;`): GCC 12 mishandles
+    // temporaries that have destructors inside co_await.
     hw::Routine LoadSkinMetaData(std::string full_path);
     // Parses in the current language (the preference "lang").
     static SkinMeta ParseSkinMetadata(std::string_view contents);
