@@ -74,14 +74,16 @@ size_t UnlockStore::Parse(std::string_view text) {
         if (line.empty()) continue;
         const std::vector<std::string_view> fields = cosmetics_text::Split(line, '|');
         const std::optional<int32_t> variant =
-            fields.size() >= 2 ? cosmetics_text::ParseInt32(fields[1]) : std::nullopt;
+            fields.size() >= 2 ? cosmetics_text::ParseInt32(cosmetics_text::Trim(fields[1]))
+                               : std::nullopt;
         if (!variant) {
             bad++;
             continue;
         }
         int64_t time = 0;
         if (fields.size() >= 3) {
-            if (std::optional<int64_t> t = cosmetics_text::ParseInt64(fields[2])) {
+            if (std::optional<int64_t> t =
+                    cosmetics_text::ParseInt64(cosmetics_text::Trim(fields[2]))) {
                 time = *t;
             } else {
                 bad++;

@@ -64,6 +64,7 @@ TEST_F(Catalogue, UnlocksRoundTripWithTheirTimes) {
                        "hat-cowboy|2|638000000000000000\n"
                        "cart-ol reliable|0\n"
                        "  body-karen|007|5  \n"
+                       "hair-afro| 3 | 9\n"
                        "\n");
     Start("");
     EXPECT_TRUE(SkinsControl::IsUnlocked("hat-cowboy", 2));
@@ -71,6 +72,7 @@ TEST_F(Catalogue, UnlocksRoundTripWithTheirTimes) {
     EXPECT_TRUE(SkinsControl::IsUnlocked("cart-ol reliable", 0));
     EXPECT_EQ(SkinsControl::GetUnlockTime("cart-ol reliable", 0), 0);
     EXPECT_TRUE(SkinsControl::IsUnlocked("body-karen", 7));
+    EXPECT_EQ(SkinsControl::GetUnlockTime("hair-afro", 3), 9) << "numbers may have blanks around";
     EXPECT_FALSE(SkinsControl::IsUnlocked("hat-cowboy", 1));
 
     const int64_t before = UnlockStore::NowTicks();
@@ -79,7 +81,7 @@ TEST_F(Catalogue, UnlocksRoundTripWithTheirTimes) {
     EXPECT_GE(t, before);
     EXPECT_LE(t, UnlockStore::NowTicks());
     EXPECT_EQ(hw::TempDir::read(file()),
-              "hat-cowboy|2|638000000000000000\ncart-ol reliable|0\nbody-karen|7|5\n"
+              "hat-cowboy|2|638000000000000000\ncart-ol reliable|0\nbody-karen|7|5\nhair-afro|3|9\n"
               "eyes-laser|1|" +
                   std::to_string(t) + "\n");
 
