@@ -82,16 +82,36 @@ void ItemScreenshotTaker::RequestScreenshot(const std::string& prefabName,
         r.has_receiver = true;
         r.receiver = receiver->life();
     }
+    Enqueue(std::move(r));
+}
+
+void ItemScreenshotTaker::RequestCharacterScreenshot(const CharacterLoadout& outfit,
+                                                     Callback onScreenshotReady,
+                                                     hw::GameObject* receiver) {
+    ScreenshotRequest r;
+    r.prefabName = outfit.IntroAnimation;
+    r.prefix = "Emotes";
+    r.variant = outfit.IntroVariant;
+    r.callback = std::move(onScreenshotReady);
+    if (receiver) {
+        r.has_receiver = true;
+        r.receiver = receiver->life();
+    }
+    r.outfit = outfit;
+    Enqueue(std::move(r));
+}
+
+void ItemScreenshotTaker::Enqueue(ScreenshotRequest r) {
     const std::pair<const char*, std::pair<hw::GameObject*, hw::GameObject*>> stages[] = {
         {"Hair", {cam_hair_, hair_parent_}},     {"Eyes", {cam_eyes, eyes_parent}},
         {"Mouths", {cam_mouth, mouth_parent}},   {"Bodies", {cam_torso_, torso_parent_}},
         {"Emotes", {cam_emote_, emote_parent_}}, {"Carts", {cam_cart, cart_parent}}};
     for (const auto& [folder, stage] : stages)
-        if (prefix == folder) std::tie(r.cam, r.set_parent) = stage;
+        if (r.prefix == folder) std::tie(r.cam, r.set_parent) = stage;
     if (!r.cam || !r.set_parent) {
         hw::log::warning("[ItemScreenshotTaker] No camera for the folder \"" +
-                         hw::log::sanitize(prefix) + "\"; the picture of " +
-                         hw::log::sanitize(prefabName) + " is not made.");
+                         hw::log::sanitize(r.prefix) + "\"; the picture of " +
+                         hw::log::sanitize(r.prefabName) + " is not made.");
         return;
     }
     requestQueue.push_back(std::move(r));
@@ -126,13 +146,27 @@ hw::Routine ItemScreenshotTaker::CoTakeScreenshot(ScreenshotRequest request) {
         for (const char* placeholder : {"body/body-dylan", "head/hairhatmodel/hair-dylan",
                                         "head/mouth/mouth-dylan", "head/eyes/eyes-dylan"})
             SetActive(copy->find(placeholder), false);
-        const std::tuple<const char*, const char*, const char*, const char*> parts[] = {
-            {"eyes", "eyes_variant", "Eyes", "head/eyes"},
-            {"mouth", "mouth_variant", "Mouths", "head/mouth"},
-            {"body", "body_variant", "Bodies", "body"},
-            {"hair", "hair_variant", "Hair", "head/hairhatmodel"}};
-        for (const auto& [key, variant_key, folder, parent] : parts) {
-            hw::Routine part = InstantiatePart(key, variant_key, folder, copy->find(parent));
+        CharacterLoadout outfit;
+        if (request.outfit) {
+            outfit = *request.outfit;
+        } else {
+            const hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+            outfit.Eyes = prefs.GetString("eyes");
+            outfit.EyesVariant = prefs.GetInt("eyes_variant");
+            outfit.Mouth = prefs.GetString("mouth");
+            outfit.MouthVariant = prefs.GetInt("mouth_variant");
+            outfit.Body = prefs.GetString("body");
+            outfit.BodyVariant = prefs.GetInt("body_variant");
+            outfit.Hair = prefs.GetString("hair");
+            outfit.HairVariant = prefs.GetInt("hair_variant");
+        }
+        const std::tuple<std::string, int32_t, const char*, const char*> parts[] = {
+            {outfit.Eyes, outfit.EyesVariant, "Eyes", "head/eyes"},
+            {outfit.Mouth, outfit.MouthVariant, "Mouths", "head/mouth"},
+            {outfit.Body, outfit.BodyVariant, "Bodies", "body"},
+            {outfit.Hair, outfit.HairVariant, "Hair", "head/hairhatmodel"}};
+        for (const auto& [key, variant, folder, parent] : parts) {
+            hw::Routine part = InstantiatePart(key, variant, folder, copy->find(parent));
             co_await part;
             if (staged->alive.expired()) {
                 TryInvokeCallback(request, nullptr);
@@ -170,16 +204,12 @@ hw::Routine ItemScreenshotTaker::CoTakeScreenshot(ScreenshotRequest request) {
     TryInvokeCallback(request, std::make_unique<ItemPicture>(std::move(image)));
 }
 
-hw::Routine ItemScreenshotTaker::InstantiatePart(std::string prefsBaseKey,
-                                                 std::string prefsVariantKey,
+hw::Routine ItemScreenshotTaker::InstantiatePart(std::string key, int32_t variant,
                                                  std::string partPrefix,
                                                  hw::GameObject* partParent) {
-    const hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
-    const std::string key = prefs.GetString(prefsBaseKey);
-    // Nothing equipped there: nothing to wait for.
+    // Nothing worn there: nothing to wait for.
     if (key.empty() || !partParent) co_return;
-    std::shared_ptr<Staged> staged =
-        Spawn(SkinModelAddress(partPrefix, key), partParent, prefs.GetInt(prefsVariantKey));
+    std::shared_ptr<Staged> staged = Spawn(SkinModelAddress(partPrefix, key), partParent, variant);
     hw::WaitAwaiter spawned = UntilDone(staged);
     co_await spawned;
     if (staged->object && !staged->alive.expired())
@@ -239,7 +269,7 @@ ItemScreenshotTaker* BuildItemScreenshotStage(hw::GameObject& root) {
         {"eyes", {0.0f, 0.05f, 1.15f}, {0.0f, 0.0f, 0.05f}, 30.0f},
         {"mouth", {0.0f, 0.0f, 0.8f}, {0.0f, -0.05f, 0.05f}, 32.0f},
         {"torso", {0.0f, 0.35f, 2.9f}, {0.0f, 0.0f, 0.0f}, 34.0f},
-        {"emote", {0.0f, 1.3f, 4.2f}, {0.0f, 0.95f, 0.0f}, 34.0f},
+        {"emote", {0.0f, 1.25f, 3.6f}, {0.0f, 0.95f, 0.0f}, 34.0f},
         {"cart", {1.35f, 1.55f, 1.9f}, {0.0f, 0.5f, -0.02f}, 36.0f},
     };
     hw::GameObject* parents[6];

@@ -3,11 +3,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
+#include "game/cosmetics/character_loadout.h"
 #include "game/cosmetics/item_picture.h"
 
 namespace hw {
@@ -43,6 +45,10 @@ public:
     void RequestScreenshot(const std::string& prefabName, const std::string& prefix,
                            Callback onScreenshotReady, int32_t variant,
                            hw::GameObject* receiver = nullptr);
+    // A picture of a whole character: the emote figure of `outfit.IntroAnimation` wearing the
+    // outfit's eyes, mouth, body and hair (the new-challenger portrait).
+    void RequestCharacterScreenshot(const CharacterLoadout& outfit, Callback onScreenshotReady,
+                                    hw::GameObject* receiver = nullptr);
     bool busy() const { return isProcessingQueue; }
     size_t queued() const { return requestQueue.size(); }
 
@@ -58,12 +64,15 @@ private:
         Callback callback;
         bool has_receiver = false;
         std::weak_ptr<const void> receiver;
+        // The outfit an emote figure wears; the equipped loadout when absent.
+        std::optional<CharacterLoadout> outfit;
     };
 
+    void Enqueue(ScreenshotRequest request);
     hw::Routine ProcessQueue();
     hw::Routine CoTakeScreenshot(ScreenshotRequest request);
-    hw::Routine InstantiatePart(std::string prefsBaseKey, std::string prefsVariantKey,
-                                std::string partPrefix, hw::GameObject* partParent);
+    hw::Routine InstantiatePart(std::string key, int32_t variant, std::string partPrefix,
+                                hw::GameObject* partParent);
     void PoseEmoteFigure(hw::GameObject& figure, const std::string& key);
     static void TryInvokeCallback(const ScreenshotRequest& request, ItemPicturePtr picture);
 

@@ -16,6 +16,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actors/cashier_line.h"
+#include "game/cosmetics/character_loadout.h"
+#include "game/cosmetics/item_screenshot_taker.h"
+#include "game/cosmetics/loadout_manager.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
@@ -182,16 +185,6 @@ namespace {
 constexpr glm::vec2 kChallengerCentre{0.0f, -8.0f};
 constexpr glm::vec2 kChallengerBeside{-370.0f, -8.0f};
 
-// The names of the characters that debut on character levels, by loadout index, until the
-// character roster exists.
-std::string DebutCharacterName(int character_id) {
-    static constexpr const char* kNames[] = {"Army",     "Yoga",    "Cowboy", "Fat",    "Doctor",
-                                             "Broccoli", "Tinfoil", "Mullet", "Tie-dye"};
-    const int i = character_id - LevelProgression::kFirstDebutCharacter;
-    if (i < 0 || i >= static_cast<int>(std::size(kNames))) return "???";
-    return kNames[i];
-}
-
 }  // namespace
 
 void GUIController::PlaceChallenger(glm::vec2 model_bg, glm::vec2 model) {
@@ -214,6 +207,9 @@ void GUIController::ShowIntroNewChallenger() {
     SetActive(section_new_challenger_model, true);
     // A blank figure until the reveal: a dark silhouette.
     if (new_challenger_figure) new_challenger_figure->color = {0.05f, 0.04f, 0.09f, 1.0f};
+    RequestChallengerPictures(
+        LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC())
+            .CharacterId);
     curr_begin_button_context = begin_button_context::new_challenger_approaches_reveal;
     DimBeginButton();
     start_routine(RedrawIntroHeaderBg());
@@ -224,14 +220,48 @@ void GUIController::RevealNewChallenger() {
     const LevelStyle style =
         LevelProgression::GetLevelStyle(GameController::level_number, PcDetector::IsPlayingOnPC());
     if (new_challenger_figure) new_challenger_figure->color = {1.0f, 1.0f, 1.0f, 1.0f};
-    SetText(text_new_challenger_name, DebutCharacterName(style.CharacterId));
-    SetText(text_new_challenger_body, "");
+    const CharacterLoadout challenger = LoadoutManager::GetLoadoutById(style.CharacterId);
+    SetText(text_new_challenger_name, challenger.Name);
+    SetText(text_new_challenger_body, challenger.Description);
+    ShowChallengerPicture(challenger_picture_);
     SetActive(section_new_challenger_lore, true);
     PlaceChallenger(kChallengerBeside, kChallengerBeside);
     SetActive(particles_reveal, true);
     SetText(intro_next_text, TranslationControl::TranslateMainGame("NEXT") + " >");
     curr_begin_button_context = begin_button_context::new_challenger_approaches_continue;
     DimBeginButton();
+}
+
+void GUIController::RequestChallengerPictures(int character_id) {
+    ItemScreenshotTaker* taker = ItemScreenshotTaker::Instance;
+    if (!taker) return;
+    CharacterLoadout blank;
+    blank.Eyes = "eyes-none";
+    blank.Mouth = "mouth-none";
+    blank.Body = "body-none";
+    blank.Hair = "hair-none";
+    blank.IntroAnimation = "emote-intro-granny";
+    taker->RequestCharacterScreenshot(
+        blank,
+        [this](ItemPicturePtr p) {
+            challenger_blank_picture_ = std::move(p);
+            if (curr_begin_button_context == begin_button_context::new_challenger_approaches_reveal)
+                ShowChallengerPicture(challenger_blank_picture_);
+        },
+        &game_object());
+    taker->RequestCharacterScreenshot(
+        LoadoutManager::GetLoadoutById(character_id),
+        [this](ItemPicturePtr p) {
+            challenger_picture_ = std::move(p);
+            if (curr_begin_button_context ==
+                begin_button_context::new_challenger_approaches_continue)
+                ShowChallengerPicture(challenger_picture_);
+        },
+        &game_object());
+}
+
+void GUIController::ShowChallengerPicture(const std::shared_ptr<ItemPicture>& picture) {
+    if (new_challenger_figure && picture) new_challenger_figure->sprite = picture->sprite_name();
 }
 
 void GUIController::ShowIntroLore(int lore_id) {

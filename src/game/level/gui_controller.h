@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
+#include "game/cosmetics/item_picture.h"
 #include "game/level/difficulty.h"
 
 namespace hw {
@@ -145,4 +147,9 @@ private:
     hw::RoutineHandle reposition_cart_full_rolls;
     void PlaceChallenger(glm::vec2 model_bg, glm::vec2 model);
     void DimBeginButton();
+    // The challenger's portraits: the blank figure of the teaser and the character revealed.
+    void RequestChallengerPictures(int character_id);
+    void ShowChallengerPicture(const std::shared_ptr<ItemPicture>& picture);
+    std::shared_ptr<ItemPicture> challenger_blank_picture_;
+    std::shared_ptr<ItemPicture> challenger_picture_;
 };

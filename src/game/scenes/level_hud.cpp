@@ -337,8 +337,9 @@ void BuildIntroSplash(hw::GameObject& canvas, GUIController& gui) {
           {0.25f, 0.2f, 0.4f, 1.0f});
     gui.section_new_challenger_model =
         Group(c, "section_new_challenger_model", kCentre, {0, -8}, {420, 560});
+    // Square: the challenger's portrait is a square picture of the posed figure.
     gui.new_challenger_figure = Picture(*gui.section_new_challenger_model, "new_challenger_model",
-                                        kCentre, {0, 0}, {420, 560}, kWhite);
+                                        kCentre, {0, 0}, {560, 560}, kWhite);
     gui.new_challenger_figure->sprite = "challenger_figure";
     gui.section_new_challenger_lore =
         Group(c, "section_new_challenger_lore", kRight, {-60, 0}, {760, 640});

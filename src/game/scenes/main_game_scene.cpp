@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/effect_renderers.h"
+#include "engine/render/layers.h"
 #include "engine/render/model_template.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/texture.h"
@@ -29,6 +30,7 @@
 #include "game/consent/age_gate.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
+#include "game/cosmetics/item_screenshot_taker.h"
 #include "game/cosmetics/loadout_manager.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
@@ -112,6 +114,8 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* camera = scene.create("Main Camera", framing);
     auto* lens = camera->add_component<hw::CameraComponent>();
     lens->settings.fov_y_degrees = 42.0f;
+    // Item pictures are staged on a layer of their own, for their own cameras only.
+    lens->settings.culling_mask &= ~hw::layer_bit(*hw::layer_index("ItemScreenshot"));
     hw::GameObject* sun = scene.create("Directional Light");
     sun->look_at(glm::vec3(-0.35f, -0.8f, 0.45f));
     sun->add_component<hw::DirectionalLightComponent>();
@@ -198,8 +202,10 @@ void BuildMainGameScene(hw::Scene& scene) {
         return gc && gc->curr_level_status == level_status::RUNNING;
     };
 
-    // The catalogue dresses the characters from their items.
+    // The catalogue dresses the characters from their items; the picture stage makes the
+    // new challenger's portrait.
     scene.create("SkinsControl")->add_component<SkinsControl>();
+    BuildItemScreenshotStage(*scene.create("ItemScreenshots"));
 
     hw::GameObject* controller_object = scene.create("GameController");
     auto* gc = controller_object->add_component<GameController>();

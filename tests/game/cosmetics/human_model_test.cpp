@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/headless/harness.h"
+#include "engine/platform/player_prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_catalog.h"
 #include "game/actors/character_template.h"
@@ -220,6 +221,20 @@ TEST_F(Dressing, TheInstanceCacheKeepsFifteenIdleAddresses) {
     EXPECT_EQ(cache.at("Assets/test/15.prefab").usageCount, 0);
     SkinsControl::NotifyInstanceDestroyed("Assets/never.prefab", 1);
     EXPECT_EQ(cache.size(), 15u);
+}
+
+TEST_F(Dressing, ThePlayerWearsTheEquippedLoadout) {
+    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+    prefs.SetString("body", "body-hoodie");
+    prefs.SetString("hair", "hair-afro");
+    prefs.SetInt("hair_variant", 2);
+    prefs.SetString("cart", "cart-ol reliable");
+    DressFromEquipped(*model);
+    EXPECT_EQ(model->_lastBody, "body-hoodie");
+    EXPECT_EQ(model->_lastHair, "hair-afro");
+    EXPECT_EQ(model->_lastHairVariant, 2);
+    EXPECT_EQ(model->_lastEyes, "");
+    EXPECT_TRUE(harness->run_until([&] { return model->instantiated_cart != nullptr; }, 1.0));
 }
 
 TEST_F(Dressing, ShoppersWearTheirRosterLoadout) {
