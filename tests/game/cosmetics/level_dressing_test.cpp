@@ -7,7 +7,7 @@
 #include "game/actors/humanoid.h"
 #include "game/cosmetics/human_model.h"
 #include "game/cosmetics/loadout_manager.h"
-#include "game/level/level_scene_support.h"
+#include "support/level_scene.h"
 
 namespace {
 
