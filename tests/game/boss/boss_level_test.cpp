@@ -162,6 +162,11 @@ TEST(BossLevel, FocusBigBossPanHidesSceneryAndTypesTheSpeech) {
     BossControl& boss = Boss();
     const auto path = BossControl::IntroCameraPath("Focus Big Boss", boss.big_boss_instance_);
     const auto blockers = boss.GetObjectsToDisable(boss.big_boss_instance_->position(), path.end);
+    // The scenery's names are the ones looked for: a line across the store meets walls and
+    // shelves, and only objects within 1.5 of it.
+    const auto across = boss.GetObjectsToDisable({0, 0, 15}, {29, 0, 15});
+    ASSERT_FALSE(across.empty());
+    for (hw::GameObject* o : across) EXPECT_LE(std::abs(o->position().z - 15), 1.5f) << o->name();
     ASSERT_TRUE(s.harness->run_until([&] { return boss.big_boss_instance_->active_self(); }, 8.0));
     s.harness->frames(3);
     hw::GameObject* rig = s.gc().main_camera_parent;
