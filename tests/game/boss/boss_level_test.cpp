@@ -468,3 +468,28 @@ TEST(BossLevel, ReportOfAMinionLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shoppers yell when the player comes near; minions yell their boss file's cry.
+TEST(BossLevel, MinionsNearThePlayerYellTheirCry) {
+    LevelScene s(6);
+    ASSERT_TRUE(Begin(s));
+    ASSERT_TRUE(s.harness->run_until(
+        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    humanoid* player = s.gc().player_humanoid;
+    // Only a senior near the player, the shoppers far away.
+    for (hw::GameObject* o : s.gc().ALL_HUMANS_)
+        if (auto* h = o->get_component<humanoid>(); h && h != player) o->set_position({1, 0, 1});
+    hw::GameObject* senior = Boss().boss_minions.front();
+    bool yelled = false;
+    for (int f = 0; f < 60 * 9 && !yelled; f++) {
+        senior->set_position(player->game_object().position() + glm::vec3(1.2f, 0, 0));
+        s.harness->frames(1);
+        for (const auto& root : s.harness->scene().roots())
+            yelled |= root->name().find("senior_yell") != std::string::npos;
+    }
+    EXPECT_TRUE(yelled);
+}
+
+}  // namespace
