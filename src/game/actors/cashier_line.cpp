@@ -69,7 +69,12 @@ void CashierLine::Refresh() {
     const glm::vec3 p = gc->player_humanoid->game_object().position();
     const auto path = FindPath(p, FindNearestCashierPosition(p));
     if (!path || path->empty()) return ClearLine();
-    if (lineRenderer) lineRenderer->points.assign(path->begin(), path->end() - 1);
+    if (lineRenderer) {
+        // Drawn a little above the floor so the tiles do not hide it.
+        lineRenderer->points.clear();
+        for (auto it = path->begin(); it + 1 != path->end(); ++it)
+            lineRenderer->points.push_back(*it + glm::vec3(0.0f, kFloorLift, 0.0f));
+    }
     if (cashier_circle) {
         cashier_circle->set_active(true);
         cashier_circle->set_position(FindNearestCashierObject(path->back()));

@@ -27,6 +27,8 @@ public:
     std::set<int> walkableIndices = {0, 6, 7, 8, 9, 10, 11, 15};
     float line_offset = 0;
     float line_offset_rate = -0.03f;
+    // How far above the floor the line is drawn.
+    static constexpr float kFloorLift = 0.08f;
 
     void start() override;
     void fixed_update() override;

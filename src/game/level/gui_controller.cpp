@@ -28,6 +28,7 @@
 #include "game/level/lore_text.h"
 #include "game/level/pc_detector.h"
 #include "game/level/virtual_button.h"
+#include "game/level/virtual_joystick.h"
 
 namespace {
 
@@ -340,6 +341,12 @@ hw::Routine GUIController::RepositionCartFullRolls() {
 
 void GUIController::SetOnScreenKeyBindings(bool enable) {
     showing_key_bindings = enable;
+    // The key cluster sits where the stick would be, or above it when the stick is shown.
+    GameController* gc = GameController::Instance;
+    const bool stick_shown = gc && gc->joystick && gc->joystick->game_object().active_self();
+    if (bottom_left_buttons)
+        if (auto* rect = bottom_left_buttons->get_component<hw::RectTransform>())
+            rect->anchored_position.y = stick_shown ? kKeysAboveStick : kKeysAtStick;
     const std::pair<VirtualButton*, const char*> buttons[] = {{button_punch, "punch"},
                                                               {button_ram, "ram"},
                                                               {button_throw, "throw"},

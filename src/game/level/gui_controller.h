@@ -82,7 +82,7 @@ public:
     glm::vec4 yellow_text{1.0f, 0.84f, 0.2f, 1.0f};
     glm::vec4 red_text{1.0f, 0.3f, 0.25f, 1.0f};
     // The next button's x beside the home button; level 1 has no home button and centres it.
-    static constexpr float kNextButtonBesideHome = 32.0f;
+    static constexpr float kNextButtonBesideHome = 130.0f;
     // Devoured screen.
     hw::Text *text_level_number_devoured = nullptr, *game_over_devoured = nullptr,
              *text_next_level_devoured = nullptr;
@@ -110,6 +110,9 @@ public:
     hw::Text *text_movement_forward = nullptr, *text_movement_back = nullptr,
              *text_movement_right = nullptr, *text_movement_left = nullptr;
     bool showing_key_bindings = false;
+    // Heights of the movement key cluster: where the stick is, and above a shown stick.
+    static constexpr float kKeysAtStick = 60.0f;
+    static constexpr float kKeysAboveStick = 400.0f;
     // Difficulty colours.
     glm::vec4 col_easy{0.35f, 0.85f, 0.35f, 1.0f};
     glm::vec4 col_normal{0.95f, 0.85f, 0.25f, 1.0f};

@@ -30,7 +30,7 @@ namespace {
 
 // Backings keep every HUD text readable over any part of the store.
 constexpr glm::vec4 kBacking{0.09f, 0.07f, 0.15f, 0.72f};
-constexpr glm::vec4 kScreenPanel{0.11f, 0.09f, 0.19f, 0.94f};
+constexpr glm::vec4 kScreenPanel{0.11f, 0.09f, 0.19f, 0.97f};
 constexpr glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr glm::vec4 kGreen{0.36f, 0.84f, 0.36f, 1.0f};
@@ -147,9 +147,8 @@ void BuildTopHud(hw::GameObject& canvas, GUIController& gui) {
 void BuildActionButtons(hw::GameObject& canvas, GUIController& gui,
                         VirtualButton* (&action_buttons)[4]) {
     // The movement keys: a key cluster bottom left; above the stick when the stick is shown.
-    const bool stick_shown = !PcDetector::IsPlayingOnPC();
     gui.bottom_left_buttons = Group(canvas, "bottom_left_buttons", kBottomLeft,
-                                    {60, stick_shown ? 400.0f : 60.0f}, {300, 200});
+                                    {60, GUIController::kKeysAtStick}, {300, 200});
     gui.bottom_left_buttons->get_component<hw::RectTransform>()->pivot = {0, 0};
     auto key = [&](const char* name, glm::vec2 anchor) {
         hw::GameObject* cap = Group(*gui.bottom_left_buttons, name, anchor, {0, 0}, {96, 90});
@@ -255,9 +254,9 @@ void BuildPillar(hw::GameObject& parent, anm_commands& tally) {
 void BuildLevelOver(hw::GameObject& canvas, GUIController& gui, anm_commands& tally) {
     gui.level_over_splash = Group(canvas, "level_over_splash", kCentre, {0, 0}, {1400, 900});
     hw::GameObject& s = *gui.level_over_splash;
-    gui.particles_level_passed =
-        StarRing(s, "particles_level_passed", {-420, 60}, 250, 14, 54, 0.8f);
     Panel(s, "panel", kCentre, {0, 0}, {1400, 900}, kScreenPanel);
+    gui.particles_level_passed =
+        StarRing(s, "particles_level_passed", {-420, 60}, 232, 14, 50, 0.8f);
     gui.text_level_number =
         Styled(Label(s, "text_level_number", kTop, {0, -34}, {1200, 80}, 64), "Lobster");
     gui.game_over = Styled(Label(s, "game_over", kTop, {0, -116}, {1200, 100}, 92), "BebasNeue");
@@ -291,7 +290,7 @@ void BuildLevelOver(hw::GameObject& canvas, GUIController& gui, anm_commands& ta
     gui.text_next_level =
         WideButton(s, "round_over_next_button", kBottom, {GUIController::kNextButtonBesideHome, 40},
                    {380, 120}, kGreen, PressNextLevel, &gui.round_over_next_button);
-    hw::Text* home = WideButton(s, "round_over_home_button", kBottom, {-250, 40}, {220, 120}, kSky,
+    hw::Text* home = WideButton(s, "round_over_home_button", kBottom, {-230, 40}, {220, 120}, kSky,
                                 PressMenu, &gui.round_over_home_button);
     home->text = TranslationControl::TranslateMainGame("MENU");
 }

@@ -93,6 +93,7 @@ TEST(CashierLineScene, FullCartShowsTheWayUntilTheSignGoes) {
             ASSERT_GE(renderer->points.size(), 1u);
             const glm::vec3 player = s.gc().player_humanoid->game_object().position();
             EXPECT_FLOAT_EQ(renderer->points.front().x, std::nearbyint(player.x));
+            EXPECT_FLOAT_EQ(renderer->points.front().y, player.y + CashierLine::kFloorLift);
             const glm::vec3 cashier = line.FindNearestCashierPosition(player);
             EXPECT_FLOAT_EQ(glm::distance(renderer->points.back(),
                                           {cashier.x, renderer->points.back().y, cashier.z}),

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "../../engine/render/gl_fixture.h"
+#include "engine/render/effect_renderers.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/actors/cashier_line.h"
+#include "game/level/anm_commands.h"
+#include "game/level/level_scene_support.h"
+#include "game/level/virtual_joystick.h"
+#include "game/mapgen/position_contents.h"
+
+using HudShots = GlTest;
+
+// For a look by eye: HW_HUD_SHOTS=DIR saves the level's screens (store splash with its poster,
+// new-challenger teaser and reveal, lore page, the HUD in play with the cart-full sign and the
+// guide line, a poster on the store wall, "Store Closed!", a passed and a failed tally) at 16:9,
+// the phone and the tablet shape, with the keyboard's key labels and with the touch stick, as
+// DIR/<shape>_<input>_<screen>.png.
+TEST_F(HudShots, SavesTheLevelScreens) {
+    const char* dir = std::getenv("HW_HUD_SHOTS");
+    if (!dir) GTEST_SKIP() << "set HW_HUD_SHOTS to a folder to save the pictures";
+    std::filesystem::create_directories(dir);
+    struct Shape {
+        const char* name;
+        glm::ivec2 size;
+    };
+    for (const Shape& shape :
+         {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}}, Shape{"tablet", {1440, 1000}}})
+        for (bool touch : {false, true}) {
+            const std::string prefix =
+                std::string(dir) + "/" + shape.name + (touch ? "_touch_" : "_keys_");
+            hw::RenderTarget target(shape.size.x, shape.size.y);
+            hw::SceneRenderer scene_renderer(*renderer);
+            for (int level : {1, 2, 4}) {
+                level_test::LevelScene s(level);
+                LaunchOptions::Current().touch = touch;
+                hw::PlayerPrefs::Instance().SetInt("show_key_bindings", 1);
+                hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", 1);
+                hw::Ui::set_screen_size(shape.size);
+                ASSERT_TRUE(s.UntilIntro());
+                s.gc().joystick->game_object().set_active(touch);
+                auto save = [&](const std::string& name) {
+                    s.harness->frames(2);
+                    scene_renderer.render(s.harness->scene(), shape.size, &target);
+                    EXPECT_TRUE(renderer->read_back(&target).save_png(prefix + name + ".png"));
+                };
+                auto begin = [&] {
+                    s.harness->run_until([&] { return s.gui().can_click_begin_button; }, 2.0);
+                    s.gc().PressBeginGameplay();
+                };
+                s.harness->seconds(1.1);
+                // Through the intro screens of the level's style to the store splash.
+                for (int screens = 0; screens < 4; screens++) {
+                    const begin_button_context c = s.gui().curr_begin_button_context;
+                    if (c == begin_button_context::store_intro) break;
+                    save(c == begin_button_context::lore
+                             ? "lore"
+                             : (c == begin_button_context::new_challenger_approaches_reveal
+                                    ? "teaser"
+                                    : "reveal"));
+                    begin();
+                    s.harness->seconds(1.1);
+                }
+                if (level == 1) save("splash");
+                begin();
+                ASSERT_TRUE(s.harness->run_until(
+                    [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0));
+                if (level == 1) {
+                    // Out in the aisles, away from every till, so the way is worth showing.
+                    glm::vec3 far_spot(0.0f);
+                    float farthest = -1;
+                    for (const glm::vec3& p : s.map().empty_spaces()) {
+                        float nearest = 1e9f;
+                        for (const glm::vec3& c : s.map().cashier_positions())
+                            nearest = std::min(nearest, glm::distance(p, c));
+                        if (nearest > farthest && nearest < 12.0f) farthest = nearest, far_spot = p;
+                    }
+                    s.gc().player_humanoid->game_object().set_position(far_spot);
+                    s.harness->seconds(2.0);
+                    s.gui().ShowCartFull();
+                    s.harness->seconds(0.5);
+                    save("hud_cart_full");
+                    EXPECT_TRUE(CashierLine::Instance->cashier_circle->active_self());
+                    EXPECT_GT(CashierLine::Instance->game_object()
+                                  .get_component<hw::LineRenderer>()
+                                  ->points.size(),
+                              1u);
+                    // A poster on the wall, seen from a step in front of it.
+                    for (hw::GameObject* o : s.map().instantiated_scenery) {
+                        if (o->name().find("wall_poster") == std::string::npos) continue;
+                        s.gc().cam_disabled = true;
+                        const glm::vec3 facing = o->right();
+                        s.gc().main_camera_parent->set_position(o->position() + facing * 3.0f +
+                                                                glm::vec3(0, 2.0f, 0));
+                        s.gc().main_camera_parent->look_at(o->position() + glm::vec3(0, 1.3f, 0));
+                        save("wall_poster");
+                        s.gc().cam_disabled = false;
+                        break;
+                    }
+                }
+                s.gc().collected_this_level = level == 4 ? 10 : GameController::collect_required;
+                s.gc().TimeUp();
+                s.harness->seconds(1.0);
+                save("store_closed");
+                ASSERT_TRUE(
+                    s.harness->run_until([&] { return s.gc().can_press_round_end_buttons; }, 10.0));
+                save(level == 4 ? "tally_failed" : "tally_passed_" + std::to_string(level));
+            }
+        }
+}
