@@ -6,16 +6,16 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "../../engine/render/gl_fixture.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/cashier_line.h"
 #include "game/level/anm_commands.h"
-#include "game/level/level_scene_support.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/position_contents.h"
+#include "support/gl_fixture.h"
+#include "support/level_scene.h"
 
 using HudShots = GlTest;
 
