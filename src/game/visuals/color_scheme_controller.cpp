@@ -80,7 +80,7 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
     auto* applied = model->get_component<AppliedColors>();
     if (!applied) applied = model->add_component<AppliedColors>();
     // One copy of the colourable material per colour; slot-1 vertices take the colour. A
-    // texture (the floor pattern) goes on the first sub-mesh, tinted by its colour.
+    // texture (the floor pattern) goes on every copy, tinted by the copy's colour.
     std::shared_ptr<hw::Texture> texture;
     if (!tex.empty())
         if (const hw::Sprite* sprite = hw::Ui::sprites().find(tex))
@@ -89,7 +89,7 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
         renderer->materials.clear();
         for (const glm::vec4& c : colors) {
             hw::Material m;
-            if (texture && renderer->materials.empty()) {
+            if (texture) {
                 texture->set_wrap(hw::TextureWrap::Repeat);
                 texture->set_mipmaps(true);
                 m = hw::Material(hw::shaders::kLitTexture);

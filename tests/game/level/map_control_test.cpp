@@ -77,6 +77,14 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
         if (o->name() == "floor_tile") {
             floors++;
             EXPECT_EQ(colors->materials, SceneryColoring::FloorTileColors(scheme));
+            // The pattern is on the tile and on its grout alike, each tinted by its colour.
+            const auto* r = o->find("Model")->get_component<hw::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            ASSERT_EQ(r->materials.size(), 2u);
+            for (size_t i = 0; i < 2; i++) {
+                EXPECT_NE(r->materials[i].get_texture("_MainTex"), nullptr) << "floor copy " << i;
+                EXPECT_EQ(r->materials[i].get_color("_Color"), colors->materials[i]);
+            }
             continue;
         }
         const int style = map.store.StyleAt(x, z);
