@@ -30,9 +30,19 @@ protected:
 TEST_F(GlWindowTest, DefaultSizeFullscreenToggleAndSwap) {
     EXPECT_EQ(window->drawable_size(), glm::ivec2(1280, 720));
     EXPECT_FALSE(window->renderer_name().empty());
+    // Each toggle changes the SDL window itself, not only the remembered flag.
+    auto sdl_fullscreen = [&] {
+        return (SDL_GetWindowFlags(window->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_FALSE(sdl_fullscreen());
     window->toggle_fullscreen();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_TRUE(sdl_fullscreen());
     window->toggle_fullscreen();
     EXPECT_FALSE(window->fullscreen());
+    EXPECT_FALSE(sdl_fullscreen());
     window->set_vsync(true);
     window->swap();
     // A second window (e.g. a tool preview) coexists; the first becomes current again.

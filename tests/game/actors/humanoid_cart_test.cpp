@@ -138,14 +138,16 @@ TEST_F(HumanoidCart, TheTwentyFourthThrowRemovesTheLastPack) {
         SCOPED_TRACE(testing::Message() << c.packs << " packs, " << c.throws << " throws");
         fresh();
         humanoid* h = spawn({10, 0, 10}, style::player);
-        for (int i = 0; i < c.packs; i++) give_pack(h);
+        for (int i = 0; i < c.packs; i++) give_pack(h, i == 0);
+        hw::GameObject* before[3] = {h->item(0), h->item(1), h->item(2)};
         h->input_enabled = true;
         for (int i = 0; i < c.throws; i++) h->do_throw_tp();
         EXPECT_EQ(h->filled_slots(), c.packs_left);
         EXPECT_EQ(h->tps_thrown, c.tps_thrown);
-        // Slots empty from the top.
-        if (c.packs_left >= 1) {
-            EXPECT_NE(h->item_0, nullptr);
+        // Slots empty from the top: the packs left are the bottom ones, the golden one last.
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(h->item(k), k < c.packs_left ? before[k] : nullptr) << "slot " << k;
+            EXPECT_EQ(h->gold(k), k == 0 && c.packs_left > 0) << "slot " << k;
         }
         EXPECT_EQ(live_count<thrown_tp>(), c.packs > 0 ? static_cast<size_t>(c.throws) : 0u);
     }

@@ -136,9 +136,15 @@ TEST_F(HumanoidFight, HurtDropsPacksFromTheTop) {
         brain->canFlyOff = true;
         for (int i = 0; i < c.packs; i++) give_pack(h, i == 0);
         h->tps_thrown = 7;
+        hw::GameObject* before[3] = {h->item(0), h->item(1), h->item(2)};
         hw::GameObject* puncher = scene().create("puncher");
         puncher->set_position({9, 0, 10});
         h->hurt(c.chance, *puncher, c.drop_all);
+        // The packs that stay are the bottom ones, untouched, with their golden flags.
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(h->item(k), k < c.packs_left ? before[k] : nullptr) << "slot " << k;
+            EXPECT_EQ(h->gold(k), k == 0 && c.packs_left > 0) << "slot " << k;
+        }
         EXPECT_TRUE(h->game_object().get_component<RedFlasher>()->isHoldingRed);
         EXPECT_EQ(h->filled_slots(), c.packs_left);
         EXPECT_EQ(map->toilet_papers_remaining.size(), c.dropped);
@@ -151,10 +157,12 @@ TEST_F(HumanoidFight, HurtDropsPacksFromTheTop) {
             EXPECT_GT(p->get_component<dropped_tp>()->velocity.x, 0.0f);
             EXPECT_NEAR(glm::length(p->get_component<dropped_tp>()->velocity), 0.25f, 1e-5f);
         }
-        // The bottom slot's golden pack comes out golden.
-        if (c.dropped == 3) {
-            EXPECT_TRUE(
-                map->toilet_papers_remaining.back()->get_component<TpAttributes>()->is_gold);
+        // Packs come out from the top: the bottom slot's golden pack only when it is the last.
+        for (size_t i = 0; i < map->toilet_papers_remaining.size(); i++) {
+            const bool bottom = c.packs - static_cast<int>(i) - 1 == 0;
+            EXPECT_EQ(map->toilet_papers_remaining[i]->get_component<TpAttributes>()->is_gold,
+                      bottom)
+                << "dropped pack " << i;
         }
     }
 }
