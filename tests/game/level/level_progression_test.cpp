@@ -60,8 +60,10 @@ TEST(LevelProgression, LaterLevelsDrawOnceFromTheirBand) {
     }
 }
 
-TEST(LevelProgression, PhoneSchedule) {
+// The level styles on a phone and on a computer.
+TEST(LevelProgression, Schedule) {
     struct Row {
+        bool pc;
         int level;
         T type;
         int id;
@@ -69,19 +71,36 @@ TEST(LevelProgression, PhoneSchedule) {
         int repeat;
     };
     const Row rows[] = {
-        {1, T::None, 0, "", 0},           {2, T::Lore, 1, "", 0},
-        {3, T::Boss, 0, "Turd-nado", 1},  {4, T::Character, 6, "", 0},
-        {5, T::Lore, 2, "", 0},           {6, T::Boss, 0, "Senior's Day", 1},
-        {9, T::Boss, 0, "Mega Karen", 1}, {12, T::Boss, 0, "Un-supervised Children", 1},
-        {15, T::Boss, 0, "Fart King", 1}, {16, T::Character, 10, "", 0},
-        {18, T::Boss, 0, "Turd-nado", 2}, {28, T::Character, 14, "", 0},
-        {31, T::None, 0, "", 0},          {33, T::Boss, 0, "Turd-nado", 3},
-        {143, T::Lore, 48, "", 0},        {146, T::None, 0, "", 0},
-        {0, T::None, 0, "", 0},           {-4, T::None, 0, "", 0},
+        {false, 1, T::None, 0, "", 0},
+        {false, 2, T::Lore, 1, "", 0},
+        {false, 3, T::Boss, 0, "Turd-nado", 1},
+        {false, 4, T::Character, 6, "", 0},
+        {false, 5, T::Lore, 2, "", 0},
+        {false, 6, T::Boss, 0, "Senior's Day", 1},
+        {false, 9, T::Boss, 0, "Mega Karen", 1},
+        {false, 12, T::Boss, 0, "Un-supervised Children", 1},
+        {false, 15, T::Boss, 0, "Fart King", 1},
+        {false, 16, T::Character, 10, "", 0},
+        {false, 18, T::Boss, 0, "Turd-nado", 2},
+        {false, 28, T::Character, 14, "", 0},
+        {false, 31, T::None, 0, "", 0},
+        {false, 33, T::Boss, 0, "Turd-nado", 3},
+        {false, 143, T::Lore, 48, "", 0},
+        {false, 146, T::None, 0, "", 0},
+        {false, 0, T::None, 0, "", 0},
+        {false, -4, T::None, 0, "", 0},
+        {true, 1, T::None, 0, "", 0},
+        {true, 2, T::Character, 6, "", 0},
+        {true, 3, T::Boss, 0, "Turd-nado", 1},
+        {true, 4, T::Lore, 3, "", 0},
+        {true, 26, T::Character, 14, "", 0},
+        {true, 29, T::None, 0, "", 0},
+        {true, 139, T::Lore, 48, "", 0},
+        {true, 142, T::None, 0, "", 0},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.level);
-        LevelStyle s = LevelProgression::GetLevelStyle(r.level, false);
+        SCOPED_TRACE(testing::Message() << (r.pc ? "computer " : "phone ") << r.level);
+        LevelStyle s = LevelProgression::GetLevelStyle(r.level, r.pc);
         EXPECT_EQ(s.Type, r.type);
         if (r.type == T::Lore) {
             EXPECT_EQ(s.LoreId, r.id);
@@ -92,30 +111,6 @@ TEST(LevelProgression, PhoneSchedule) {
         EXPECT_EQ(s.BossName, r.boss);
         EXPECT_EQ(s.BossRepeatNumber, r.repeat);
     }
-}
-
-TEST(LevelProgression, ComputerSchedule) {
-    struct Row {
-        int level;
-        T type;
-        int id;
-    };
-    const Row rows[] = {
-        {1, T::None, 0},        {2, T::Character, 6}, {3, T::Boss, 0},    {4, T::Lore, 3},
-        {26, T::Character, 14}, {29, T::None, 0},     {139, T::Lore, 48}, {142, T::None, 0},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.level);
-        LevelStyle s = LevelProgression::GetLevelStyle(r.level, true);
-        EXPECT_EQ(s.Type, r.type);
-        if (r.type == T::Lore) {
-            EXPECT_EQ(s.LoreId, r.id);
-        }
-        if (r.type == T::Character) {
-            EXPECT_EQ(s.CharacterId, r.id);
-        }
-    }
-    EXPECT_EQ(LevelProgression::GetLevelStyle(3, true).BossName, "Turd-nado");
 }
 
 TEST(LevelProgression, EveryThirdLevelIsABossForever) {

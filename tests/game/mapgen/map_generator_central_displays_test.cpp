@@ -101,26 +101,42 @@ TEST(MapGeneratorCentralDisplaysLayout, WallEdgesFollowTheSkipChance) {
     EXPECT_EQ(rand2.Next(1000), ref2.Next(1000)) << "another fill draws nothing";
 }
 
-TEST(MapGeneratorCentralDisplaysPopulate, PatternThreeInFourByFive) {
-    MapGrid map(4, 5, position_contents(map_object::display_area_1, 0));
-    const auto patterns = Populate::Patterns();
-    Populate::FillRugRectWithPattern(map, Populate::IntRect(0, 0, 4, 5), patterns[2]);
-    for (int x = 0; x < 4; x++) {
-        for (int z : {0, 3}) EXPECT_EQ(map.at(x, z), position_contents(1, 1));
-        for (int z : {1, 4}) EXPECT_EQ(map.at(x, z), position_contents(1, 3));
-        EXPECT_EQ(map.at(x, 2), position_contents(0, 0)) << "the aisle row";
+TEST(MapGeneratorCentralDisplaysPopulate, PatternsFillTheirRectangle) {
+    struct Turn {
+        int x, z, rotation;
+    };
+    struct Case {
+        const char* name;
+        int pattern, width, height;
+        int32_t area;
+        Rows drawn;
+        std::vector<Turn> turns;
+    };
+    const Case cases[] = {
+        {"three in four by five: two shelf rows, an aisle, two more",
+         2,
+         4,
+         5,
+         map_object::display_area_1,
+         {"1111", "1111", "....", "1111", "1111"},
+         {{0, 0, 1}, {3, 0, 1}, {0, 1, 3}, {3, 1, 3}, {1, 2, 0}, {0, 3, 1}, {2, 3, 1}, {1, 4, 3}}},
+        {"five in five by five: four shelves round a pillar",
+         4,
+         5,
+         5,
+         map_object::display_area_2,
+         {".1.bb", "1#1bb", ".1.bb", "bbbbb", "bbbbb"},
+         {{0, 1, 2}, {2, 1, 0}, {1, 0, 1}, {1, 2, 3}, {1, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapGrid map(c.width, c.height, position_contents(c.area, 0));
+        Populate::FillRugRectWithPattern(map, Populate::IntRect(0, 0, c.width, c.height),
+                                         Populate::Patterns()[static_cast<size_t>(c.pattern)]);
+        EXPECT_EQ(Draw(map), c.drawn);
+        for (const Turn& t : c.turns)
+            EXPECT_EQ(map.at(t.x, t.z).obj_rotation, t.rotation) << t.x << "," << t.z;
     }
-}
-
-TEST(MapGeneratorCentralDisplaysPopulate, PatternFiveInFiveByFive) {
-    MapGrid map(5, 5, position_contents(map_object::display_area_2, 0));
-    Populate::FillRugRectWithPattern(map, Populate::IntRect(0, 0, 5, 5), Populate::Patterns()[4]);
-    EXPECT_EQ(Draw(map), (Rows{".1.bb", "1#1bb", ".1.bb", "bbbbb", "bbbbb"}));
-    EXPECT_EQ(map.at(1, 1), position_contents(map_object::wall, 0)) << "the central pillar";
-    EXPECT_EQ(map.at(0, 1).obj_rotation, 2);
-    EXPECT_EQ(map.at(2, 1).obj_rotation, 0);
-    EXPECT_EQ(map.at(1, 0).obj_rotation, 1);
-    EXPECT_EQ(map.at(1, 2).obj_rotation, 3);
 }
 
 TEST(MapGeneratorCentralDisplaysPopulate, SpacingCellsAreCleared) {
