@@ -40,7 +40,9 @@ TEST(LineReader, SplitsLinesOfEveryEndingWithTheirNumbersAndPlaces) {
         }
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(offsets, c.offsets) << c.name;
-        if (!lines.empty()) EXPECT_EQ(reader.ended(), c.last_ended) << c.name;
+        if (!lines.empty()) {
+            EXPECT_EQ(reader.ended(), c.last_ended) << c.name;
+        }
         EXPECT_FALSE(reader.next()) << c.name;
     }
 }
