@@ -15,6 +15,7 @@
 #include "game/boss/rain_particle_emitter.h"
 #include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
+#include "game/cosmetics/human_model.h"
 #include "support/level_scene.h"
 
 namespace {
@@ -490,6 +491,38 @@ TEST(BossLevel, MinionsNearThePlayerYellTheirCry) {
             yelled |= root->name().find("senior_yell") != std::string::npos;
     }
     EXPECT_TRUE(yelled);
+}
+
+}  // namespace
+
+namespace {
+
+// "Always" parts dress the boss every time, "First Appearance" parts only at its first meeting.
+TEST(BossLevel, FixedPartsFromTheBossFile) {
+    struct Case {
+        int level;  // 9: Mega Karen's first meeting, 24: her second
+        bool first_meeting;
+    };
+    for (const Case c : {Case{9, true}, Case{24, false}}) {
+        SCOPED_TRACE(c.level);
+        LevelScene s(c.level);
+        ASSERT_TRUE(s.UntilIntro());
+        BossControl& boss = Boss();
+        BossDefinition::Parse(
+            "Boss Style: Big Boss\nMove Speed: 0.05\nGrab Range: 2\n"
+            "Always Eyes: eyes-karen\nFirst Appearance Eyes: eyes-X\n"
+            "First Appearance Body: body-karen\nAlways Hair: hat-crown\n",
+            "Mega Karen", boss.boss_data);
+        LevelRandom rand(c.level);
+        boss.PlaceBoss(s.map().store.scenery, rand);
+        ASSERT_TRUE(boss.big_boss_instance_);
+        const auto* look = boss.big_boss_instance_->get_component<HumanModel>();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->_lastEyes, "eyes-karen") << "Always wins over First Appearance";
+        EXPECT_EQ(look->_lastHair, "hat-crown");
+        EXPECT_EQ(look->_lastBody == "body-karen", c.first_meeting) << look->_lastBody;
+        EXPECT_EQ(look->_lastCart, "cart-ol reliable");
+    }
 }
 
 }  // namespace
