@@ -13,6 +13,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::filesystem::path chosen;
+    std::filesystem::path warned;  // a folder that cannot be made is said once
 };
 
 State& state() {
@@ -42,9 +43,10 @@ std::filesystem::path data_dir() {
     std::error_code ec;
     if (!std::filesystem::is_directory(s.chosen, ec)) {
         std::filesystem::create_directories(s.chosen, ec);
-        if (ec) {
+        if (ec && s.warned != s.chosen) {
             log::warning("Could not create the data directory " + s.chosen.string() + ": " +
                          ec.message());
+            s.warned = s.chosen;
         }
     }
     return s.chosen;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/log.h"
 #include "engine/platform/temp_dir.h"
 
 namespace hw {
@@ -14,6 +15,16 @@ TEST(DataDir, AChosenFolderIsCreated) {
     set_data_dir(dir / "a/b");
     EXPECT_EQ(data_dir(), dir / "a/b");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b"));
+    set_data_dir({});
+}
+
+TEST(DataDir, AFolderThatCannotBeMadeIsSaidOnce) {
+    TempDir dir;
+    TempDir::write(dir / "file", "a file where a folder should be");
+    set_data_dir(dir / "file/data");
+    log::Capture capture;
+    for (int i = 0; i < 5; i++) EXPECT_EQ(data_dir(), dir / "file/data");
+    EXPECT_EQ(capture.count("Could not create the data directory"), 1u);
     set_data_dir({});
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ui/text/font_check.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,9 @@ std::optional<Index> read_index(Bytes cff, size_t at) {
     return x;
 }
 
+// A real-number operand, which stb cannot read where it wants an integer.
+constexpr long kReal = std::numeric_limits<long>::min();
+
 // A DICT's operators with their operands, checked byte by byte the way stb steps over them.
 bool read_dict(Bytes d, std::vector<std::pair<int, std::vector<long>>>& ops) {
     size_t i = 0;
@@ -79,7 +84,7 @@ bool read_dict(Bytes d, std::vector<std::pair<int, std::vector<long>>>& ops) {
             for (i++; i < d.size(); i++)
                 if ((d[i] & 0xF) == 0xF || (d[i] >> 4) == 0xF) break;
             i++;
-            operands.push_back(0);
+            operands.push_back(kReal);
         } else if (b0 == 28) {
             operands.push_back(static_cast<std::int16_t>(be(d, i + 1, 2)));
             i += 3;
@@ -98,6 +103,11 @@ bool read_dict(Bytes d, std::vector<std::pair<int, std::vector<long>>>& ops) {
             return false;  // 31 and 255 are reserved; stb asserts on them
         }
     }
+    // stb reads the operands of these keys as integers and asserts on a real number.
+    for (const auto& [op, values] : ops)
+        if (op == 17 || op == 18 || op == 19 || op == 0x106 || op == 0x124 || op == 0x125)
+            for (size_t v = 0; v < values.size() && v < 2; v++)
+                if (values[v] == kReal) return false;
     return true;
 }
 
@@ -314,6 +324,91 @@ struct Glyf {
     }
 };
 
+// The largest coverage index a coverage table can give, or nothing when it does not fit in `t`
+// from `at` (-1 when the format is one stb does not read: it then skips the subtable).
+std::optional<long> coverage_reach(Bytes t, std::uint64_t at) {
+    if (at + 4 > t.size()) return std::nullopt;
+    const std::uint64_t count = be(t, at + 2, 2);
+    switch (be(t, at, 2)) {
+        case 1:
+            if (at + 4 + 2 * count > t.size()) return std::nullopt;
+            return static_cast<long>(count) - 1;
+        case 2: {
+            if (at + 4 + 6 * count > t.size()) return std::nullopt;
+            long reach = -1;
+            for (std::uint64_t r = 0; r < count; r++) {
+                const long start = be(t, at + 4 + 6 * r, 2), end = be(t, at + 6 + 6 * r, 2);
+                if (end >= start)
+                    reach =
+                        std::max(reach, static_cast<long>(be(t, at + 8 + 6 * r, 2)) + end - start);
+            }
+            return reach;
+        }
+        default:
+            return -1;
+    }
+}
+
+bool class_def_fits(Bytes t, std::uint64_t at) {
+    if (at + 6 > t.size()) return false;
+    switch (be(t, at, 2)) {
+        case 1:
+            return at + 6 + 2 * std::uint64_t{be(t, at + 4, 2)} <= t.size();
+        case 2:
+            return at + 4 + 6 * std::uint64_t{be(t, at + 2, 2)} <= t.size();
+        default:
+            return true;
+    }
+}
+
+// Pair kerning in the glyph positioning table, walked as stb walks it for any pair of glyphs:
+// every offset and array it can reach must lie inside the table (stb reads it unchecked).
+bool gpos_fits(Bytes t) {
+    if (t.size() < 4) return false;
+    if (be(t, 0, 2) != 1 || be(t, 2, 2) != 0) return true;  // stb reads no further
+    if (t.size() < 10) return false;
+    const std::uint64_t list = be(t, 8, 2);
+    if (list + 2 > t.size()) return false;
+    for (std::uint64_t i = 0; i < be(t, list, 2); i++) {
+        if (list + 4 + 2 * i > t.size()) return false;
+        const std::uint64_t lookup = list + be(t, list + 2 + 2 * i, 2);
+        if (lookup + 6 > t.size()) return false;
+        if (be(t, lookup, 2) != 2) continue;
+        for (std::uint64_t k = 0; k < be(t, lookup + 4, 2); k++) {
+            if (lookup + 8 + 2 * k > t.size()) return false;
+            const std::uint64_t table = lookup + be(t, lookup + 6 + 2 * k, 2);
+            if (table + 8 > t.size()) return false;
+            const std::optional<long> reach = coverage_reach(t, table + be(t, table + 2, 2));
+            if (!reach) return false;
+            if (*reach < 0) continue;
+            const std::uint32_t format = be(t, table, 2);
+            if (be(t, table + 4, 2) != 4 || be(t, table + 6, 2) != 0) return true;
+            if (format == 1) {
+                const std::uint64_t sets = be(t, table + 8, 2);
+                for (long c = 0; c <= *reach; c++) {
+                    const std::uint64_t at = table + 10 + 2 * static_cast<std::uint64_t>(c);
+                    if (at + 2 > t.size()) return false;
+                    const std::uint64_t pairs = table + be(t, at, 2);
+                    if (pairs + 2 > t.size()) return false;
+                    if (static_cast<std::uint64_t>(c) < sets &&
+                        pairs + 2 + 4 * std::uint64_t{be(t, pairs, 2)} > t.size())
+                        return false;
+                }
+            } else if (format == 2) {
+                if (table + 16 > t.size() || !class_def_fits(t, table + be(t, table + 8, 2)) ||
+                    !class_def_fits(t, table + be(t, table + 10, 2)))
+                    return false;
+                const std::uint64_t classes1 = be(t, table + 12, 2),
+                                    classes2 = be(t, table + 14, 2);
+                if (table + 16 + 2 * classes1 * classes2 > t.size()) return false;
+            } else {
+                return true;  // stb stops at a format it does not know
+            }
+        }
+    }
+    return true;
+}
+
 // The character map stb picks (the last Unicode one), in a format stb reads, inside its table.
 bool cmap_fits(Bytes b, Table cmap) {
     const Bytes t = b.subspan(cmap.offset, cmap.length);
@@ -440,6 +535,9 @@ std::string font_problem(Bytes b) {
         return "has fewer glyph metrics than glyphs";
     if (cmap->length < 4 + 8 * be(b, cmap->offset + 2, 2) || !cmap_fits(b, *cmap))
         return "has a damaged character map";
+    if (const auto gpos = find_table(b, "GPOS");
+        gpos && !gpos_fits(b.subspan(gpos->offset, gpos->length)))
+        return "has a damaged glyph positioning table";
     if (const auto kern = find_table(b, "kern");
         kern && be(b, kern->offset + 2, 2) >= 1 && be(b, kern->offset + 8, 2) == 1 &&
         18 + 6 * std::uint64_t{be(b, kern->offset + 10, 2)} > kern->length)
