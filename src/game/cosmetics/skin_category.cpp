@@ -120,7 +120,3 @@ std::span<const std::string_view> ShopItemKeys(skin_category c) {
 std::string SkinModelAddress(std::string_view folder, std::string_view key) {
     return "Assets/Skins/Prefabs/" + std::string(folder) + "/" + std::string(key) + ".prefab";
 }
-
-std::string SkinMetadataAddress(std::string_view folder, std::string_view key) {
-    return "Assets/Skins/Prefabs/" + std::string(folder) + "/" + std::string(key) + ".txt";
-}

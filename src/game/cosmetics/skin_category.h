@@ -38,15 +38,8 @@ inline const skin_category_info* SkinCategoryInfo(skin_category c) {
     return nullptr;
 }
 
-inline const skin_category_info* SkinCategoryByFolder(std::string_view folder) {
-    for (const skin_category_info& i : kSkinCategories)
-        if (i.folder == folder) return &i;
-    return nullptr;
-}
-
 // The shop's whole catalogue, each category in shop order.
 std::span<const std::string_view> ShopItemKeys(skin_category c);
 
-// "Assets/Skins/Prefabs/" + folder + "/" + key + ".prefab", and the same with ".txt".
+// "Assets/Skins/Prefabs/" + folder + "/" + key + ".prefab" (LoadSkinMetaData takes it too).
 std::string SkinModelAddress(std::string_view folder, std::string_view key);
-std::string SkinMetadataAddress(std::string_view folder, std::string_view key);

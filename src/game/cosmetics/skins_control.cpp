@@ -97,10 +97,6 @@ void SkinsControl::Initialize() {
     c._isInitialized = true;
 }
 
-bool SkinsControl::IsInitialized() {
-    return catalogue()._isInitialized;
-}
-
 void SkinsControl::LoadAllLootEntries() {
     Catalogue& c = catalogue();
     c._allLootEntries.clear();
@@ -127,10 +123,6 @@ void SkinsControl::SaveUnlockedItems() {
 
 const std::vector<LootEntry>& SkinsControl::AllLootEntries() {
     return catalogue()._allLootEntries;
-}
-
-const std::filesystem::path& SkinsControl::UnlockedItemsFilePath() {
-    return catalogue()._unlockedItemsFilePath;
 }
 
 int SkinsControl::GetRarityRank(std::string_view rarity) {

@@ -47,12 +47,10 @@ public:
 
     // ---- Catalogue (process-wide) ----
     static void Initialize();
-    static bool IsInitialized();
     static void LoadAllLootEntries();
     static void LoadUnlockedItems();
     static void SaveUnlockedItems();
     static const std::vector<LootEntry>& AllLootEntries();
-    static const std::filesystem::path& UnlockedItemsFilePath();
 
     static int GetRarityRank(std::string_view rarity);
     // The loot weight of a rarity; nothing for one outside the table.
