@@ -78,9 +78,13 @@ TEST_F(ClipLibraryTest, CodeClipsReplaceFileClips) {
     clip.name = "test-bounce";
     clip.length = 4;
     ClipLibrary::add(clip);
-    EXPECT_FLOAT_EQ(ClipLibrary::get("test-bounce")->length, 4.0f);
+    const auto code_clip = ClipLibrary::get("test-bounce");
+    ASSERT_NE(code_clip, nullptr);
+    EXPECT_FLOAT_EQ(code_clip->length, 4.0f);
     ClipLibrary::reset();
-    EXPECT_FLOAT_EQ(ClipLibrary::get("test-bounce")->length, 1.0f);
+    const auto file_clip = ClipLibrary::get("test-bounce");
+    ASSERT_NE(file_clip, nullptr);
+    EXPECT_FLOAT_EQ(file_clip->length, 1.0f);
 }
 
 TEST_F(ClipLibraryTest, AnEmptyClipIsLoggedAndPlaysAsAPause) {
