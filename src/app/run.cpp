@@ -20,6 +20,7 @@
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/scenes/game_scenes.h"
+#include "game/shop/shop_purchase.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ int RunGame(const LaunchOptions& o) {
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     FastStart::Launch();
+    // A purchase a crash cut short is finished before anything reads the rolls or the items.
+    ShopPurchase::FinishInterrupted();
     std::string scene = o.scene;
     if (o.level) {
         // A level from the command line is played as the menu would open it.

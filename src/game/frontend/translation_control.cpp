@@ -4,6 +4,10 @@ std::string TranslationControl::TranslateMainGame(std::string_view english) {
     return std::string(english);
 }
 
+std::string TranslationControl::TranslateShop(std::string_view english) {
+    return std::string(english);
+}
+
 std::string TranslationControl::TranslatePersistent(std::string_view english) {
     return std::string(english);
 }

@@ -8,6 +8,8 @@ class TranslationControl {
 public:
     // The level HUD, level-end screens, boss intro and rating prompt.
     static std::string TranslateMainGame(std::string_view english);
+    // The shop, its item lists and popups.
+    static std::string TranslateShop(std::string_view english);
     // Texts shown in every scene: the notice popup, the age question and the terms notice.
     static std::string TranslatePersistent(std::string_view english);
     // The text with every "999" replaced by `value`, after translation.

@@ -19,6 +19,7 @@
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/mapgen/map_control.h"
+#include "game/shop/shop_popup_control.h"
 
 namespace {
 
@@ -222,6 +223,8 @@ void anm_commands::WriteResult() {
     Prefs().SetInt("total_hoard_gold",
                    Prefs().GetInt("total_hoard_gold") + gc->collected_this_level_gold);
     Prefs().Save();
+    // From level 3 on the shop reminds the player of the boxes the rolls can buy.
+    if (level + 1 > 2) ShopPopupControl::needs_to_show_loot_box_reminder = true;
     hw::log::info("Level " + std::to_string(level) + " passed; progress saved");
 }
 

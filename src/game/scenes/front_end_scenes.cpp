@@ -16,7 +16,6 @@
 #include "game/level/game_controller.h"
 #include "game/level/rotate.h"
 #include "game/scenes/ui_parts.h"
-#include "game/shop/shop_control.h"
 
 using namespace ui_parts;
 
@@ -90,21 +89,4 @@ void BuildMenuScene(hw::Scene& scene) {
         menu->PressPlayNow();
     })->text = TranslationControl::TranslateMainGame("PLAY NOW");
     AutopilotPresses(scene, [menu] { menu->PressPlayNow(); });
-}
-
-void BuildShopScene(hw::Scene& scene) {
-    hw::GameObject* canvas = Backdrop(scene, {0.55f, 0.36f, 0.8f, 1.0f});
-    auto* shop = scene.create("ShopControl")->add_component<ShopControl>();
-    Title(*canvas, "title", 280, 150, {1.0f, 0.84f, 0.25f, 1.0f})->text =
-        TranslationControl::TranslateMainGame("The Shop");
-    Title(*canvas, "subtitle", 140, 54, {1, 1, 1, 1})->text =
-        TranslationControl::TranslateMainGame("Fresh stock arrives soon. Guard your rolls.");
-    shop->hoard_text = Label(*canvas, "hoard_text", kCentre, {0, 20}, {1400, 80}, 56);
-    shop->hoard_text->font = "BebasNeue";
-    shop->continue_text = BigButton(*canvas, "continue_button", {0, -180}, {560, 150},
-                                    {0.36f, 0.84f, 0.36f, 1}, [shop] { shop->PressContinue(); });
-    BigButton(*canvas, "menu_button", {0, -360}, {320, 110}, {0.32f, 0.62f, 1.0f, 1}, [shop] {
-        shop->PressMenu();
-    })->text = TranslationControl::TranslateMainGame("MENU");
-    AutopilotPresses(scene, [shop] { shop->PressContinue(); });
 }

@@ -4,6 +4,7 @@
 #include "game/scenes/engine_demo_scene.h"
 #include "game/scenes/front_end_scenes.h"
 #include "game/scenes/main_game_scene.h"
+#include "game/scenes/shop_scene.h"
 
 void RegisterGameScenes() {
     hw::engine().register_scene("engine-demo", BuildEngineDemoScene);

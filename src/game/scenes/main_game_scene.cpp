@@ -52,6 +52,8 @@
 #include "game/scenes/rating_window.h"
 #include "game/scenes/ui_parts.h"
 #include "game/shop/shop_control.h"
+#include "game/shop/shop_popup_control.h"
+#include "game/shop/shop_purchase.h"
 #include "game/visuals/camera_framing.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_cutaway.h"
@@ -252,5 +254,7 @@ void ResetLevelStatics() {
     AgeGate::ResetStatics();
     RateAppControl::ResetStatics();
     ShopControl::ResetStatics();
+    ShopPopupControl::ResetStatics();
+    ShopPurchase::SetStepHookForTests(nullptr);
     FastStart::ResetStatics();
 }

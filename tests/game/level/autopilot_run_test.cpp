@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "engine/core/engine.h"
+#include "game/cosmetics/skins_control.h"
+#include "game/cosmetics/unlock_store.h"
+#include "game/shop/shop_control.h"
+#include "game/shop/shop_purchase.h"
 #include "support/level_scene.h"
 
 using level_test::LevelScene;
 
 // Levels 1 to 10 in one run with the autopilot pressing every button, through the shop between
 // levels. Odd levels bank exactly what they need, even ones bank nothing: those fail twice,
-// take the skip offer and move on. The preferences end as the tally rules say.
+// take the skip offer and move on. In the shop the autopilot opens a mystery box whenever it
+// can. The preferences end as the tally and the shop's prices say.
 TEST(AutopilotRun, Levels1To10FromLevelToLevel) {
     LevelScene s(1, /*autopilot=*/true);
     LaunchOptions::Current().until_level = 10;
@@ -41,6 +47,11 @@ TEST(AutopilotRun, Levels1To10FromLevelToLevel) {
     EXPECT_EQ(attempts[10], 1);
     EXPECT_EQ(prefs.GetInt("curr_level"), 10);
     EXPECT_EQ(prefs.GetInt("n_failures"), 1);
-    EXPECT_EQ(prefs.GetInt("total_hoard"), expected_hoard);
+    // Every visit spends down to less than one box; the items bought are all owned.
+    EXPECT_EQ(prefs.GetInt("total_hoard"), expected_hoard % ShopControl::loot_box_cost);
+    EXPECT_FALSE(std::filesystem::exists(ShopPurchase::JournalPath()));
+    UnlockStore on_disk;
+    on_disk.Load(SkinsControl::UnlockedItemsFilePath());
+    EXPECT_GE(on_disk.size(), static_cast<size_t>(expected_hoard / ShopControl::loot_box_cost));
     EXPECT_EQ(prefs.GetInt("total_hoard_gold"), 0);
 }

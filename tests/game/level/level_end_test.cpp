@@ -5,8 +5,10 @@
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
 #include "game/level/anm_commands.h"
+#include "game/shop/shop_control.h"
 #include "support/level_scene.h"
 
 using level_test::LevelScene;
@@ -179,12 +181,10 @@ TEST(LevelEndTally, ButtonsWaitForTheTallyThenLeadOn) {
     ASSERT_TRUE(s.harness->run_until([&] { return s.harness->scene().name() == "5-Shop"; },
                                      GameController::kLeaveSeconds + 0.1));
     s.harness->frames(1);
-    EXPECT_EQ(s.harness->text_of("caption").value_or(""), "NEXT LEVEL");
-    EXPECT_NE(s.harness->text_of("hoard_text")
-                  .value_or("")
-                  .find(std::to_string(GameController::collect_required)),
-              std::string::npos);
-    ASSERT_TRUE(s.harness->press_button("continue_button"));
+    EXPECT_EQ(ShopControl::Instance->text_resume->text, "NEXT LEVEL >");
+    EXPECT_EQ(s.harness->text_of("text_rolls_collected"),
+              std::to_string(GameController::collect_required));
+    ASSERT_TRUE(s.harness->press_button("button_begin"));
     s.harness->frames(2);
     EXPECT_EQ(s.harness->scene().name(), "4-MainGame");
     ASSERT_TRUE(s.UntilIntro());
@@ -201,5 +201,5 @@ TEST(LevelEndTally, MenuButtonGoesToTheMenu) {
     ASSERT_TRUE(s.harness->press_button("button_play_now"));
     s.harness->frames(2);
     EXPECT_EQ(s.harness->scene().name(), "5-Shop");
-    EXPECT_EQ(s.harness->text_of("caption").value_or(""), "RESUME GAME");
+    EXPECT_EQ(ShopControl::Instance->text_resume->text, "RESUME GAME >");
 }
