@@ -316,7 +316,7 @@ TEST_F(ShopScene, GoldenRollsTextShowsTheInformationPage) {
 }
 
 TEST_F(ShopScene, EquipWritesTheLoadoutAndTheNextLevelWearsIt) {
-    level_test::QuickSoundAssets quick;
+    hw::QuickSoundAssets quick;
     Open(0, 0);
     RegisterGameScenes();
     SkinsControl::UnlockEquipmentSpecificVariant("body-army", 1);
