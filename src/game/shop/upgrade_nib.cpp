@@ -127,7 +127,7 @@ void UpgradeNib::LoadMetadataAndDisplay(std::function<void()> on_loaded) {
         }
         co_await hw::next_frame();
         done(nullptr);
-    }(SkinsControl::Instance, SkinMetadataAddress(prefix, _baseKey), std::move(answer)));
+    }(SkinsControl::Instance, SkinModelAddress(prefix, _baseKey), std::move(answer)));
 }
 
 void UpgradeNib::OnScreenshotReady(ItemPicturePtr sprite, int version,

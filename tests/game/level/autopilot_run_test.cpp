@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/engine.h"
+#include "engine/platform/data_dir.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/cosmetics/unlock_store.h"
 #include "game/shop/shop_control.h"
@@ -51,7 +52,7 @@ TEST(AutopilotRun, Levels1To10FromLevelToLevel) {
     EXPECT_EQ(prefs.GetInt("total_hoard"), expected_hoard % ShopControl::loot_box_cost);
     EXPECT_FALSE(std::filesystem::exists(ShopPurchase::JournalPath()));
     UnlockStore on_disk;
-    on_disk.Load(SkinsControl::UnlockedItemsFilePath());
+    on_disk.Load(hw::data_dir() / "unlocked_items.txt");
     EXPECT_GE(on_disk.size(), static_cast<size_t>(expected_hoard / ShopControl::loot_box_cost));
     EXPECT_EQ(prefs.GetInt("total_hoard_gold"), 0);
 }
