@@ -336,8 +336,8 @@ hw::Routine ShopControl::LoadCategory(std::string button_str) {
     if (skins) {
         std::vector<hw::RoutineHandle> loads;
         for (std::string_view key : items)
-            loads.push_back(skins->start_routine(
-                skins->LoadSkinMetaData(SkinModelAddress(curr_folder, key))));
+            loads.push_back(
+                skins->start_routine(skins->LoadSkinMetaData(SkinModelAddress(curr_folder, key))));
         co_await hw::wait_until([skins, items] {
             return std::all_of(items.begin(), items.end(), [&](std::string_view k) {
                 return skins->loaded_skin_data.count(k) > 0;
