@@ -198,7 +198,18 @@ void GameController::GeneratePosterSprite() {
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
     poster_picture = sprite;
     // The intro splash, the level-end screen and the store's posters draw it by this name.
-    if (sprite) hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
+    if (sprite) {
+        hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
+        // The store's poster boards are paper: the poster's clear parts show white there.
+        std::vector<uint8_t> paper(sprite->rgba);
+        for (size_t i = 0; i + 3 < paper.size(); i += 4) {
+            const int a = paper[i + 3];
+            for (size_t c = 0; c < 3; c++)
+                paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
+            paper[i + 3] = 255;
+        }
+        hw::publish_sprite(kPaperPosterSprite, sprite->width, sprite->height, paper);
+    }
     if (GUIController* gui = GUIController::Instance) {
         if (gui->store_graphic) gui->store_graphic->sprite = kPosterSprite;
         if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = kPosterSprite;

@@ -77,6 +77,8 @@ public:
     // published as the interface sprite kPosterSprite.
     std::shared_ptr<const GuiPicture> poster_picture;
     static constexpr const char* kPosterSprite = "store_poster";
+    // The same poster on white, for the poster boards in the store.
+    static constexpr const char* kPaperPosterSprite = "store_poster_paper";
 
     void start() override;
     void update() override;

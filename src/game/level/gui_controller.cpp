@@ -92,6 +92,11 @@ void GUIController::ResetGUI() {
                               particles_level_passed})
         SetActive(g, false);
     SetActive(dev_buttons, !DevControl::launched_from_menu);
+    // The stick waits for the store to open, so that it never covers the intro screens.
+    if (GameController* gc = GameController::Instance; gc && gc->joystick) {
+        stick_wanted_ = gc->joystick->game_object().active_self();
+        gc->joystick->game_object().set_active(false);
+    }
 }
 
 void GUIController::LayoutButtons() {
@@ -131,6 +136,8 @@ void GUIController::OnDevoured() {
 
 void GUIController::ShowGUIButtons() {
     LayoutButtons();
+    if (GameController* gc = GameController::Instance; gc && gc->joystick && stick_wanted_)
+        gc->joystick->game_object().set_active(true);
     for (hw::GameObject* g :
          {top_center, top_left, level_n, top_right, bottom_left_buttons, bottom_right_buttons})
         SetActive(g, true);

@@ -148,6 +148,7 @@ private:
     hw::Routine RedrawIntroHeaderBg();
     hw::Routine RepositionCartFullRolls();
     hw::RoutineHandle reposition_cart_full_rolls;
+    bool stick_wanted_ = false;
     void PlaceChallenger(glm::vec2 model_bg, glm::vec2 model);
     void DimBeginButton();
     // The challenger's portraits: the blank figure of the teaser and the character revealed.

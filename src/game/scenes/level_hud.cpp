@@ -355,7 +355,9 @@ void BuildIntroSplash(hw::GameObject& canvas, GUIController& gui) {
     gui.text_new_challenger_body->auto_size = true;
     gui.text_new_challenger_body->min_size = 18;
     gui.text_new_challenger_body->max_size = 36;
-    gui.particles_reveal = StarRing(c, "particles_reveal", {0, -8}, 300, 12, 48, 1.5f);
+    // Around the challenger, wherever it stands.
+    gui.particles_reveal =
+        StarRing(*gui.section_new_challenger_model, "particles_reveal", {0, 0}, 300, 12, 48, 1.5f);
     gui.burning_cart = Group(s, "burning_cart", kCentre, {-420, -20}, {360, 360});
     Picture(*gui.burning_cart, "flames", kCentre, {0, 60}, {300, 300}, {1.0f, 0.45f, 0.1f, 0.9f})
         ->sprite = "flame";

@@ -46,7 +46,6 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", 1);
                 hw::Ui::set_screen_size(shape.size);
                 ASSERT_TRUE(s.UntilIntro());
-                s.gc().joystick->game_object().set_active(touch);
                 auto save = [&](const std::string& name) {
                     s.harness->frames(2);
                     scene_renderer.render(s.harness->scene(), shape.size, &target);
@@ -73,6 +72,9 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 begin();
                 ASSERT_TRUE(s.harness->run_until(
                     [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0));
+                // The stick of a touch device, with the key labels above it.
+                s.gc().joystick->game_object().set_active(touch);
+                s.gui().SetOnScreenKeyBindings(true);
                 if (level == 1) {
                     // Out in the aisles, away from every till, so the way is worth showing.
                     glm::vec3 far_spot(0.0f);
