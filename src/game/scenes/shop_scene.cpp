@@ -259,6 +259,7 @@ void BuildResumeScreen(hw::GameObject& canvas, ShopControl& shop, ShopPopupContr
     Chunky go = ChunkyButton(*play, "button_begin", kCentre, {40, 0}, {480, 130}, kGreen, 70,
                              [s = &shop] { s->PressBegin(); });
     shop.text_resume = go.caption;
+    shop.begin_button = go.button;
     shop.play_now_anm = AddAnimation(go.object, {"click_play_now"}, false);
     Chunky home = ChunkyButton(*resume, "button_home", kLeft, {-60, 0}, {130, 130}, kBlue, 40,
                                [s = &shop] { s->PressMenu(); });

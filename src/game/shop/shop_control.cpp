@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/render/effect_renderers.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -130,6 +131,7 @@ void ShopControl::RedrawResumeScreen() {
     const int level = Prefs().GetInt("curr_level");
     SetActive(button_home, level > 2);
     PlaceX(button_resume, level < 3 ? 0.0f : 39.0f);
+    if (begin_button) begin_button->focus();
 }
 
 void ShopControl::RedrawRollTotals() {

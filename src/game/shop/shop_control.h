@@ -67,6 +67,8 @@ public:
     hw::GameObject *header_roll_left = nullptr, *header_roll_right = nullptr;
     hw::GameObject* particles_equip = nullptr;
     hw::Animation* play_now_anm = nullptr;
+    // Where the keyboard and gamepad focus starts on the resume screen.
+    hw::Button* begin_button = nullptr;
     hw::Image* equip_button_bg = nullptr;
     hw::Image* equip_button_shadow = nullptr;
     hw::CanvasGroup* equip_button_group = nullptr;

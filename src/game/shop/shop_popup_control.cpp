@@ -275,8 +275,12 @@ hw::Routine ShopPopupControl::AfterBoxOpened() {
                           GetTPEmoji() + ")");
     DimYes();
     on_press_yes = on_press_okay = nullptr;
-    if (loot_box_anm) loot_box_anm->play("loot-box-open-idle");
     Focus(yes_button);
+    // The idle loop takes over once the opening has played out.
+    if (!loot_box_anm) co_return;
+    co_await hw::wait_until([anim = loot_box_anm] { return !anim->is_playing("loot-box-open"); });
+    if (curr_popup_context == popup_context::loot_box_open)
+        loot_box_anm->play("loot-box-open-idle");
 }
 
 std::string ShopPopupControl::PriceList() const {

@@ -173,3 +173,12 @@ void UpgradeScroller::on_scroll(const hw::PointerEvent& e) {
     const float notches = e.scroll.y != 0 ? e.scroll.y : -e.scroll.x;
     _scrollVelocity = std::clamp(_scrollVelocity + notches * wheelSpeed, -maxSpeed, maxSpeed);
 }
+
+void UpgradeScroller::FocusFirstVisible() {
+    const float x = GetCurrentScrollPos().x;
+    for (const auto& [i, nib] : _nibInstances)
+        if (nibWidth * static_cast<float>(i) + x >= -0.5f) {
+            if (auto* button = nib->game_object().get_component<hw::Button>()) button->focus();
+            return;
+        }
+}

@@ -44,6 +44,8 @@ public:
     glm::vec2 GetCurrentScrollPos() const;
     // Moves the strip so that tile i is inside the window.
     void ScrollToShow(int i);
+    // Gives the keyboard focus to the leftmost tile inside the window.
+    void FocusFirstVisible();
     // Tiles made since the list was filled, for the recycling checks.
     int nibs_created() const { return nibs_created_; }
 

@@ -226,9 +226,10 @@ TEST_F(ShopScene, ExactlyFourHundredRollsBuyOneBox) {
 }
 
 TEST_F(ShopScene, EverythingOwnedGivesAMessageNotABox) {
+    Open(1200, 0);
     SkinsControl::SetLootListReader(
         [] { return std::string("[Hair]\nhair-karen, variant 0, Common\n"); });
-    Open(1200, 0);
+    SkinsControl::LoadAllLootEntries();
     ASSERT_TRUE(SkinsControl::EverythingUnlocked());
     Click("button_loot_boxes");
     EXPECT_FLOAT_EQ(popup().yes_canvas_group->alpha, 0.2f);

@@ -112,13 +112,12 @@ TEST_F(ShopShots, SavesTheShopScreens) {
         click("box_to_tap", 1);
         save("loot_box_opening", 0.35);
         save("loot_box_reveal", 1.2);
-        ShopPopupControl::Instance->PressYesOnPopup();
-        harness.seconds(0.6);
-        ShopPopupControl::Instance->TapOpenLootBox();
-        harness.seconds(0.8);
-        ShopPopupControl::Instance->PressYesOnPopup();
+        // Spent down to less than a box: OPEN ANOTHER says so.
+        hw::PlayerPrefs::Instance().SetInt("total_hoard", 300);
+        click("yes_button", 0);
         save("not_enough_rolls", 0.3);
         key(hw::UiKey::Submit);
+        harness.seconds(0.5);
         ShopPopupControl::needs_to_show_loot_box_reminder = true;
         hw::PlayerPrefs::Instance().SetInt("total_hoard", 1200);
         shop.RedrawResumeScreen();

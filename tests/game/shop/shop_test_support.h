@@ -19,6 +19,8 @@ inline void DressAndPay(int rolls, int gold) {
     struct Part {
         const char *key, *item;
     };
+    // The catalogue is read afresh from this harness's folder.
+    SkinsControl::ResetStatics();
     SkinsControl::Initialize();
     for (Part part : {Part{"eyes", "eyes-karen"}, Part{"mouth", "mouth-karen"},
                       Part{"body", "body-karen"}, Part{"hair", "hair-karen"},
