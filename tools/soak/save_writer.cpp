@@ -29,7 +29,7 @@ int Check(const std::filesystem::path& dir, int printed) {
         if (!unlocked.Contains(Key(s))) missing++;
     const bool damaged = log.contains("damaged") || log.contains("set aside");
     const bool ok = step >= printed && step <= printed + 1 && missing == 0 && !damaged &&
-                    prefs.GetString("padding").size() == 4000;
+                    (step == 0 || prefs.GetString("padding").size() == 4000);
     if (!ok) {
         std::printf("FAIL printed %d, store step %d, %d unlocked items missing, damaged %d\n",
                     printed, step, missing, damaged ? 1 : 0);

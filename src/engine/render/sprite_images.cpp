@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -52,7 +51,13 @@ struct SheetCell {
 };
 
 std::optional<SheetCell> find_cell(const std::filesystem::path& sheet_file, std::string_view cell) {
-    std::ifstream in(sheet_file);
+    FileBytes file = read_file_checked(sheet_file, 1u << 20);
+    if (!file.bytes) {
+        log::warning("The sprite sheet " + sheet_file.string() + " " + file.problem +
+                     "; its cell " + log::outside(cell) + " is not drawn");
+        return std::nullopt;
+    }
+    std::istringstream in(*file.bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -12,6 +12,8 @@
 #include "engine/render/model_mesh.h"
 #include "engine/render/model_recipe.h"
 #include "engine/render/sprite_images.h"
+#include "engine/render/texture_store.h"
+#include "engine/ui/sprite_registry.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ TEST(FileBytes, EveryAssetReaderRefusesAFolderWithOneLineAndFallsBack) {
         EXPECT_EQ(hw::load_clip_file(dir.path() / sound, sound), nullptr);
         EXPECT_EQ(log.lines().size(), 1u) << sound;
         EXPECT_TRUE(log.contains(std::string(sound) + " is a folder, not a file")) << sound;
+    }
+    {
+        // A sprite sheet whose list of cells is a folder: the cell is not drawn, said once.
+        hw::TempDir::write(dir.path() / "Sprites" / "sheet.svg",
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
+        std::filesystem::create_directories(dir.path() / "Sprites" / "sheet.sheet");
+        hw::log::Capture log;
+        EXPECT_FALSE(hw::load_sprite("sheet/cell"));
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(
+            log.contains("sheet.sheet is a folder, not a file; its cell \"cell\" is not drawn"));
+        hw::TextureStore::get().clear();
     }
     {
         hw::log::Capture log;
