@@ -36,6 +36,7 @@
 #include "game/frontend/audio_control.h"
 #include "game/frontend/fast_start.h"
 #include "game/frontend/launch_options.h"
+#include "game/level/anm_commands_2.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -122,6 +123,7 @@ void BuildMainGameScene(hw::Scene& scene) {
     sun->look_at(glm::vec3(-0.35f, -0.8f, 0.45f));
     sun->add_component<hw::DirectionalLightComponent>();
     ui_parts::AddAnimation(rig, {"intro-anm"}, false);
+    rig->add_component<anm_commands_2>();
 
     // The background gradient fills the screen behind the store; white until the store's
     // colours are known.

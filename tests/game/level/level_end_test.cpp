@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
 #include "game/level/anm_commands.h"
+#include "game/level/anm_commands_2.h"
 #include "game/shop/shop_control.h"
 #include "support/level_scene.h"
 
@@ -202,4 +204,31 @@ TEST(LevelEndTally, MenuButtonGoesToTheMenu) {
     s.harness->frames(2);
     EXPECT_EQ(s.harness->scene().name(), "5-Shop");
     EXPECT_EQ(ShopControl::Instance->text_resume->text, "RESUME GAME >");
+}
+
+// The pan along the start row: from one end to the other in 1.6 s, standing still once the
+// camera follow takes over.
+TEST(IntroPan, AlongTheStartRowUntilTheFollowTakesOver) {
+    LevelScene s(1);
+    ASSERT_TRUE(s.UntilIntro());
+    GameController& gc = s.gc();
+    anm_commands_2& pan = *anm_commands_2::Instance;
+    const bool sideways = gc.start_direction_t == start_direction::left ||
+                          gc.start_direction_t == start_direction::right;
+    const glm::vec3 o(static_cast<float>(gc.players_origin_x), 0,
+                      static_cast<float>(gc.players_origin_z));
+    const glm::vec3 from =
+        sideways ? o + glm::vec3(3, 2.2f, -0.2f) : o + glm::vec3(9.5f, 2.1f, 3.6f);
+    const glm::vec3 to = sideways ? o + glm::vec3(3, 2.2f, 0.3f) : o + glm::vec3(9.0f, 2.1f, 3.6f);
+    pan.PanOverPlayers();
+    s.harness->physics_steps(1);
+    EXPECT_LT(glm::distance(gc.main_camera_parent->position(), from), 0.05f);
+    s.harness->seconds(1.7);
+    EXPECT_LT(glm::distance(gc.main_camera_parent->position(), to), 1e-4f);
+    EXPECT_FALSE(pan.pan);
+    pan.PanOverPlayers();
+    gc.cam_disabled = false;
+    s.harness->physics_steps(1);
+    EXPECT_FALSE(pan.pan);
+    EXPECT_FALSE(pan.do_debug);
 }
