@@ -34,6 +34,7 @@ constexpr int kRamRun = 7;
 constexpr float kBossBerth = 1.5f;
 constexpr float kBossRun = 3.5f;
 constexpr int kEscapeWalk = 12;
+constexpr double kRunSeconds = 3.0;
 // Full carts banked beyond the requirement before the player leaves the rest to the shoppers.
 constexpr int kSpareCarts = 1;
 constexpr int kRetireWalk = 8;
@@ -212,22 +213,40 @@ void AutopilotPlayer::PathTo(int cell) {
 void AutopilotPlayer::Plan() {
     const double now = Now();
     next_plan_at_ = now + 0.5;
-    humanoid* boss = ActiveBoss();
-    const glm::vec3 boss_at = boss ? Flat(boss->game_object().position()) : glm::vec3(0.0f);
-    const float berth = boss ? boss_brain_->grabRange + kBossBerth : 0.0f;
-    FloodFromPlayer(boss_at, berth);
     errand_ = errand::none;
     path_.clear();
-    if (start_cell_ < 0) return;
+    // After running for a while without getting away (cornered), it goes about its business
+    // for a moment, ramming out of a grab if it has to.
+    humanoid* boss = now < bold_until_ ? nullptr : ActiveBoss();
+    const glm::vec3 boss_at = boss ? Flat(boss->game_object().position()) : glm::vec3(0.0f);
     if (boss) {
         next_plan_at_ = now + 0.2;
-        if (glm::distance(Flat(game_object().position()), boss_at) <
-            boss_brain_->grabRange + kBossRun) {
+        const bool close = glm::distance(Flat(game_object().position()), boss_at) <
+                           boss_brain_->grabRange + kBossRun;
+        if (!close) {
+            fleeing_since_ = -1;
+        } else if (fleeing_since_ < 0 || now - fleeing_since_ < kRunSeconds) {
+            if (fleeing_since_ < 0) fleeing_since_ = now;
             PlanEscape(boss_at);
             return;
+        } else {
+            fleeing_since_ = -1;
+            bold_until_ = now + kRunSeconds;
+            boss = nullptr;
         }
     }
+    if (boss) {
+        // A berth round the boss while there is a way round it; straight on when it blocks them
+        // all.
+        FloodFromPlayer(boss_at, boss_brain_->grabRange + kBossBerth);
+        if (start_cell_ >= 0 && PlanErrand()) return;
+    }
+    FloodFromPlayer(boss_at, 0.0f);
+    if (start_cell_ >= 0) PlanErrand();
+}
 
+bool AutopilotPlayer::PlanErrand() {
+    const double now = Now();
     int cashier = -1;
     glm::vec3 cashier_at(0.0f);
     for (const glm::vec3& c : map_->cashier_positions()) {
@@ -275,6 +294,7 @@ void AutopilotPlayer::Plan() {
         errand_ = errand::roll;
         PathTo(roll_cell);
     }
+    return errand_ != errand::none || !path_.empty();
 }
 
 void AutopilotPlayer::PlanEscape(glm::vec3 boss) {

@@ -17,7 +17,8 @@ class ai_scr_boss;
 // nearest roll by the floor's shortest path, the nearest cashier once the cart is full (or when
 // the store is about to close), punches at shoppers within reach who carry packs, rolls thrown
 // at loaded shoppers in clear view, and cart rams down long straight aisles. On a boss level it
-// keeps clear of the big boss, runs when it comes close and rams out of its grab. With a full
+// keeps clear of the big boss, runs when it comes close (for a few seconds at a time, so that a
+// corner does not trap it) and rams out of its grab. With a full
 // cart banked beyond the requirement the level is won: it steps away from the cashiers and leaves
 // the rest of the store to the shoppers. It works through
 // the player's own body and rules (reach 1.5, banking near a cashier), writing the steering in
@@ -35,6 +36,8 @@ private:
     static constexpr int kCells = 30 * 30;
 
     void Plan();
+    // Picks a roll, a cashier or a place out of the way over the last flood; false when none.
+    bool PlanErrand();
     // The banked rolls and the cart together are still below the level's requirement.
     bool ShortOfRequired() const;
     // A full cart banked beyond the requirement: the level is won, the rest is the shoppers'.
@@ -64,6 +67,8 @@ private:
     humanoid* boss_ = nullptr;
     ai_scr_boss* boss_brain_ = nullptr;
     bool looked_for_boss_ = false;
+    double fleeing_since_ = -1;
+    double bold_until_ = 0;
     errand errand_ = errand::none;
     hw::GameObject* roll_ = nullptr;
     std::vector<glm::vec3> path_;
