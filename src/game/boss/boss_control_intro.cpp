@@ -23,6 +23,7 @@
 #include "game/boss/rain_particle_emitter.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/translation_control.h"
+#include "game/level/anm_commands_2.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/level/level_progression.h"
@@ -248,10 +249,9 @@ hw::Routine BossControl::BossIntroAnimation() {
         if (hw::RectTransform* bg = RectOf(gui->intro_time_text_bg)) bg->set_width(242);
         PlayClip(gui->mainCanvas, "intro-gui-anm-fast", hw::WrapMode::Once);
     }
-    if (gc) {
-        gc->FlashIntroTime();
-        gc->CountDownTilTimeOpen(3000);
-    }
+    if (gc) gc->FlashIntroTime();
+    if (anm_commands_2* pan = anm_commands_2::Instance) pan->PanOverPlayers();
+    if (gc) gc->CountDownTilTimeOpen(3000);
     co_await hw::wait_seconds(1.5);
     if (gc) gc->CamOverPlayers();
     co_await hw::wait_seconds(1.5);

@@ -16,6 +16,7 @@
 #include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
 #include "game/cosmetics/human_model.h"
+#include "game/level/anm_commands_2.h"
 #include "support/level_scene.h"
 
 namespace {
@@ -192,6 +193,10 @@ TEST(BossLevel, FocusBigBossPanHidesSceneryAndTypesTheSpeech) {
     for (size_t i = 1; i < shown.size(); i++) EXPECT_EQ(shown[i] - shown[i - 1], 3);
     ASSERT_TRUE(s.harness->run_until([&] { return !box->active_self(); }, 6.0));
     for (hw::GameObject* o : blockers) EXPECT_TRUE(o->active_self()) << o->name();
+    // Then the store-opening: the camera pans along the start row until it takes the player.
+    EXPECT_TRUE(anm_commands_2::Instance->pan);
+    EXPECT_TRUE(s.gc().cam_disabled);
+    ASSERT_TRUE(s.harness->run_until([&] { return !s.gc().cam_disabled; }, 2.0));
 }
 
 TEST(BossLevel, TitleAndSpeechInThePlayersLanguage) {
