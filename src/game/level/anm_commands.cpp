@@ -27,9 +27,6 @@ hw::PlayerPrefs& Prefs() {
     return hw::PlayerPrefs::Instance();
 }
 
-// The golden-roll icon of rich texts; the shop's popups will own it.
-constexpr const char* kTPEmojiGold = "<sprite=\"emoji_sheet\" name=\"emoji_sheet_1\">";
-
 void Paint(hw::Graphic* widget, const glm::vec4& color) {
     if (widget) widget->color = color;
 }
@@ -215,8 +212,9 @@ void anm_commands::WriteResult() {
     if (failed) return;
     if (gc->collected_this_level_gold > 0) {
         GUIController::SetActive(gui->level_over_gold_rolls_counter, true);
-        GUIController::SetText(gui->level_over_gold_rolls_counter_text,
-                               std::to_string(gc->collected_this_level_gold) + kTPEmojiGold);
+        GUIController::SetText(
+            gui->level_over_gold_rolls_counter_text,
+            std::to_string(gc->collected_this_level_gold) + ShopPopupControl::GetTPEmojiGold());
     }
     Prefs().SetInt("curr_level", level + 1);
     Prefs().SetInt("total_hoard", Prefs().GetInt("total_hoard") + gc->collected_this_level);

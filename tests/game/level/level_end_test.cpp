@@ -11,6 +11,7 @@
 #include "game/level/anm_commands.h"
 #include "game/level/anm_commands_2.h"
 #include "game/shop/shop_control.h"
+#include "game/shop/shop_popup_control.h"
 #include "support/level_scene.h"
 
 using level_test::LevelScene;
@@ -101,6 +102,12 @@ TEST(LevelEndTally, PassOrFailShowsAndSavesTheRightThings) {
                   years + " " + (c.passed ? "Keep Hoarding!" : "Unacceptable.") + "</color>");
         EXPECT_EQ(GUIController::IsActive(gui.level_over_gold_rolls_counter),
                   c.passed && c.gold > 0);
+        if (c.passed && c.gold > 0) {
+            EXPECT_EQ(gui.level_over_gold_rolls_counter_text->text,
+                      std::to_string(c.gold) + ShopPopupControl::GetTPEmojiGold());
+        }
+        // From level 2 on a pass reminds the shop to offer a box.
+        EXPECT_EQ(ShopPopupControl::needs_to_show_loot_box_reminder, c.passed && c.level >= 2);
         EXPECT_EQ(GUIController::IsActive(gui.particles_level_passed), c.passed);
 
         EXPECT_EQ(Prefs().GetInt("curr_level"), c.passed ? c.level + 1 : c.level);
