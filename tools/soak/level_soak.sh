@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Level soak: JOBS workers in parallel, each playing LEVELS consecutive levels headless with the
-# autopilot (through the shop and the bosses), one process a level, each worker on its own data
-# folder so that its progress and unlocked items carry from level to level. Worker j plays the
-# levels j*LEVELS+1 on. Meant for a sanitizer build (cmake -DHW_SANITIZE=ON): every sanitizer
-# report is kept as a file, and each level's peak memory is recorded.
-# Usage: tools/soak/level_soak.sh BUILD_DIR [JOBS] [LEVELS]
+# Level soak: JOBS workers in parallel, each going on through LEVELS consecutive levels headless
+# with the autopilot (the shop between levels, the bosses on their levels), in runs of BLOCK
+# levels a process (--until-level), each worker on its own data folder so that its progress and
+# unlocked items carry on. Worker j plays the levels from j*LEVELS+1. Meant for a sanitizer
+# build (cmake -DHW_SANITIZE=ON): every sanitizer report is kept as a file, and each process's
+# memory is sampled every two seconds.
+# Usage: tools/soak/level_soak.sh BUILD_DIR [JOBS] [LEVELS] [BLOCK]
 set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 jobs=${2:-10}
 levels=${3:-100}
+block=${4:-10}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${SOAK_OUT:-$(mktemp -d)}
 mkdir -p "$out/reports"
@@ -20,32 +22,27 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$out/reports/ub
 worker() {
     local j=$1 data="$out/data-$1" log="$out/worker-$1.tsv"
     mkdir -p "$data"
-    for ((n = 1; n <= levels; n++)); do
-        local level=$((j * levels + n))
-        /usr/bin/time -f "%M" -o "$out/rss-$j" "$build/hoardwick" --headless --autopilot --report \
-            --level "$level" --seconds 3000 --data-dir "$data" > "$out/run-$j.txt" 2>&1
+    for ((first = j * levels + 1; first <= (j + 1) * levels; first += block)); do
+        local last=$((first + block - 1))
+        "$build/hoardwick" --headless --autopilot --report --level "$first" --until-level "$last" \
+            --seconds 100000 --data-dir "$data" > "$out/run-$j.txt" 2>&1 &
+        local pid=$! t=0
+        while kill -0 "$pid" 2>/dev/null; do
+            local kb
+            kb=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+            [ -n "$kb" ] && printf '%d\t%d\t%d\n' "$first" "$t" "$kb" >> "$out/memory.tsv"
+            sleep 2
+            t=$((t + 1))
+        done
+        wait "$pid"
         local code=$?
-        local ended
-        ended=$(grep -c '"status":"finished"' "$out/run-$j.txt")
-        printf '%d\t%d\t%d\t%s\n' "$level" "$code" "$ended" "$(tail -n 1 "$out/rss-$j")" >> "$log"
-        [ "$code" -eq 0 ] || cp "$out/run-$j.txt" "$out/failed-level-$level.txt"
+        local played
+        played=$(grep -o '"level":[0-9]*' "$out/run-$j.txt" | sort -u | wc -l)
+        printf '%d\t%d\t%d\t%d\n' "$first" "$last" "$code" "$played" >> "$log"
+        [ "$code" -eq 0 ] || cp "$out/run-$j.txt" "$out/failed-from-level-$first.txt"
     done
 }
 
 for ((j = 0; j < jobs; j++)); do worker "$j" & done
 wait
-cat "$out"/worker-*.tsv > "$out/levels.tsv"
-played=$(wc -l < "$out/levels.tsv")
-crashed=$(awk -F'\t' '$2 != 0' "$out/levels.tsv" | wc -l)
-unfinished=$(awk -F'\t' '$3 == 0' "$out/levels.tsv" | wc -l)
-reports=$(find "$out/reports" -type f | wc -l)
-rss=$(cut -f4 "$out/levels.tsv" | sort -n | awk '{a[NR]=$1} END {print a[1], a[int((NR+1)/2)], a[NR]}')
-echo "levels: $played, non-zero exits: $crashed, without a finished level: $unfinished," \
-    "sanitizer reports: $reports, peak memory per level in KB (min median max): $rss"
-echo "by worker, first and last level's peak memory in KB:"
-for f in "$out"/worker-*.tsv; do
-    echo "  $(basename "$f" .tsv): $(head -n 1 "$f" | cut -f1,4 | tr '\t' ' ') ->" \
-        "$(tail -n 1 "$f" | cut -f1,4 | tr '\t' ' ')"
-done
-echo "results in $out"
-[ "$crashed" -eq 0 ] && [ "$reports" -eq 0 ]
+bash "$root/tools/soak/soak_summary.sh" "$out"
