@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/effect_renderers.h"
 #include "engine/render/layers.h"
 #include "engine/render/model_template.h"
 #include "engine/ui/back_handler.h"
@@ -149,6 +150,25 @@ void BuildCharacter(hw::Scene& scene, ShopControl& shop, hw::Canvas& canvas,
     }
     auto* human = model->add_component<HumanModel>();
     shop.player_model = human;
+    // Confetti bursting up around the figure when an item is put on.
+    hw::ParticleSettings confetti;
+    confetti.max_particles = 40;
+    confetti.rate = 0;
+    confetti.lifetime_min = 0.5f;
+    confetti.lifetime_max = 0.9f;
+    confetti.start_size = 0.12f;
+    confetti.start_velocity = {0.0f, 3.5f, 0.0f};
+    confetti.velocity_randomness = 2.5f;
+    confetti.spawn_radius = 0.35f;
+    confetti.gravity = {0.0f, -6.0f, 0.0f};
+    confetti.color_over_life.keys = {{0.0f, {1.0f, 0.95f, 0.4f, 1.0f}},
+                                     {0.5f, {0.4f, 1.0f, 0.5f, 1.0f}},
+                                     {1.0f, {1.0f, 0.5f, 0.9f, 0.0f}}};
+    confetti.size_over_life.keys = {{0.0f, 1.0f}, {1.0f, 0.5f}};
+    hw::GameObject* sparks = scene.create("particles_equip", model);
+    sparks->set_local_position({0.0f, 0.7f, 0.0f});
+    sparks->add_component<hw::ParticleEmitter>(confetti);
+    shop.particles_equip = sparks;
     auto* stand = model->add_component<ShopModelStand>();
     stand->camera = &camera;
     stand->canvas = &canvas;

@@ -70,8 +70,10 @@ void UpgradeScroller::DestroyNib(int i) {
     auto it = _nibInstances.find(i);
     if (it == _nibInstances.end()) return;
     // The focus stays in the list when its tile goes.
-    if (auto* button = it->second->game_object().get_component<hw::Button>())
+    if (auto* button = it->second->game_object().get_component<hw::Button>()) {
         if (hw::Ui::events().focused() == button) hw::Ui::events().set_focus(nullptr);
+        if (last_focus_ == button) last_focus_ = nullptr;
+    }
     if (scene()) scene()->destroy(&it->second->game_object());
     _nibInstances.erase(it);
 }
@@ -113,7 +115,8 @@ void UpgradeScroller::UpdateVisibleNibs() {
 void UpgradeScroller::ScrollToShow(int i) {
     if (!scrollerRect) return;
     glm::vec2& p = scrollerRect->anchored_position;
-    const float left = nibWidth * static_cast<float>(i), right = left + nibWidth;
+    // A neighbour stays in view on each side, so the arrows always find the next tile.
+    const float left = nibWidth * static_cast<float>(i - 1), right = left + nibWidth * 3;
     if (left + p.x < 0) p.x = -left;
     if (right + p.x > MaskWidth()) p.x = MaskWidth() - right;
     _scrollVelocity = 0;
@@ -123,6 +126,9 @@ void UpgradeScroller::ScrollToShow(int i) {
 
 void UpgradeScroller::FollowFocus() {
     const hw::Selectable* focused = hw::Ui::events().focused();
+    // Only a move of the focus scrolls: the wheel and drags stay free while a tile holds it.
+    if (focused == last_focus_) return;
+    last_focus_ = focused;
     if (!focused || _isDragging) return;
     for (const auto& [i, nib] : _nibInstances)
         if (&nib->game_object() == &focused->game_object()) {

@@ -11,6 +11,7 @@
 namespace hw {
 class GameObject;
 class RectTransform;
+class Selectable;
 }  // namespace hw
 class UpgradeNib;
 
@@ -42,7 +43,7 @@ public:
     void InitScrollRegion(const std::vector<equipment_key>& keys_, glm::vec2 initialScrollPos = {});
     void PauseScrollRegion();
     glm::vec2 GetCurrentScrollPos() const;
-    // Moves the strip so that tile i is inside the window.
+    // Moves the strip so that tile i and its neighbours are inside the window.
     void ScrollToShow(int i);
     // Gives the keyboard focus to the leftmost tile inside the window.
     void FocusFirstVisible();
@@ -64,4 +65,5 @@ private:
     void FollowFocus();
 
     int nibs_created_ = 0;
+    const hw::Selectable* last_focus_ = nullptr;
 };

@@ -445,6 +445,27 @@ TEST_F(ShopScene, KeyboardReachesTheTilesAndEquips) {
     EXPECT_EQ(shop().curr_shop_context, shop_context::resume_screen);
 }
 
+// Keys only: the list follows the focus along the tiles, Escape walks back, Enter goes on.
+TEST_F(ShopScene, ArrowsWalkTheListAndTheStripFollows) {
+    Open(0, 0);
+    ASSERT_TRUE(OpenCategory("button_mouth"));
+    UpgradeScroller& s = *shop().scroller;
+    for (int i = 0; i < 14; i++) Key(hw::UiKey::Right);
+    int focused = -1;
+    for (auto& [i, nib] : s._nibInstances)
+        if (hw::Ui::events().focused() == nib->game_object().get_component<hw::Button>())
+            focused = i;
+    EXPECT_GE(focused, 10);
+    const float x = s.GetCurrentScrollPos().x;
+    EXPECT_LE(s.nibWidth * static_cast<float>(focused + 1) + x, s.maskRect->size().x + 0.5f);
+    EXPECT_LT(x, 0.0f);
+    Key(hw::UiKey::Cancel);
+    EXPECT_EQ(shop().curr_shop_context, shop_context::resume_screen);
+    EXPECT_EQ(hw::Ui::events().focused(), shop().begin_button);
+    Key(hw::UiKey::Submit);
+    EXPECT_EQ(Leaving(), "4-MainGame");
+}
+
 TEST_F(ShopScene, RenameStoresTheName) {
     Open(0, 0);
     Click("button_rename");
