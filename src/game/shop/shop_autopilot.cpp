@@ -21,7 +21,7 @@ constexpr double kPause = 0.6;
 void ShopAutopilot::update() {
     ShopControl* shop = ShopControl::Instance;
     ShopPopupControl* popup = ShopPopupControl::Instance;
-    if (left_ || !shop || !popup) return;
+    if (!shop || !popup) return;
     if (PopupControl* notice = PopupControl::Instance; notice && notice->IsShowing()) return;
     waited_ += hw::Time::delta_time();
     if (waited_ < kPause) return;
@@ -66,8 +66,8 @@ void ShopAutopilot::update() {
 }
 
 void ShopAutopilot::Leave() {
-    left_ = true;
-    if (LaunchOptions::Current().report) {
+    // Pressed again if a reminder comes up first: the popup's NO THANKS then goes on.
+    if (!reported_ && LaunchOptions::Current().report) {
         nlohmann::json j;
         j["shop"] = {{"boxes_opened", bought_.size()},
                      {"bought", bought_},
@@ -76,5 +76,6 @@ void ShopAutopilot::Leave() {
         std::fputs((j.dump() + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
+    reported_ = true;
     if (ShopControl* shop = ShopControl::Instance) shop->PressBegin();
 }

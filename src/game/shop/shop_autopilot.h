@@ -16,7 +16,6 @@ private:
     void Leave();
 
     double waited_ = 0;
-    bool left_ = false;
-    bool counted_open_ = false;
+    bool reported_ = false;
     std::vector<std::string> bought_;
 };
