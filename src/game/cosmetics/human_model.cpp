@@ -100,7 +100,9 @@ void HumanModel::RedrawModel(const std::string& eyes, const std::string& mouth,
     std::weak_ptr<const void> alive = life_;
     for (int p = 0; p < kPartCount; p++) {
         const Part part = static_cast<Part>(p);
-        if (part == kCart && !cart_parent) {
+        // An empty cart key is a figure without a cart (the character select's preview).
+        if (part == kCart && (!cart_parent || cart.empty())) {
+            if (cart.empty()) RemoveInstance(kCart);
             FinishPart(kCart, completion);
             continue;
         }

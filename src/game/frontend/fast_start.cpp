@@ -29,3 +29,13 @@ void FastStart::WriteFirstRunDefaults(bool on_pc) {
     }
     prefs.Save();
 }
+
+std::string FastStart::FirstScene() {
+    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+    if (influencer_mode && prefs.GetInt("seen_first_intro") == 0) {
+        prefs.SetInt("seen_first_intro", 1);
+        prefs.Save();
+        return "99-Intro";
+    }
+    return prefs.GetInt("created_character") == 1 ? "1-Menu" : "2-Characterselect";
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // What the game settles once per launch, before any scene starts.
 class FastStart {
@@ -10,6 +11,9 @@ public:
     // once, so a player's later change in the settings survives the next launch.
     static void Launch();
     static void WriteFirstRunDefaults(bool on_pc);
+    // The scene a plain launch opens: the intro at a computer's first launch (once), then the
+    // menu once the player has a character, else the character select.
+    static std::string FirstScene();
 
     static void ResetStatics() { influencer_mode = false; }
 };

@@ -19,3 +19,19 @@ std::string TranslationControl::ReplaceNumber(std::string_view text, std::string
         out.replace(at, 3, value);
     return out;
 }
+
+std::string TranslationControl::TranslateMenu(std::string_view english) {
+    return std::string(english);
+}
+
+std::string TranslationControl::TranslateIntro(std::string_view english) {
+    return std::string(english);
+}
+
+std::string TranslationControl::TranslateCharacterSelect(std::string_view english) {
+    return std::string(english);
+}
+
+std::string TranslationControl::TranslateInstructions(std::string_view english) {
+    return std::string(english);
+}

@@ -6,6 +6,14 @@
 // read, every group shows the English text.
 class TranslationControl {
 public:
+    // The main menu and the settings.
+    static std::string TranslateMenu(std::string_view english);
+    // The intro slide show.
+    static std::string TranslateIntro(std::string_view english);
+    // The character select.
+    static std::string TranslateCharacterSelect(std::string_view english);
+    // The how-to-play pages.
+    static std::string TranslateInstructions(std::string_view english);
     // The level HUD, level-end screens, boss intro and rating prompt.
     static std::string TranslateMainGame(std::string_view english);
     // The shop, its item lists and popups.

@@ -32,6 +32,7 @@
 #include "game/cosmetics/human_model.h"
 #include "game/cosmetics/loadout_manager.h"
 #include "game/frontend/audio_control.h"
+#include "game/frontend/transitions_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/gui_controller.h"
@@ -723,6 +724,7 @@ std::string GameController::GetHappyFaceEmoji() {
 
 void GameController::ContinueToNextLevel() {
     ShopControl::continue_button_str = "NEXT LEVEL";
+    TransitionsControl::just_completed_level = true;
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
     AudioControl::PlayOneShot(&AudioControl::flush, 1.0f, 1.0f);
     TransitionToScene("5-Shop");
@@ -732,6 +734,7 @@ void GameController::PressMenuButton() {
     if (!can_press_round_end_buttons) return;
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");
     AudioControl::PlayOneShot(&AudioControl::flush, 1.0f, 1.0f);
+    TransitionsControl::show_ad_on_transition_complete = true;
     TransitionToScene("1-Menu");
 }
 
@@ -743,11 +746,6 @@ void GameController::TransitionToScene(const std::string& name) {
     if (leaving_) return;
     leaving_ = true;
     hw::log::info("Leaving the level for \"" + name + "\"");
-    start_routine(LeaveFor(name));
-}
-
-hw::Routine GameController::LeaveFor(std::string name) {
-    // The flush plays out before the next scene comes.
-    co_await hw::wait_seconds(kLeaveSeconds);
-    hw::engine().load_scene(name);
+    // The flush plays out while the curtain falls.
+    TransitionsControl::Go(name, static_cast<float>(kLeaveSeconds));
 }

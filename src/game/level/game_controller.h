@@ -142,7 +142,6 @@ private:
     void AttemptCollect();
     PlayerInputReader player_input_;
     void TransitionToScene(const std::string& scene);
-    hw::Routine LeaveFor(std::string scene);
     bool leaving_ = false;
     void PlayCanvasClip(std::string_view clip);
 };

@@ -37,9 +37,11 @@
 #include "game/frontend/fast_start.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/anm_commands_2.h"
+#include "game/frontend/transitions_control.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/instructions_ctr.h"
 #include "game/level/key_binding_manager.h"
 #include "game/level/level_progression.h"
 #include "game/level/pc_detector.h"
@@ -259,4 +261,6 @@ void ResetLevelStatics() {
     ShopPopupControl::ResetStatics();
     ShopPurchase::SetStepHookForTests(nullptr);
     FastStart::ResetStatics();
+    TransitionsControl::ResetStatics();
+    instructions_ctr::ResetStatics();
 }

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "engine/anim/animation.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
@@ -21,9 +20,11 @@
 #include "game/cosmetics/item_screenshot_taker.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control_shop.h"
+#include "game/frontend/transitions_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/frontend/vibration_manager.h"
 #include "game/level/dev_control.h"
+#include "game/level/instructions_ctr.h"
 #include "game/shop/shop_popup_control.h"
 #include "game/shop/shop_purchase.h"
 #include "game/shop/upgrade_nib.h"
@@ -245,24 +246,20 @@ void ShopControl::ContinueToGame() {
     DevControl::launched_from_menu = true;
     Play(&AudioControlShop::begin_game);
     VibrationManager::TriggerHaptic(HapticType::Soft);
-    std::string next = "4-MainGame";
     if (Prefs().GetInt("auto_roll_collection") == 0 &&
         Prefs().GetInt("seen_manual_instructions") == 0) {
-        if (hw::engine().has_scene("3-Instructions"))
-            next = "3-Instructions";
-        else
-            hw::log::info(
-                "Manual collection without the instructions seen; this build has no "
-                "instructions scene, so the level comes next");
+        instructions_ctr::showing_only_manual_instructions = true;
+        TransitionsControl::Go("3-Instructions", 2.0f);
+        return;
     }
-    hw::engine().load_scene(next);
+    TransitionsControl::Go("4-MainGame", 2.0f);
 }
 
 void ShopControl::PressMenu() {
     if (left_) return;
     left_ = true;
     Play(&AudioControlShop::sfx_interface2);
-    hw::engine().load_scene("1-Menu");
+    TransitionsControl::Go("1-Menu", 1.0f);
 }
 
 void ShopControl::ClickRenameButton() {

@@ -193,9 +193,10 @@ TEST(LevelEndTally, ButtonsWaitForTheTallyThenLeadOn) {
     EXPECT_EQ(ShopControl::Instance->text_resume->text, "NEXT LEVEL >");
     EXPECT_EQ(s.harness->text_of("text_rolls_collected"),
               std::to_string(GameController::collect_required));
+    hw::PlayerPrefs::Instance().SetInt("auto_roll_collection", 1);
     ASSERT_TRUE(s.harness->press_button("button_begin"));
-    s.harness->frames(2);
-    EXPECT_EQ(s.harness->scene().name(), "4-MainGame");
+    ASSERT_TRUE(s.harness->run_until([&] { return s.harness->scene().name() == "4-MainGame"; },
+                                     GameController::kLeaveSeconds + 0.1));
     ASSERT_TRUE(s.UntilIntro());
     EXPECT_EQ(GameController::level_number, 3);
 }
@@ -207,9 +208,11 @@ TEST(LevelEndTally, MenuButtonGoesToTheMenu) {
     EXPECT_TRUE(s.gui().mainCanvas->get_component<hw::Animation>()->is_playing("leveloverflush"));
     ASSERT_TRUE(s.harness->run_until([&] { return s.harness->scene().name() == "1-Menu"; },
                                      GameController::kLeaveSeconds + 0.1));
+    hw::PlayerPrefs::Instance().SetInt("created_character", 1);
     ASSERT_TRUE(s.harness->press_button("button_play_now"));
-    s.harness->frames(2);
-    EXPECT_EQ(s.harness->scene().name(), "5-Shop");
+    ASSERT_TRUE(
+        s.harness->run_until([&] { return s.harness->scene().name() == "5-Shop"; }, 1.1));
+    s.harness->frames(1);
     EXPECT_EQ(ShopControl::Instance->text_resume->text, "RESUME GAME >");
 }
 

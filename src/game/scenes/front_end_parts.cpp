@@ -1,4 +1,4 @@
-#include "game/scenes/front_end_scenes.h"
+#include "game/scenes/front_end_parts.h"
 
 #include <utility>
 
@@ -6,28 +6,47 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera_component.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "game/frontend/launch_options.h"
-#include "game/frontend/menu_controller.h"
-#include "game/frontend/translation_control.h"
-#include "game/level/game_controller.h"
 #include "game/level/rotate.h"
 #include "game/scenes/ui_parts.h"
 
 using namespace ui_parts;
 
+namespace front_end_parts {
+
 namespace {
 
-constexpr glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
+class FrontEndAutopilot : public hw::ComponentOf<FrontEndAutopilot> {
+public:
+    std::function<void()> press;
+    bool repeat = false;
+    void update() override {
+        waited_ += hw::Time::delta_time();
+        if (!press || waited_ < 0.5) return;
+        waited_ = 0;
+        if (repeat)
+            press();
+        else
+            std::exchange(press, nullptr)();
+    }
 
-hw::GameObject* Backdrop(hw::Scene& scene, glm::vec4 sky) {
+private:
+    double waited_ = 0;
+};
+
+}  // namespace
+
+hw::GameObject* Backdrop(hw::Scene& scene, glm::vec4 sky, bool corner_rolls) {
     hw::GameObject* camera = scene.create("Main Camera");
     camera->add_component<hw::CameraComponent>()->settings.clear_color = sky;
     hw::GameObject* canvas = hw::create_canvas(scene, "Canvas");
-    // Rolls turning in the corners: the menu and the shop are still part of the frenzy.
+    if (!corner_rolls) return canvas;
+    // Rolls turning in the corners: the menus are still part of the frenzy.
     for (auto [x, rate] : {std::pair{-700.0f, 1.2f}, std::pair{700.0f, -1.2f}}) {
         hw::Image* roll = Picture(*canvas, "roll", kCentre, {x, 250}, {220, 220}, {1, 1, 1, 1});
         roll->sprite = "icon_roll";
@@ -52,41 +71,25 @@ hw::Text* BigButton(hw::GameObject& canvas, const char* name, glm::vec2 at, glm:
     bg->sprite = "button_wide";
     bg->type = hw::Image::Type::Sliced;
     bg->raycast_target = true;
-    hw::Text* caption = Label(*b, "caption", kCentre, {0, 2}, size, 64);
+    hw::Text* caption = Label(*b, "caption", kCentre, {0, 2}, size, size.y * 0.43f);
     caption->font = "BebasNeue";
     caption->outline_color = kInk;
-    b->add_component<hw::Button>()->on_click.push_back(std::move(on_press));
+    auto* button = b->add_component<hw::Button>();
+    button->target_graphic = "bg";
+    button->focused_color = {1.0f, 0.93f, 0.55f, 1.0f};
+    button->on_click.push_back(std::move(on_press));
     return caption;
 }
 
-// --autopilot: presses the screen's button to go on, once the screen has been up a moment.
-class FrontEndAutopilot : public hw::ComponentOf<FrontEndAutopilot> {
-public:
-    std::function<void()> press;
-    void update() override {
-        waited_ += hw::Time::delta_time();
-        if (press && waited_ >= 0.5) std::exchange(press, nullptr)();
-    }
+void OnBack(hw::GameObject& canvas, std::function<void()> on_back) {
+    canvas.add_component<hw::BackHandler>()->on_back = std::move(on_back);
+}
 
-private:
-    double waited_ = 0;
-};
-
-void AutopilotPresses(hw::Scene& scene, std::function<void()> press) {
+void AutopilotPresses(hw::Scene& scene, std::function<void()> press, bool repeat) {
     if (!LaunchOptions::Current().autopilot) return;
-    scene.create("Autopilot")->add_component<FrontEndAutopilot>()->press = std::move(press);
+    auto* pilot = scene.create("Autopilot")->add_component<FrontEndAutopilot>();
+    pilot->press = std::move(press);
+    pilot->repeat = repeat;
 }
 
-}  // namespace
-
-void BuildMenuScene(hw::Scene& scene) {
-    hw::GameObject* canvas = Backdrop(scene, {0.36f, 0.62f, 0.95f, 1.0f});
-    auto* menu = scene.create("MenuController")->add_component<MenuController>();
-    Title(*canvas, "title", 260, 190, {1.0f, 0.84f, 0.25f, 1.0f})->text = "HOARDWICK";
-    Title(*canvas, "title_2020_edition", 110, 70, {1, 1, 1, 1})->text =
-        TranslationControl::TranslateMainGame("GRABBLEMORE");
-    BigButton(*canvas, "button_play_now", {0, -160}, {520, 150}, {0.36f, 0.84f, 0.36f, 1}, [menu] {
-        menu->PressPlayNow();
-    })->text = TranslationControl::TranslateMainGame("PLAY NOW");
-    AutopilotPresses(scene, [menu] { menu->PressPlayNow(); });
-}
+}  // namespace front_end_parts

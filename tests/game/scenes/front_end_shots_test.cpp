@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/headless/harness.h"
+#include "engine/headless/quick_sound_assets.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/frontend/fast_start.h"
+#include "game/frontend/intro_control.h"
+#include "game/frontend/launch_options.h"
+#include "game/level/instructions_ctr.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/main_game_scene.h"
+#include "game/shop/playerselectcontrol.h"
+#include "support/gl_fixture.h"
+
+using FrontEndShots = GlTest;
+
+// For a look by eye: HW_FRONT_END_SHOTS=DIR saves the menu, the character select with each
+// starting character, each how-to-play page and the intro's title card and slides, at 16:9, at
+// the phone shape and at the tablet shape, as DIR/<shape>_<screen>.png.
+TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
+    const char* dir = std::getenv("HW_FRONT_END_SHOTS");
+    if (!dir) GTEST_SKIP() << "set HW_FRONT_END_SHOTS to a folder to save the pictures";
+    std::filesystem::create_directories(dir);
+    struct Shape {
+        const char* name;
+        glm::ivec2 size;
+    };
+    for (const Shape& shape : {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}},
+                               Shape{"tablet", {1440, 1000}}}) {
+        ResetLevelStatics();
+        LaunchOptions::Reset();
+        hw::QuickSoundAssets quick_sounds;
+        hw::Harness harness;
+        RegisterGameScenes();
+        FastStart::Launch();
+        hw::Ui::set_screen_size(shape.size);
+        hw::RenderTarget target(shape.size.x, shape.size.y);
+        hw::SceneRenderer scene_renderer(*renderer);
+        auto save = [&](const std::string& name) {
+            harness.frames(2);
+            scene_renderer.render(harness.scene(), shape.size, &target);
+            EXPECT_TRUE(renderer->read_back(&target).save_png(
+                std::filesystem::path(dir) / (std::string(shape.name) + "_" + name + ".png")));
+        };
+        auto open = [&](const char* scene) {
+            ASSERT_TRUE(harness.load(scene));
+            // The curtain lifts and the characters' items arrive.
+            harness.seconds(1.0);
+        };
+
+        open("1-Menu");
+        save("menu");
+        open("2-Characterselect");
+        for (int i = 0; i < 6; i++) {
+            if (i > 0) playerselectcontrol::Instance->press_character_change(1);
+            harness.seconds(0.5);
+            save("character_" + std::to_string(i));
+        }
+        open("3-Instructions");
+        for (int page = 0; page <= instructions_ctr::kLastPage; page++) {
+            if (page > 0) instructions_ctr::Instance->press_being();
+            save("howto_" + std::to_string(page));
+        }
+        open("99-Intro");
+        save("intro_title");
+        harness.seconds(IntroControl::kTitleCardSeconds - 1.0 + 5.0);
+        for (int slide = 0; slide < 6; slide++) {
+            save("intro_slide_" + std::to_string(slide));
+            harness.seconds(10.0);
+        }
+    }
+    ResetLevelStatics();
+    LaunchOptions::Reset();
+}
