@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/anim/animation.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
@@ -248,9 +249,14 @@ void ShopControl::ContinueToGame() {
     VibrationManager::TriggerHaptic(HapticType::Soft);
     if (Prefs().GetInt("auto_roll_collection") == 0 &&
         Prefs().GetInt("seen_manual_instructions") == 0) {
-        instructions_ctr::showing_only_manual_instructions = true;
-        TransitionsControl::Go("3-Instructions", 2.0f);
-        return;
+        if (hw::engine().has_scene("3-Instructions")) {
+            instructions_ctr::showing_only_manual_instructions = true;
+            TransitionsControl::Go("3-Instructions", 2.0f);
+            return;
+        }
+        hw::log::info(
+            "Manual collection without the instructions seen; this build has no instructions "
+            "scene, so the level comes next");
     }
     TransitionsControl::Go("4-MainGame", 2.0f);
 }
