@@ -210,8 +210,7 @@ TEST(LevelEndTally, MenuButtonGoesToTheMenu) {
                                      GameController::kLeaveSeconds + 0.1));
     hw::PlayerPrefs::Instance().SetInt("created_character", 1);
     ASSERT_TRUE(s.harness->press_button("button_play_now"));
-    ASSERT_TRUE(
-        s.harness->run_until([&] { return s.harness->scene().name() == "5-Shop"; }, 1.1));
+    ASSERT_TRUE(s.harness->run_until([&] { return s.harness->scene().name() == "5-Shop"; }, 1.1));
     s.harness->frames(1);
     EXPECT_EQ(ShopControl::Instance->text_resume->text, "RESUME GAME >");
 }
