@@ -360,8 +360,9 @@ hw::Routine ShopControl::LoadCategory(std::string button_str) {
     _stateStack.clear();
     _viewingVariants = false;
     _currentKeys = keys;
-    FillScroller(_currentKeys, GetCategoryKey(curr_skin_category));
+    // Shown first, so that the first tile can take the focus.
     ShowBackEquip();
+    FillScroller(_currentKeys, GetCategoryKey(curr_skin_category));
     SetActive(widget_upgrade_loading, false);
     RefreshEquipButtonState();
     start_routine(DelayedRepositionHeaderRolls());
