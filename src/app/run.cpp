@@ -19,6 +19,7 @@
 #include "game/frontend/fast_start.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
+#include "game/mapgen/map_saver_loader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/shop/shop_purchase.h"
 
@@ -58,6 +59,14 @@ int RunGame(const LaunchOptions& o) {
         std::fputs(LevelStoreDump(*o.map_level).c_str(), stdout);
         return 0;
     }
+    if (!o.map_file.empty()) {
+        std::string error;
+        DevControl::map_file = MapSaverLoader::ReadMapFile(o.map_file, error);
+        if (!DevControl::map_file) {
+            std::fputs(("hoardwick: " + error + "\n").c_str(), stderr);
+            return 1;
+        }
+    }
     if (!o.data_dir.empty()) hw::set_data_dir(o.data_dir);
     hw::log::set_file(hw::data_dir() / "hoardwick.log");
     if (o.seed) hw::Random::Seed(*o.seed);
@@ -76,7 +85,11 @@ int RunGame(const LaunchOptions& o) {
     // A purchase a crash cut short is finished before anything reads the rolls or the items.
     ShopPurchase::FinishInterrupted();
     std::string scene = o.scene;
-    if (o.level) {
+    if (o.dev_level) {
+        // A level scene opened directly: launched_from_menu stays false.
+        DevControl::dev_test_level = *o.dev_level;
+        scene = kLevelScene;
+    } else if (o.level) {
         // A level from the command line is played as the menu would open it.
         hw::PlayerPrefs::Instance().SetInt("curr_level", *o.level);
         scene = kLevelScene;

@@ -111,6 +111,19 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.level = n;
+        } else if (a == "--dev-level") {
+            const std::string* v = value(a);
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!parse_level(*v, n)) {
+                error = "--dev-level needs " + level_range();
+                return std::nullopt;
+            }
+            o.dev_level = n;
+        } else if (a == "--map") {
+            const std::string* v = value(a);
+            if (!v) return std::nullopt;
+            o.map_file = *v;
         } else if (a == "--until-level") {
             const std::string* v = value(a);
             int n = 0;
@@ -134,6 +147,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    if (o.level && o.dev_level) {
+        error = "--level and --dev-level exclude each other";
+        return std::nullopt;
+    }
     if (o.windowed && o.fullscreen) {
         error = "--windowed and --fullscreen exclude each other";
         return std::nullopt;
@@ -149,6 +166,8 @@ std::string LaunchOptions::Usage() {
            "  --scene NAME          open this scene instead of the start-up scene\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --level N             open level N as a normal run\n"
+           "  --dev-level N         open level N as a development start (store editor shown)\n"
+           "  --map FILE            play the store of a map file instead of generated ones\n"
            "  --autopilot           press the buttons to go on and play each level\n"
            "  --until-level N       with --autopilot: go on from level to level until level N\n"
            "                        has been played (default: stop after the first level)\n"

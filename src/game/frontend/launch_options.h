@@ -23,6 +23,10 @@ struct LaunchOptions {
     int window_width = 1280;
     int window_height = 720;
     std::optional<int> level;
+    // A development start of this level: the developer buttons and store editor are shown.
+    std::optional<int> dev_level;
+    // A map text file whose store every level plays.
+    std::string map_file;
     // The autopilot ends the run once a level from this one on has ended (0: the first level).
     int until_level = 0;
     std::optional<unsigned long long> seed;

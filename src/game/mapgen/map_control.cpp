@@ -38,8 +38,12 @@ void mapControl::GenerateMap(LevelRandom& rand) {
     level.level_number = GameController::level_number;
     level.store_difficulty = gc ? gc->store_difficulty : difficulty::easy;
     level.launched_from_menu = DevControl::launched_from_menu;
-    store.GenerateMap(rand, level,
-                      [](const std::string& name) { return hw::Resources::Load(name); });
+    show_dev_objects = false;
+    if (DevControl* dev = DevControl::Instance) dev->ReadShowDevObjects();
+    store.GenerateMap(rand, level, [](const std::string& name) -> std::optional<std::string> {
+        if (DevControl::map_file) return DevControl::map_file;
+        return hw::Resources::Load(name);
+    });
     if (gc) {
         gc->players_origin_x = level.players_origin_x;
         gc->players_origin_z = level.players_origin_z;

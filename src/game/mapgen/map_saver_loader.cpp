@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -83,8 +84,53 @@ void MapSaverLoader::FillEmptyMap(MapGrid& map, int mapWidth, int mapHeight) {
     map.assign(mapWidth, mapHeight, position_contents(0, 0));
 }
 
-void MapSaverLoader::SaveMap(const MapGrid&) {
-    hw::log::info("SaveMap: Not running in editor. No action taken.");
+std::optional<std::filesystem::path> MapSaverLoader::SaveMap(std::string_view text,
+                                                             const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (int n = 1; n <= 9999; n++) {
+        const std::filesystem::path file = folder / ("store_" + Int(n) + ".txt");
+        if (std::filesystem::exists(file, ec)) continue;
+        std::ofstream out(file, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            hw::log::warning("SaveMap: Could not write " + file.string());
+            std::filesystem::remove(file, ec);
+            return std::nullopt;
+        }
+        hw::log::info("SaveMap: Saved the store to " + file.string());
+        return file;
+    }
+    hw::log::warning("SaveMap: No free file name left in " + folder.string());
+    return std::nullopt;
+}
+
+std::optional<std::string> MapSaverLoader::ReadMapFile(const std::filesystem::path& file,
+                                                       std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "map file '" + file.string() + "' does not exist or is not a file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "map file '" + file.string() + "' cannot be read: " + ec.message();
+        return std::nullopt;
+    }
+    if (size > max_file_bytes) {
+        error = "map file '" + file.string() + "' is too large (" + std::to_string(size) +
+                " bytes; at most " + std::to_string(max_file_bytes) + ")";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (!in) {
+        error = "map file '" + file.string() + "' cannot be read";
+        return std::nullopt;
+    }
+    return text;
 }
 
 void MapSaverLoader::LoadMap(std::optional<std::string_view> textFile, MapGrid& map,

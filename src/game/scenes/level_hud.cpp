@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/ui_builders.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/anm_commands.h"
+#include "game/level/dev_control.h"
 #include "game/level/aspect_ratio_canvas_scaler.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -70,6 +72,46 @@ void PressMenu() {
 
 void PressBegin() {
     if (GameController* gc = GameController::Instance) gc->PressBeginGameplay();
+}
+
+void PressDevMode() {
+    if (DevControl* dev = DevControl::Instance) dev->press_dev_button();
+}
+
+void PressDevHide() {
+    if (DevControl* dev = DevControl::Instance) dev->press_hide();
+}
+
+void PressDevSaveMap() {
+    if (DevControl* dev = DevControl::Instance) dev->PressSaveMap();
+}
+
+void PressDevEndLevel() {
+    if (DevControl* dev = DevControl::Instance) dev->PressEndLevel();
+}
+
+// The developer buttons, top right under the store number; GUIController shows them only in a
+// development start.
+void BuildDevButtons(hw::Scene& scene, GUIController& gui) {
+    auto* dev = scene.create("DevControl")->add_component<DevControl>();
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (*press)();
+    };
+    const Entry entries[] = {{"dev_mode_button", "EDIT MAP", PressDevMode},
+                             {"dev_hide_button", "SHOW DEV OBJ", PressDevHide},
+                             {"dev_save_button", "SAVE MAP", PressDevSaveMap},
+                             {"dev_end_button", "END LEVEL", PressDevEndLevel}};
+    float y = 0.0f;
+    for (const Entry& e : entries) {
+        hw::Text* caption =
+            WideButton(*gui.dev_buttons, e.name, kTop, {0, y}, {200, 64}, kSky, e.press);
+        caption->font_size = 30.0f;
+        GUIController::SetText(caption, e.caption);
+        if (e.press == PressDevHide) dev->show_dev_obj_text = caption;
+        y -= 74.0f;
+    }
 }
 
 // A ring of stars that turns slowly: the party behind a passed level and the tally's sparks.
@@ -400,6 +442,7 @@ void BuildLevelHud(hw::Scene& scene, GUIController& gui, VirtualButton* (&action
     BuildLevelOver(*canvas, gui, *tally);
     BuildDevoured(*canvas, gui);
     BuildIntroSplash(*canvas, gui);
+    BuildDevButtons(scene, gui);
 }
 
 VirtualJoystick* BuildLevelStick(hw::GameObject& canvas) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/temp_dir.h"
 #include "game/mapgen/store_map.h"
 
 namespace {
@@ -163,12 +164,39 @@ TEST(MapSaverLoader, WrongSizedGridIsRepaired) {
     EXPECT_TRUE(grid == MapGrid(30, 30));
 }
 
-TEST(MapSaverLoader, FillEmptyMapAndSaveMap) {
+TEST(MapSaverLoader, FillEmptyMap) {
     MapGrid grid(3, 3, position_contents(2, 1));
     MapSaverLoader::FillEmptyMap(grid, 4, 5);
     EXPECT_TRUE(grid == MapGrid(4, 5));
+}
+
+TEST(MapSaverLoader, SavedFilesNeverReplaceEachOtherAndReadBack) {
+    hw::TempDir dir;
     hw::log::Capture capture;
-    MapSaverLoader::SaveMap(grid);
-    EXPECT_TRUE(
-        capture.contains(hw::log::Level::Info, "SaveMap: Not running in editor. No action taken."));
+    auto first = MapSaverLoader::SaveMap("[Cells]\n1 1 2 0\n[EndCells]\n", dir / "maps");
+    auto second = MapSaverLoader::SaveMap("[Cells]\n2 2 3 1\n[EndCells]\n", dir / "maps");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(capture.contains(hw::log::Level::Info,
+                                 "SaveMap: Saved the store to " + first->string()));
+    std::string error;
+    EXPECT_EQ(MapSaverLoader::ReadMapFile(*first, error), "[Cells]\n1 1 2 0\n[EndCells]\n");
+    EXPECT_EQ(MapSaverLoader::ReadMapFile(*second, error), "[Cells]\n2 2 3 1\n[EndCells]\n");
+}
+
+TEST(MapSaverLoader, UnreadableMapFilesGiveAnError) {
+    hw::TempDir dir;
+    hw::TempDir::write(dir / "huge.txt", std::string(MapSaverLoader::max_file_bytes + 1, '#'));
+    struct Case {
+        std::filesystem::path file;
+        std::string error_part;
+    };
+    const Case cases[] = {{dir / "missing.txt", "does not exist"},
+                          {dir.path(), "is not a file"},
+                          {dir / "huge.txt", "is too large"}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(MapSaverLoader::ReadMapFile(c.file, error)) << c.file;
+        EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+    }
 }
