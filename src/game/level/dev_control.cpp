@@ -61,7 +61,8 @@ void DevControl::rebuild_mouse_obj() {
     if (!map || mouse_obj_index < 0 ||
         static_cast<size_t>(mouse_obj_index) >= map->scenery_prefabs.size())
         return;
-    const auto& prototype = map->scenery_prefabs[static_cast<size_t>(mouse_obj_index)].object_template;
+    const auto& prototype =
+        map->scenery_prefabs[static_cast<size_t>(mouse_obj_index)].object_template;
     if (!prototype) return;
     mouse_obj = scene()->instantiate(*prototype, at,
                                      hw::euler_degrees({0.0f, 90.0f * mouse_obj_rot, 0.0f}));
@@ -138,20 +139,20 @@ void DevControl::update() {
     if (!dev_mode) return;
     const hw::Input& input = hw::Input::instance();
     GameController* gc = GameController::Instance;
-    hw::CameraComponent* camera =
-        gc && gc->main_camera_child ? gc->main_camera_child->get_component<hw::CameraComponent>()
-                                    : nullptr;
+    hw::CameraComponent* camera = gc && gc->main_camera_child
+                                      ? gc->main_camera_child->get_component<hw::CameraComponent>()
+                                      : nullptr;
     if (camera) {
         const hw::Camera c = camera->world_camera();
         const glm::vec2 screen = input.screen_size();
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-        if (auto cut = FloorCut(c.view_matrix(), c.projection_matrix(aspect),
-                                input.mouse_position(), screen, dev_floor_normal,
-                                dev_floor_distance)) {
+        if (auto cut =
+                FloorCut(c.view_matrix(), c.projection_matrix(aspect), input.mouse_position(),
+                         screen, dev_floor_normal, dev_floor_distance)) {
             const glm::ivec2 cell = CellAt(*cut);
             if (mouse_obj)
-                mouse_obj->set_position({static_cast<float>(cell.x), 0.0f,
-                                         static_cast<float>(cell.y)});
+                mouse_obj->set_position(
+                    {static_cast<float>(cell.x), 0.0f, static_cast<float>(cell.y)});
             // A press on a developer button (or any other widget) never edits the cell behind it.
             if (!button_pressed && !hw::Ui::events().is_pointer_over_ui(-1)) {
                 if (input.mouse_down_this_frame(0)) {
@@ -168,10 +169,9 @@ void DevControl::update() {
     }
     const float wheel = input.wheel_delta().y;
     if (wheel != 0.0f) {
-        const int last =
-            mapControl::Instance
-                ? static_cast<int>(mapControl::Instance->scenery_prefabs.size()) - 1
-                : 1;
+        const int last = mapControl::Instance
+                             ? static_cast<int>(mapControl::Instance->scenery_prefabs.size()) - 1
+                             : 1;
         mouse_obj_index = wheel > 0.0f ? std::min(mouse_obj_index + 1, std::max(last, 1))
                                        : std::max(mouse_obj_index - 1, 1);
         rebuild_mouse_obj();

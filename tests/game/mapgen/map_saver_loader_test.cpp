@@ -177,8 +177,8 @@ TEST(MapSaverLoader, SavedFilesNeverReplaceEachOtherAndReadBack) {
     auto second = MapSaverLoader::SaveMap("[Cells]\n2 2 3 1\n[EndCells]\n", dir / "maps");
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
-    EXPECT_TRUE(capture.contains(hw::log::Level::Info,
-                                 "SaveMap: Saved the store to " + first->string()));
+    EXPECT_TRUE(
+        capture.contains(hw::log::Level::Info, "SaveMap: Saved the store to " + first->string()));
     std::string error;
     EXPECT_EQ(MapSaverLoader::ReadMapFile(*first, error), "[Cells]\n1 1 2 0\n[EndCells]\n");
     EXPECT_EQ(MapSaverLoader::ReadMapFile(*second, error), "[Cells]\n2 2 3 1\n[EndCells]\n");
