@@ -144,7 +144,7 @@ void DevControl::update() {
                                       : nullptr;
     if (camera) {
         const hw::Camera c = camera->world_camera();
-        const glm::vec2 screen = input.screen_size();
+        const glm::vec2 screen = hw::Ui::screen_size();
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
         if (auto cut =
                 FloorCut(c.view_matrix(), c.projection_matrix(aspect), input.mouse_position(),
