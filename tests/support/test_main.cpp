@@ -8,6 +8,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/model_template.h"
 #include "game/frontend/launch_options.h"
+#include "game/frontend/translation_control.h"
 #include "game/scenes/main_game_scene.h"
 
 namespace {
@@ -23,6 +24,7 @@ private:
     static void reset() {
         ResetLevelStatics();
         LaunchOptions::Reset();
+        TranslationControl::ResetCache();
         hw::Harness::reset_process_state();
         hw::set_assets_root({});
         hw::set_data_dir({});

@@ -20,6 +20,7 @@
 #include "game/shop/shop_control.h"
 
 void MenuController::start() {
+    TranslationControl::TryResolveLanguageViaLocale();
     RedrawMenuTexts();
 }
 

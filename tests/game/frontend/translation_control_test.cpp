@@ -1,0 +1,166 @@
+#include "game/frontend/translation_control.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
+
+namespace {
+
+class TranslationControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hw::set_assets_root(assets.path());
+        hw::set_data_dir(data.path());
+        hw::PlayerPrefs::ResetInstance();
+    }
+    void Table(std::string_view name, std::string_view text) {
+        hw::TempDir::write(assets / ("Resources/Translations/" + std::string(name) + ".txt"), text);
+    }
+    static void Lang(std::string_view lang) { hw::PlayerPrefs::Instance().SetString("lang", lang); }
+
+    hw::TempDir assets;
+    hw::TempDir data;
+};
+
+constexpr std::string_view kFrenchMenu =
+    "PLAY NOW\r\nJOUER !\n\n   \nSettings\n  Réglages  \nMENU\nMENU PRINCIPAL\n";
+
+TEST_F(TranslationControlTest, FrenchTableServesEachKeyTrimmedAndLeavesUnknownTextsEnglish) {
+    Table("french_menu", kFrenchMenu);
+    Lang("french");
+    struct Case {
+        std::string_view input, shown;
+    } cases[] = {
+        {"PLAY NOW", "JOUER !"},
+        {"  Settings\t", "Réglages"},
+        {"MENU", "MENU PRINCIPAL"},
+        {"  Not in the table  ", "Not in the table"},
+        {"play now", "play now"},  // keys are case-sensitive
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TranslationControl::TranslateMenu(c.input), c.shown) << c.input;
+    // The other groups read their own tables.
+    EXPECT_EQ(TranslationControl::TranslateShop("PLAY NOW"), "PLAY NOW");
+}
+
+TEST_F(TranslationControlTest, EnglishInAnyCaseAndNoLanguageLoadNoTable) {
+    Table("english_menu", "PLAY NOW\nWRONG\n");
+    Table("ENGLISH_menu", "PLAY NOW\nWRONG\n");
+    Table("English_menu", "PLAY NOW\nWRONG\n");
+    for (std::string_view lang : {"", "english", "ENGLISH", "English", "eNgLiSh"}) {
+        hw::log::Capture log;
+        Lang(lang);
+        EXPECT_EQ(TranslationControl::TranslateMenu(" PLAY NOW "), "PLAY NOW") << lang;
+        EXPECT_TRUE(log.lines().empty()) << lang;
+    }
+}
+
+TEST_F(TranslationControlTest, ABlankTranslationLineShiftsEveryLaterPair) {
+    Table("spanish_menu", "PLAY NOW\n      \nSettings\nAjustes\nMENU\nMENÚ\n");
+    Lang("spanish");
+    EXPECT_EQ(TranslationControl::TranslateMenu("PLAY NOW"), "Settings");
+    EXPECT_EQ(TranslationControl::TranslateMenu("Ajustes"), "MENU");
+    EXPECT_EQ(TranslationControl::TranslateMenu("Settings"), "Settings");
+    // The unpaired last line is ignored.
+    EXPECT_EQ(TranslationControl::TranslateMenu("MENÚ"), "MENÚ");
+}
+
+TEST_F(TranslationControlTest, AMissingTableWarnsOnceAndLeavesTheGroupEnglish) {
+    Lang("italian");
+    hw::log::Capture log;
+    EXPECT_EQ(TranslationControl::TranslateShop("SHOP"), "SHOP");
+    EXPECT_EQ(TranslationControl::TranslateShop("BUY"), "BUY");
+    EXPECT_EQ(log.count("[Localization] Could not find translation file at "
+                        "Resources/Translations/italian_shop.txt"),
+              1u);
+    // The empty table is cached: a file added later is not read in this run.
+    Table("italian_shop", "SHOP\nNEGOZIO\n");
+    EXPECT_EQ(TranslationControl::TranslateShop("SHOP"), "SHOP");
+    TranslationControl::ResetCache();
+    EXPECT_EQ(TranslationControl::TranslateShop("SHOP"), "NEGOZIO");
+}
+
+TEST_F(TranslationControlTest, ADuplicateKeyWarnsAndKeepsTheFirstTranslation) {
+    Table("vietnamese_maingame", "NEXT\nTIẾP\nNEXT\nSAU\nRETRY\nCHƠI LẠI\n");
+    Lang("vietnamese");
+    hw::log::Capture log;
+    EXPECT_EQ(TranslationControl::TranslateMainGame("NEXT"), "TIẾP");
+    EXPECT_EQ(TranslationControl::TranslateMainGame("RETRY"), "CHƠI LẠI");
+    EXPECT_EQ(log.count("[Localization] Duplicate key 'NEXT' in "
+                        "Translations/vietnamese_maingame.txt"),
+              1u);
+}
+
+TEST_F(TranslationControlTest, CachedTablesAreSharedAcrossLetterCaseAndFollowLanguageChanges) {
+    Table("french_maingame", "NEXT\nSUIVANT\n");
+    Table("italian_maingame", "NEXT\nAVANTI\n");
+    hw::log::Capture log;
+    Lang("french");
+    EXPECT_EQ(TranslationControl::TranslateMainGame("NEXT"), "SUIVANT");
+    Lang("FRENCH");  // same cached table, no second read
+    EXPECT_EQ(TranslationControl::TranslateMainGame("NEXT"), "SUIVANT");
+    Lang("italian");
+    EXPECT_EQ(TranslationControl::TranslateMainGame("NEXT"), "AVANTI");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// The language comes from the preference file, which the player can edit: a code that would
+// lead out of the translations folder reads nothing and the game stays in English.
+TEST_F(TranslationControlTest, AnUnsafeLanguageCodeLoadsNothingAndFallsBackToEnglish) {
+    hw::TempDir::write(assets / "Resources/x_menu.txt", "PLAY NOW\nPWNED\n");
+    hw::TempDir::write(assets.path().parent_path() / "x_menu.txt", "PLAY NOW\nPWNED\n");
+    const std::string_view langs[] = {"../x", "..", "..\\x", "/tmp/x", {"fr\0x", 4}};
+    for (std::string_view lang : langs) {
+        TranslationControl::ResetCache();
+        hw::log::Capture log;
+        Lang(lang);
+        EXPECT_EQ(TranslationControl::TranslateMenu("PLAY NOW"), "PLAY NOW") << lang;
+        EXPECT_TRUE(log.contains(hw::log::Level::Warning, "Could not find translation file"))
+            << lang;
+    }
+}
+
+TEST_F(TranslationControlTest, TheDeviceLanguageSetsLangOnceWhenTheGameSpeaksIt) {
+    struct Case {
+        std::string_view device, lang;
+    } cases[] = {
+        {"en", "english"}, {"ES", "spanish"},   {"pt", "portuguese"}, {"id", "indonesian"},
+        {"vi", "vietnamese"}, {"It", "italian"}, {"fr", "french"},
+        {"de", ""},  // not spoken: nothing set, tried again next time
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        hw::PlayerPrefs::Instance().DeleteAll();
+        TranslationControl::ResolveLanguageFromCode(c.device);
+        hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+        EXPECT_EQ(prefs.HasKey("lang"), !c.lang.empty()) << c.device;
+        EXPECT_EQ(prefs.GetString("lang"), c.lang) << c.device;
+        EXPECT_EQ(prefs.HasKey("detect_language_initial2"), !c.lang.empty()) << c.device;
+    }
+
+    // Once set from the device, a language the player chose later stays.
+    hw::PlayerPrefs::Instance().DeleteAll();
+    TranslationControl::ResolveLanguageFromCode("de");
+    TranslationControl::ResolveLanguageFromCode("fr");
+    Lang("italian");
+    TranslationControl::ResolveLanguageFromCode("vi");
+    TranslationControl::TryResolveLanguageViaLocale();
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetString("lang"), "italian");
+    EXPECT_EQ(hw::PlayerPrefs::Instance().GetInt("detect_language_initial2"), 1);
+}
+
+TEST(TranslationControlParse, LinesSplitAtCrLfAndLfAndAnUnpairedLastLineIsIgnored) {
+    const TranslationControl::Table t =
+        TranslationControl::ParseTable("a\r\nA\n\n\nb\n\tB \r\n\r\nc", "Translations/t");
+    EXPECT_EQ(t.size(), 2u);
+    EXPECT_EQ(t.at("a"), "A");
+    EXPECT_EQ(t.at("b"), "B");
+}
+
+}  // namespace
