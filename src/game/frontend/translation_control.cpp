@@ -78,8 +78,7 @@ std::string TranslationControl::Translate(std::string_view input, std::string_vi
     const std::string name = LowerAscii(language + "_" + std::string(suffix));
     auto& cache = Cache();
     auto table = cache.find(name);
-    if (table == cache.end())
-        table = cache.emplace(name, LoadTranslations(language, suffix)).first;
+    if (table == cache.end()) table = cache.emplace(name, LoadTranslations(language, suffix)).first;
     const auto entry = table->second.find(text);
     if (entry == table->second.end() || entry->second.empty()) return text;
     return entry->second;

@@ -44,7 +44,8 @@ TEST_F(TranslationControlTest, FrenchTableServesEachKeyTrimmedAndLeavesUnknownTe
         {"play now", "play now"},  // keys are case-sensitive
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TranslationControl::TranslateMenu(c.input), c.shown) << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslationControl::TranslateMenu(c.input), c.shown) << c.input;
     // The other groups read their own tables.
     EXPECT_EQ(TranslationControl::TranslateShop("PLAY NOW"), "PLAY NOW");
 }
@@ -130,8 +131,13 @@ TEST_F(TranslationControlTest, TheDeviceLanguageSetsLangOnceWhenTheGameSpeaksIt)
     struct Case {
         std::string_view device, lang;
     } cases[] = {
-        {"en", "english"}, {"ES", "spanish"},   {"pt", "portuguese"}, {"id", "indonesian"},
-        {"vi", "vietnamese"}, {"It", "italian"}, {"fr", "french"},
+        {"en", "english"},
+        {"ES", "spanish"},
+        {"pt", "portuguese"},
+        {"id", "indonesian"},
+        {"vi", "vietnamese"},
+        {"It", "italian"},
+        {"fr", "french"},
         {"de", ""},  // not spoken: nothing set, tried again next time
         {"", ""},
     };
