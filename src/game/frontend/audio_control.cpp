@@ -12,6 +12,7 @@
 #include "engine/platform/random.h"
 #include "game/frontend/auto_destroy.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/frontend/volume_settings.h"
 #include "game/level/game_controller.h"
 
 namespace {
@@ -102,6 +103,7 @@ hw::AudioSourceComponent& AudioControl::MusicSource() {
     if (!source_music) {
         source_music = game_object().add_component<hw::AudioSourceComponent>();
         source_music->set_mute(Muted("music_muted"));
+        source_music->set_volume(VolumeSettings::MusicLevel());
     }
     return *source_music;
 }
@@ -207,7 +209,7 @@ void AudioControl::PlayAddressableAudioClip(const std::string& address, float vo
             hw::GameObject* object = scene()->create("OneShotAudio_" + clip->name());
             auto* source = object->add_component<hw::AudioSourceComponent>();
             source->set_clip(clip);
-            source->set_volume(std::clamp(volume, 0.0f, 1.0f));
+            source->set_volume(std::clamp(volume, 0.0f, 1.0f) * VolumeSettings::EffectsLevel());
             source->set_pitch(pitch);
             source->play();
             object->add_component<_AddressableAudioDisposer>()->handle = clip;

@@ -1,6 +1,7 @@
 #include "game/frontend/auto_destroy_sfx.h"
 
 #include "engine/platform/player_prefs.h"
+#include "game/frontend/volume_settings.h"
 
 void AutoDestroySfx::start() {
     source = game_object().get_component<hw::AudioSourceComponent>();
@@ -22,7 +23,7 @@ hw::GameObject* AutoDestroySfx::PlayOneShot(hw::Scene& scene,
     object->add_component<AutoDestroySfx>();
     auto* source = object->add_component<hw::AudioSourceComponent>();
     source->set_clip(std::move(clip));
-    source->set_volume(volume);
+    source->set_volume(volume * VolumeSettings::EffectsLevel());
     source->set_pitch(pitch);
     source->play();
     return object;

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/frontend/settings_control.h"
 #include "game/frontend/transitions_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/frontend/vibration_manager.h"
@@ -72,7 +73,9 @@ void MenuController::PressViewIntro() {
     TransitionsControl::Go("99-Intro", 1.0f);
 }
 
-void MenuController::PressSettingsCog() {}
+void MenuController::PressSettingsCog() {
+    if (SettingsControl* settings = SettingsControl::Instance) settings->OpenSettings();
+}
 
 void MenuController::PressCommunity() {
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();

@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
 #include "game/frontend/audio_control.h"
+#include "game/frontend/volume_settings.h"
 
 namespace {
 
-constexpr float kVolume = 0.666f;
 constexpr double kPauseBetweenRepeats = 10.0;
 
 }  // namespace
@@ -43,7 +43,7 @@ void MenuMusicPlayer::start() {
     if (!_opensChannel) return;
     _started = true;
     hw::AudioChannel& channel = Channel();
-    channel.source().set_volume(kVolume);
+    channel.source().set_volume(kVolume * VolumeSettings::MusicLevel());
     channel.source().set_mute(hw::PlayerPrefs::Instance().GetInt("music_muted") == 1);
     const std::string address =
         AudioControl::MusicAddress(MenuTrack(hw::PlayerPrefs::Instance().GetInt("curr_level")));

@@ -20,6 +20,8 @@ public:
     static constexpr std::array<std::string_view, 3> intro_songs_ = {
         "shop - Abyss of Wrath (v2)", "shop - Abyss of Wrath (v1)", "shop - Eternal Oblivion (v2)"};
     static constexpr const char* kChannel = "menu_music";
+    // The menu music's level with the music slider at full.
+    static constexpr float kVolume = 0.666f;
 
     static std::string MenuTrack(int curr_level);
     // The menu music's voice, shared by every menu-side scene (Settings mutes it).

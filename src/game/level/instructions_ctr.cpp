@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/frontend/settings_control.h"
 #include "game/frontend/transitions_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/frontend/vibration_manager.h"
@@ -141,7 +142,9 @@ void instructions_ctr::BeginGame() {
     VibrationManager::TriggerHaptic(HapticType::Soft);
 }
 
-void instructions_ctr::PressSettingsCog() {}
+void instructions_ctr::PressSettingsCog() {
+    if (SettingsControl* settings = SettingsControl::Instance) settings->OpenSettings();
+}
 
 void instructions_ctr::RedrawOnLanguageChange() {
     RedrawTexts();

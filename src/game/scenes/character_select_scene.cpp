@@ -13,9 +13,12 @@
 #include "game/cosmetics/human_model.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/menu_music_player.h"
+#include "game/frontend/transitions_control.h"
+#include "game/level/key_binding_manager.h"
 #include "game/level/rotate.h"
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/settings_window.h"
 #include "game/scenes/ui_parts.h"
 #include "game/shop/playerselectcontrol.h"
 
@@ -96,6 +99,9 @@ void BuildCharacterSelectScene(hw::Scene& scene) {
     select->button_anm =
         AddAnimation(scene.find_anywhere("button_accept"), {"click_play_now"}, false);
 
+    scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
+    AddSettingsCog(scene, *BuildSettingsWindow(scene));
+    OnBack(*canvas, [] { TransitionsControl::Go("1-Menu", 1.0f); });
     BuildPopupHost(scene);
     AutopilotPresses(scene, [select] { select->PressAccept(); });
 }

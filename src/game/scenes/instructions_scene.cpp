@@ -14,6 +14,7 @@
 #include "game/level/key_binding_manager.h"
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/settings_window.h"
 #include "game/scenes/ui_parts.h"
 
 using namespace front_end_parts;
@@ -81,6 +82,7 @@ void BuildInstructionsScene(hw::Scene& scene) {
     ctr->anm_button = AddAnimation(scene.find_anywhere("button_next"), {"click_play_now"}, false);
     OnBack(*canvas, [ctr] { ctr->PressBack(); });
 
+    AddSettingsCog(scene, *BuildSettingsWindow(scene));
     BuildPopupHost(scene);
     AutopilotPresses(
         scene, [ctr] { ctr->press_being(); }, true);

@@ -7,9 +7,11 @@
 #include "engine/ui/text.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/menu_music_player.h"
+#include "game/level/key_binding_manager.h"
 #include "game/level/rotate.h"
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/settings_window.h"
 #include "game/scenes/ui_parts.h"
 
 using namespace front_end_parts;
@@ -47,6 +49,8 @@ void BuildMenuScene(hw::Scene& scene) {
         BigButton(*canvas, "button_more_games", {330, -420}, {400, 100},
                   {0.72f, 0.45f, 0.95f, 1.0f}, [menu] { menu->PressMoreGames(); });
 
+    scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
+    AddSettingsCog(scene, *BuildSettingsWindow(scene));
     BuildPopupHost(scene);
     AutopilotPresses(scene, [menu] { menu->PressPlayNow(); });
 }

@@ -15,6 +15,7 @@
 #include "game/cosmetics/loadout_manager.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/auto_destroy_sfx.h"
+#include "game/frontend/settings_control.h"
 #include "game/frontend/transitions_control.h"
 #include "game/frontend/translation_control.h"
 #include "game/frontend/vibration_manager.h"
@@ -108,7 +109,9 @@ void playerselectcontrol::PressAccept() {
     VibrationManager::TriggerHaptic(HapticType::Soft);
 }
 
-void playerselectcontrol::PressSettingsCog() {}
+void playerselectcontrol::PressSettingsCog() {
+    if (SettingsControl* settings = SettingsControl::Instance) settings->OpenSettings();
+}
 
 void playerselectcontrol::RedrawOnLanguageChange() {
     LoadoutManager::ClearLoadouts();

@@ -14,6 +14,7 @@
 #include "game/frontend/fast_start.h"
 #include "game/frontend/intro_control.h"
 #include "game/frontend/launch_options.h"
+#include "game/frontend/settings_control.h"
 #include "game/level/instructions_ctr.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
@@ -22,9 +23,9 @@
 
 using FrontEndShots = GlTest;
 
-// For a look by eye: HW_FRONT_END_SHOTS=DIR saves the menu, the character select with each
-// starting character, each how-to-play page and the intro's title card and slides, at 16:9, at
-// the phone shape and at the tablet shape, as DIR/<shape>_<screen>.png.
+// For a look by eye: HW_FRONT_END_SHOTS=DIR saves the menu, its settings pages, the character
+// select with each starting character, each how-to-play page and the intro's title card and slides,
+// at 16:9, at the phone shape and at the tablet shape, as DIR/<shape>_<screen>.png.
 TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
     const char* dir = std::getenv("HW_FRONT_END_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_FRONT_END_SHOTS to a folder to save the pictures";
@@ -58,6 +59,18 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
 
         open("1-Menu");
         save("menu");
+        SettingsControl& settings = *SettingsControl::Instance;
+        settings.OpenSettings();
+        save("settings_main");
+        settings.PressLanguage();
+        save("settings_language");
+        settings.PressBack();
+        settings.PressKeyBindings();
+        save("settings_key_bindings");
+        settings.PressCloseSettings();
+        settings.ShowPopupDebug();
+        save("settings_debug");
+        settings.PressCloseSettings();
         open("2-Characterselect");
         for (int i = 0; i < 6; i++) {
             if (i > 0) playerselectcontrol::Instance->press_character_change(1);
