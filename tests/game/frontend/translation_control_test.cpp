@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -170,3 +172,26 @@ TEST(TranslationControlParse, LinesSplitAtCrLfAndLfAndAnUnpairedLastLineIsIgnore
 }
 
 }  // namespace
+
+// Callers put numbers and names into the translated text, so a translation that lost a
+// placeholder would show a sentence with a hole in it.
+TEST(TranslationTables, ShippedTablesParseCleanlyAndKeepEveryPlaceholder) {
+    const std::filesystem::path folder = hw::assets_root() / "Resources/Translations";
+    size_t tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = "Translations/" + entry.path().stem().string();
+        const std::optional<std::string> text = hw::Resources::Load(name);
+        ASSERT_TRUE(text) << name;
+        hw::log::Capture log;
+        const TranslationControl::Table table = TranslationControl::ParseTable(*text, name);
+        EXPECT_TRUE(log.lines().empty()) << name;
+        for (const auto& [key, shown] : table) {
+            for (std::string_view mark : {"999", "[EMOJI_GOES_HERE]", "[ITEM_NAME]", "13", "<b>"}) {
+                if (key.find(mark) != std::string::npos)
+                    EXPECT_NE(shown.find(mark), std::string::npos) << name << ": " << key;
+            }
+        }
+        tables++;
+    }
+    EXPECT_GT(tables, 0u);
+}

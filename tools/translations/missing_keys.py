@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Lists the English texts the code passes to a translate operation, by group, and the keys each
+translation table under assets/Resources/Translations lacks.
+
+    tools/translations/missing_keys.py            # missing keys per table
+    tools/translations/missing_keys.py --keys     # every key found, by group
+
+Texts are found where a literal reaches TranslationControl::TranslateX directly (also through a
+ternary or adjacent literals), and where a literal reaches a small helper in the same file whose
+parameter goes on to TranslateX (`Tr("Next")`, `set(button, "PLAY NOW")`). Texts built at run
+time (arrays, data files) are not seen.
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+GROUPS = {
+    "Intro": "intro", "Menu": "menu", "Persistent": "persistent",
+    "CharacterSelect": "characterselect", "Instructions": "instructions", "Shop": "shop",
+    "MainGame": "maingame",
+}
+LANGUAGES = ["french", "indonesian", "italian", "portuguese", "spanish", "vietnamese"]
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+CALL = re.compile(r"TranslationControl::Translate(" + "|".join(GROUPS) + r")\(")
+DEFINITION = re.compile(r"(?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\(|(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?\{)")
+
+
+def unescape(text):
+    return text.encode("utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+def arguments(src, open_paren):
+    """The text between the parenthesis at `open_paren` and its partner."""
+    depth, i, in_str = 0, open_paren, False
+    while i < len(src):
+        c = src[i]
+        if in_str:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                in_str = False
+        elif c == '"':
+            in_str = True
+        elif c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+            if depth == 0:
+                return src[open_paren + 1:i]
+        i += 1
+    return ""
+
+
+def top_level_literals(args):
+    """Literals of the argument text outside nested calls; adjacent ones are joined."""
+    out, depth, i, pending = [], 0, 0, None
+    while i < len(args):
+        c = args[i]
+        if c == '"' and depth == 0:
+            m = LITERAL.match(args, i)
+            if not m:
+                break
+            pending = (pending or "") + unescape(m.group(1))
+            i = m.end()
+            continue
+        if c == '"':
+            m = LITERAL.match(args, i)
+            i = m.end() if m else i + 1
+            continue
+        if not c.isspace() and pending is not None:
+            out.append(pending)
+            pending = None
+        depth += c in "([{"
+        depth -= c in ")]}"
+        i += 1
+    if pending is not None:
+        out.append(pending)
+    return out
+
+
+def extract(paths):
+    keys = {group: set() for group in GROUPS.values()}
+    for path in paths:
+        src = path.read_text(encoding="utf-8")
+        helpers = {}
+        for m in CALL.finditer(src):
+            group = GROUPS[m.group(1)]
+            args = arguments(src, m.end() - 1)
+            keys[group].update(top_level_literals(args))
+            if re.fullmatch(r"\s*\w+\s*", args):
+                defs = list(DEFINITION.finditer(src, 0, m.start()))
+                if defs:
+                    helpers[defs[-1].group(1) or defs[-1].group(2)] = group
+        for name, group in helpers.items():
+            for m in re.finditer(r"(?<![\w:.>])" + re.escape(name) + r"\(", src):
+                keys[group].update(top_level_literals(arguments(src, m.end() - 1)))
+    for group in keys:
+        keys[group] = {k.strip() for k in keys[group] if k.strip()}
+    return keys
+
+
+def table_keys(path):
+    lines = [l.strip() for l in re.split(r"\r\n|\n", path.read_text(encoding="utf-8"))]
+    lines = [l for l in lines if l]
+    return set(lines[0:len(lines) - 1:2])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--keys", action="store_true", help="print every key found, by group")
+    options = parser.parse_args()
+    sources = sorted((ROOT / "src").rglob("*.cpp")) + sorted((ROOT / "src").rglob("*.h"))
+    keys = extract(sources)
+    if options.keys:
+        for group, found in keys.items():
+            print(f"[{group}] {len(found)}")
+            for k in sorted(found):
+                print("  " + k)
+        return 0
+    folder = ROOT / "assets/Resources/Translations"
+    missing_total = 0
+    for lang in LANGUAGES:
+        for group, found in keys.items():
+            table = folder / f"{lang}_{group}.txt"
+            have = table_keys(table) if table.exists() else set()
+            missing = sorted(found - have)
+            missing_total += len(missing)
+            state = "no table" if not table.exists() else f"{len(found) - len(missing)}/{len(found)}"
+            print(f"{lang}_{group}: {state}, {len(missing)} missing")
+            for k in missing:
+                print("    " + k)
+    print(f"{missing_total} keys missing in all")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
