@@ -187,8 +187,9 @@ TEST(TranslationTables, ShippedTablesParseCleanlyAndKeepEveryPlaceholder) {
         EXPECT_TRUE(log.lines().empty()) << name;
         for (const auto& [key, shown] : table) {
             for (std::string_view mark : {"999", "[EMOJI_GOES_HERE]", "[ITEM_NAME]", "13", "<b>"}) {
-                if (key.find(mark) != std::string::npos)
-                    EXPECT_NE(shown.find(mark), std::string::npos) << name << ": " << key;
+                const bool lost =
+                    key.find(mark) != std::string::npos && shown.find(mark) == std::string::npos;
+                EXPECT_FALSE(lost) << name << ": " << key << " lost " << mark;
             }
         }
         tables++;
