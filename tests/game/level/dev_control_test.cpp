@@ -21,38 +21,11 @@
 #include "game/mapgen/map_saver_loader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
+#include "support/dev_start.h"
 
 namespace {
 
-// The level scene opened directly, as a development start does.
-struct DevStart {
-    explicit DevStart(int test_level, std::optional<std::string> map_file = std::nullopt) {
-        ResetLevelStatics();
-        DevControl::dev_test_level = test_level;
-        DevControl::map_file = std::move(map_file);
-        harness = std::make_unique<hw::Harness>();
-        RegisterGameScenes();
-        loaded = harness->load("4-MainGame");
-    }
-    ~DevStart() {
-        harness.reset();
-        ResetLevelStatics();
-    }
-    bool UntilIntro() {
-        return harness->run_until(
-            [] {
-                return GUIController::Instance->curr_begin_button_context !=
-                       begin_button_context::unknown;
-            },
-            2.0);
-    }
-    mapControl& map() const { return *mapControl::Instance; }
-    DevControl& dev() const { return *DevControl::Instance; }
-
-    hw::QuickSoundAssets sounds;
-    std::unique_ptr<hw::Harness> harness;
-    bool loaded = false;
-};
+using level_test::DevStart;
 
 // The cell the mouse at `pixels` points at through the level camera.
 std::optional<glm::ivec2> CellUnder(glm::vec2 pixels) {

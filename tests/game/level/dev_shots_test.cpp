@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/input/scripted_input.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "support/dev_start.h"
+#include "support/gl_fixture.h"
+
+using DevShots = GlTest;
+
+// For a look by eye: HW_DEV_SHOTS=DIR edits a store with the mouse and the keys (a row of
+// shelves, one turned), saves it and writes DIR/edit_*.png and DIR/saved_map.txt with the file's
+// path, to play with --map.
+TEST_F(DevShots, EditsAStoreByScriptedInput) {
+    const char* dir = std::getenv("HW_DEV_SHOTS");
+    if (!dir) GTEST_SKIP() << "set HW_DEV_SHOTS to a folder to save the pictures";
+    std::filesystem::create_directories(dir);
+    const glm::ivec2 size(1280, 720);
+    hw::RenderTarget target(size.x, size.y);
+    hw::SceneRenderer scene_renderer(*renderer);
+    level_test::DevStart s(1);
+    hw::Ui::set_screen_size(size);
+    ASSERT_TRUE(s.UntilIntro());
+    GameController& gc = *GameController::Instance;
+    ASSERT_TRUE(s.harness->run_until(
+        [&] {
+            if (GUIController::Instance->can_click_begin_button) gc.PressBeginGameplay();
+            return gc.curr_level_status == level_status::RUNNING;
+        },
+        20.0));
+    auto save = [&](const std::string& name) {
+        s.harness->frames(2);
+        scene_renderer.render(s.harness->scene(), size, &target);
+        EXPECT_TRUE(renderer->read_back(&target).save_png(std::string(dir) + "/" + name + ".png"));
+    };
+    save("edit_0_start");
+    ASSERT_TRUE(s.harness->press_button("dev_mode_button"));
+    hw::ScriptedInput in;
+    // Two-tone shelves, the second turned a quarter, then one-tone shelves.
+    for (int i = 0; i < 4; i++) {
+        if (i == 1) in.tap("R");
+        if (i == 2) {
+            in.tap("R");
+            in.scroll({0, 1});
+            s.harness->frames(1);
+            in.scroll({0, 1});
+        }
+        s.harness->frames(1);
+        in.move_mouse({360.0f + 90.0f * i, 300.0f});
+        in.press_mouse(0);
+        s.harness->frames(1);
+        in.release_mouse(0);
+        s.harness->frames(1);
+    }
+    in.move_mouse({720.0f, 520.0f});
+    save("edit_1_shelves");
+    in.press_mouse(1);
+    s.harness->frames(1);
+    in.release_mouse(1);
+    save("edit_2_cleared_under_mouse");
+    ASSERT_TRUE(s.harness->press_button("dev_save_button"));
+    s.harness->frames(1);
+    const std::filesystem::path saved = s.harness->data_dir() / "maps" / "store_1.txt";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::filesystem::copy_file(saved, std::filesystem::path(dir) / "saved_map.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+}
