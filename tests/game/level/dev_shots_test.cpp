@@ -14,6 +14,16 @@
 
 using DevShots = GlTest;
 
+namespace {
+int OneToneShelves() {
+    const MapGrid& grid = mapControl::Instance->store.scenery;
+    int count = 0;
+    for (int x = 0; x < grid.width(); x++)
+        for (int z = 0; z < grid.height(); z++) count += grid.at(x, z).obj_index == 3;
+    return count;
+}
+}  // namespace
+
 // For a look by eye: HW_DEV_SHOTS=DIR edits a store with the mouse and the keys (a row of
 // shelves, one turned), saves it and writes DIR/edit_*.png and DIR/saved_map.txt with the file's
 // path, to play with --map.
@@ -40,7 +50,10 @@ TEST_F(DevShots, EditsAStoreByScriptedInput) {
         EXPECT_TRUE(renderer->read_back(&target).save_png(std::string(dir) + "/" + name + ".png"));
     };
     save("edit_0_start");
+    const int one_tone_before = OneToneShelves();
     ASSERT_TRUE(s.harness->press_button("dev_mode_button"));
+    // The mouse reaches the interface too, so a click over a widget would not edit.
+    s.harness->live_input();
     hw::ScriptedInput in;
     // Two-tone shelves, the second turned a quarter, then one-tone shelves.
     for (int i = 0; i < 4; i++) {
@@ -68,6 +81,7 @@ TEST_F(DevShots, EditsAStoreByScriptedInput) {
     s.harness->frames(1);
     const std::filesystem::path saved = s.harness->data_dir() / "maps" / "store_1.txt";
     ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(OneToneShelves(), one_tone_before + 2) << "the clicks placed two one-tone shelves";
     std::filesystem::copy_file(saved, std::filesystem::path(dir) / "saved_map.txt",
                                std::filesystem::copy_options::overwrite_existing);
 }
