@@ -382,6 +382,8 @@ void ShopControl::FillScroller(const std::vector<equipment_key>& keys,
     auto saved = _savedScrollPositions.find(saved_key);
     scroller->InitScrollRegion(
         keys, saved != _savedScrollPositions.end() ? saved->second : glm::vec2(0.0f));
+    // The keys and the gamepad start on the first tile in view.
+    scroller->FocusFirstVisible();
 }
 
 void ShopControl::SaveScroll(const std::string& key) {

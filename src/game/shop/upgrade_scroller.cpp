@@ -183,8 +183,12 @@ void UpgradeScroller::on_scroll(const hw::PointerEvent& e) {
 void UpgradeScroller::FocusFirstVisible() {
     const float x = GetCurrentScrollPos().x;
     for (const auto& [i, nib] : _nibInstances)
-        if (nibWidth * static_cast<float>(i) + x >= -0.5f) {
-            if (auto* button = nib->game_object().get_component<hw::Button>()) button->focus();
+        // With its left neighbour in view too, so that taking the focus scrolls nothing.
+        if (i == 0 || nibWidth * static_cast<float>(i - 1) + x >= -0.5f) {
+            if (auto* button = nib->game_object().get_component<hw::Button>()) {
+                button->focus();
+                last_focus_ = button;
+            }
             return;
         }
 }

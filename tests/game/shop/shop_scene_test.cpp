@@ -450,6 +450,8 @@ TEST_F(ShopScene, ArrowsWalkTheListAndTheStripFollows) {
     Open(0, 0);
     ASSERT_TRUE(OpenCategory("button_mouth"));
     UpgradeScroller& s = *shop().scroller;
+    EXPECT_EQ(hw::Ui::events().focused(),
+              s._nibInstances.at(0)->game_object().get_component<hw::Button>());
     for (int i = 0; i < 14; i++) Key(hw::UiKey::Right);
     int focused = -1;
     for (auto& [i, nib] : s._nibInstances)

@@ -41,9 +41,10 @@ TEST_F(ShopShots, SavesTheShopScreens) {
         hw::RenderTarget target(shape.size.x, shape.size.y);
         hw::SceneRenderer scene_renderer(*renderer);
         hw::set_target_reader([&](const hw::RenderTarget& t) { return renderer->read_back(&t); });
-        hw::engine().on_render.push_back([&] {
-            scene_renderer.render(hw::engine().scene(), {64, 64});
-        });
+        // Every frame is drawn at the screen's size: the thumbnails need their cameras drawn,
+        // and the interface lays itself out for the surface it was last drawn on.
+        hw::engine().on_render.push_back(
+            [&] { scene_renderer.render(hw::engine().scene(), shape.size, &target); });
         ASSERT_TRUE(harness.load("5-Shop"));
         hw::Scene& scene = harness.scene();
         auto save = [&](const std::string& name, double wait) {
