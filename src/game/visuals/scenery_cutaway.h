@@ -1,5 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -18,4 +20,14 @@ public:
     static constexpr float kCashierReach = 7.0f;
 
     void late_update() override;
+
+private:
+    // The walls by ground cell, so a frame looks only at the walls near what is kept in view
+    // and at those still cut; rebuilt when the scenery changes.
+    void IndexWalls(const std::vector<hw::GameObject*>& scenery);
+
+    std::unordered_map<long long, std::vector<hw::GameObject*>> walls_by_cell_;
+    std::vector<hw::GameObject*> lowered_;  // walls below their full height
+    size_t indexed_count_ = 0;
+    hw::GameObject* indexed_first_ = nullptr;
 };
