@@ -35,8 +35,11 @@ void KeyBindingManager::start() {
         list += b.name;
     }
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
-    prefs.SetString("bindings_list", list);
-    prefs.Save();
+    // Every level starts this; the disk is only touched when the list changed.
+    if (prefs.GetString("bindings_list") != list) {
+        prefs.SetString("bindings_list", list);
+        prefs.Save();
+    }
     TryAutoSetBindings();
     LoadBindingsFromPrefs();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/headless/harness.h"
@@ -42,6 +43,21 @@ TEST(KeyBindingManager, FirstStartStoresTheDefaultsAndTheList) {
     EXPECT_EQ(saved.GetInt("bindings_initialized"), 1);
     for (const Default& d : kDefaults)
         EXPECT_EQ(saved.GetString(std::string("binding_") + d.name), d.key) << d.name;
+}
+
+TEST(KeyBindingManager, AStartWithUnchangedBindingsWritesNothing) {
+    hw::TempDir dir;
+    hw::Harness h(dir.path());
+    ASSERT_NE(LoadBindingsScene(h), nullptr);
+    const std::filesystem::path file = dir / "prefs.txt";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    std::filesystem::remove(hw::PlayerPrefs::Instance().backup_file());
+    // The next level starts the manager again with the same bindings.
+    KeyBindingManager* km = LoadBindingsScene(h);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->GetBindingString("collect"), "Space");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(KeyBindingManager, RebindingSurvivesARestart) {
