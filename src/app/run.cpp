@@ -37,13 +37,6 @@ int RunHeadless(const LaunchOptions& o) {
     return 0;
 }
 
-void PrintReport() {
-    if (auto line = LevelReportLine()) {
-        std::fputs((*line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    }
-}
-
 // --frame-stats: the report lines read the rendered run's statistics while it lasts.
 struct CurrentFrameStats {
     explicit CurrentFrameStats(const hw::FrameStats* stats) { hw::FrameStats::set_current(stats); }
@@ -104,7 +97,7 @@ int RunGame(const LaunchOptions& o) {
     hw::FrameStats frame_stats;
     CurrentFrameStats current_stats(windowed && o.frame_stats ? &frame_stats : nullptr);
     int code = windowed ? RunWindowed(o, frame_stats) : RunHeadless(o);
-    if (o.report) PrintReport();
+    if (o.report) LevelReporter::PrintAtExit();
     hw::PlayerPrefs::Instance().Save();
     // The scene goes while the services it uses still exist.
     hw::Engine::reset();

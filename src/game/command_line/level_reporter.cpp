@@ -40,16 +40,32 @@ std::string LevelStyleName(const LevelStyle& style) {
     return "?";
 }
 
+std::string& LastPrintedLine() {
+    static std::string line;
+    return line;
+}
+
+void Print(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    LastPrintedLine() = line;
+}
+
 }  // namespace
 
 void LevelReporter::update() {
     GameController* gc = GameController::Instance;
     if (printed_ || !gc || gc->curr_level_status != level_status::finished) return;
     printed_ = true;
-    if (auto line = LevelReportLine()) {
-        std::fputs((*line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    }
+    if (auto line = LevelReportLine()) Print(*line);
+}
+
+void LevelReporter::PrintAtExit() {
+    if (auto line = LevelReportLine(); line && *line != LastPrintedLine()) Print(*line);
+}
+
+void LevelReporter::ResetStatics() {
+    LastPrintedLine().clear();
 }
 
 std::optional<std::string> LevelReportLine() {

@@ -9,6 +9,10 @@ class LevelReporter : public hw::ComponentOf<LevelReporter> {
 public:
     void update() override;
 
+    // The line at exit, unless a level already printed this very line.
+    static void PrintAtExit();
+    static void ResetStatics();
+
 private:
     bool printed_ = false;
 };

@@ -263,4 +263,5 @@ void ResetLevelStatics() {
     FastStart::ResetStatics();
     TransitionsControl::ResetStatics();
     instructions_ctr::ResetStatics();
+    LevelReporter::ResetStatics();
 }
