@@ -44,8 +44,9 @@ void SetUpLevels(benchmark::State& state) {
         hw::PlayerPrefs::Instance().SetInt("curr_level", level);
         state.ResumeTiming();
         harness.load("4-MainGame");
-        while (GUIController::Instance->curr_begin_button_context !=
-               begin_button_context::store_intro)
+        // Up to the level's first screen: the store intro, or the challenger or lore screen
+        // that comes before it, which waits for a press nobody gives here.
+        while (GUIController::Instance->curr_begin_button_context == begin_button_context::unknown)
             harness.frames(1);
         benchmark::DoNotOptimize(GameController::collect_required);
     }
@@ -55,7 +56,7 @@ void SetUpLevels(benchmark::State& state) {
 
 }  // namespace
 
-// The level set-up, headless: from loading "4-MainGame" to the intro screens (colour scheme,
+// The level set-up, headless: from loading "4-MainGame" to its first screen (colour scheme,
 // poster, map, scenery, rolls, characters, music load), cycling through levels 1 to 30, with
 // tone-sized sounds. Goal: 5 ms or less.
 static void BM_LevelSetUp(benchmark::State& state) {
