@@ -66,7 +66,12 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
 void Scene::register_component(Component* c) {
     components_.push_back(c);
     for (auto& list : stepping_) list.push_back(c);
-    components_version_++;
+    const uint64_t was = components_version_++;
+    for (auto& [type, m] : by_type_) {
+        if (m.version != was) continue;
+        if (void* t = m.cast(c)) m.list.emplace_back(c, t);
+        m.version = components_version_;
+    }
 }
 
 namespace {
@@ -220,7 +225,14 @@ void Scene::flush_destroyed() {
                           components_.end());
         for (auto& list : stepping_)
             list.erase(std::remove_if(list.begin(), list.end(), is_gone), list.end());
-        components_version_++;
+        const uint64_t was = components_version_++;
+        for (auto& [type, m] : by_type_) {
+            if (m.version != was) continue;
+            m.list.erase(std::remove_if(m.list.begin(), m.list.end(),
+                                        [&](const auto& entry) { return is_gone(entry.first); }),
+                         m.list.end());
+            m.version = components_version_;
+        }
         for (Component* c : comps) {
             auto& list = c->game_object_->components_;
             list.erase(

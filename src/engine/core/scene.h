@@ -64,19 +64,22 @@ public:
 
 private:
     friend class GameObject;
-    // The components of one type, kept until a component is added or removed: the renderer
-    // and the game ask for the same types every frame.
+    // The components of one type: the renderer and the game ask for the same types every
+    // frame. Each list is kept up to date as components come and go, which in a running level
+    // is nearly every frame.
     struct Matches {
         uint64_t version = 0;
+        void* (*cast)(Component*) = nullptr;             // the component as T*, or nullptr
         std::vector<std::pair<Component*, void*>> list;  // each with its pointer as T*
     };
     template <class T>
     const std::vector<std::pair<Component*, void*>>& matching() const {
         Matches& m = by_type_[std::type_index(typeid(T))];
         if (m.version != components_version_) {
+            m.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
             m.list.clear();
             for (Component* c : components_)
-                if (auto* t = dynamic_cast<T*>(c)) m.list.emplace_back(c, static_cast<void*>(t));
+                if (void* t = m.cast(c)) m.list.emplace_back(c, t);
             m.version = components_version_;
         }
         return m.list;
