@@ -102,6 +102,7 @@ void BuildCharacterSelectScene(hw::Scene& scene) {
     scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
     AddSettingsCog(scene, *BuildSettingsWindow(scene));
     OnBack(*canvas, [] { TransitionsControl::Go("1-Menu", 1.0f); });
+    FocusAtStart(scene, "button_accept");
     BuildPopupHost(scene);
     AutopilotPresses(scene, [select] { select->PressAccept(); });
 }

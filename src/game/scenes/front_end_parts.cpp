@@ -1,5 +1,6 @@
 #include "game/scenes/front_end_parts.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -37,6 +38,15 @@ public:
 
 private:
     double waited_ = 0;
+};
+
+class FocusOnStart : public hw::ComponentOf<FocusOnStart> {
+public:
+    std::string button_name;
+    void start() override {
+        if (hw::GameObject* o = scene()->find_anywhere(button_name))
+            if (auto* b = o->get_component<hw::Button>()) b->focus();
+    }
 };
 
 }  // namespace
@@ -83,6 +93,10 @@ hw::Text* BigButton(hw::GameObject& canvas, const char* name, glm::vec2 at, glm:
 
 void OnBack(hw::GameObject& canvas, std::function<void()> on_back) {
     canvas.add_component<hw::BackHandler>()->on_back = std::move(on_back);
+}
+
+void FocusAtStart(hw::Scene& scene, const char* button_name) {
+    scene.create("Focus")->add_component<FocusOnStart>()->button_name = button_name;
 }
 
 void AutopilotPresses(hw::Scene& scene, std::function<void()> press, bool repeat) {

@@ -26,6 +26,8 @@ hw::Text* BigButton(hw::GameObject& canvas, const char* name, glm::vec2 at, glm:
                     glm::vec4 color, std::function<void()> on_press);
 // Escape or the gamepad's B on this screen (held by its canvas).
 void OnBack(hw::GameObject& canvas, std::function<void()> on_back);
+// The keyboard and gamepad focus starts on this button when the screen opens.
+void FocusAtStart(hw::Scene& scene, const char* button_name);
 // --autopilot: presses the screen's way on once the screen has been up a moment (again after
 // each press when `repeat`, for screens of several pages).
 void AutopilotPresses(hw::Scene& scene, std::function<void()> press, bool repeat = false);

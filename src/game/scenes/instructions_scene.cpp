@@ -83,6 +83,7 @@ void BuildInstructionsScene(hw::Scene& scene) {
     OnBack(*canvas, [ctr] { ctr->PressBack(); });
 
     AddSettingsCog(scene, *BuildSettingsWindow(scene));
+    FocusAtStart(scene, "button_next");
     BuildPopupHost(scene);
     AutopilotPresses(
         scene, [ctr] { ctr->press_being(); }, true);

@@ -79,5 +79,6 @@ void BuildIntroScene(hw::Scene& scene) {
     intro->tap_to_skip->raycast_target = true;
     skip->add_component<hw::Button>()->on_click.push_back([intro] { intro->PressSkip(); });
     OnBack(*canvas, [intro] { intro->PressSkip(); });
+    FocusAtStart(scene, "skip_button");
     AutopilotPresses(scene, [intro] { intro->PressSkip(); });
 }

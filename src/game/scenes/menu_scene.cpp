@@ -51,6 +51,7 @@ void BuildMenuScene(hw::Scene& scene) {
 
     scene.create("KeyBindingManager")->add_component<KeyBindingManager>();
     AddSettingsCog(scene, *BuildSettingsWindow(scene));
+    FocusAtStart(scene, "button_play_now");
     BuildPopupHost(scene);
     AutopilotPresses(scene, [menu] { menu->PressPlayNow(); });
 }

@@ -9,7 +9,10 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_input_frame.h"
+#include "engine/ui/ui_system.h"
 #include "game/consent/popup_control.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/fast_start.h"
@@ -308,4 +311,29 @@ TEST(IntroControl, NarrationAddressesAndTyping) {
     EXPECT_EQ(IntroControl::NarrationAddress(2, ""), "Assets/sfx/narrate/narrate_2.mp3");
     EXPECT_EQ(IntroControl::TypedPrefix("épicerie", 3), "épi");
     EXPECT_EQ(IntroControl::CodePoints("Tiếng Việt"), 10u);
+}
+
+// Each screen opens with the keyboard focus on its way on: Enter alone walks from the menu to
+// the character select, accepts a character and turns the how-to-play pages; Escape turns them
+// back.
+TEST(FrontEndFlow, KeyboardAloneWalksTheScreens) {
+    Launch l(false);
+    l.prefs().SetInt("terms_accepted", 1);
+    auto key = [&](hw::UiKey k) {
+        hw::Ui::events().push({{}, {{k, {}}}});
+        l.harness->frames(1);
+    };
+    ASSERT_TRUE(l.harness->load("1-Menu"));
+    l.harness->seconds(0.5);
+    key(hw::UiKey::Submit);
+    ASSERT_TRUE(l.Until("2-Characterselect"));
+    l.harness->seconds(0.5);
+    key(hw::UiKey::Submit);
+    ASSERT_TRUE(l.Until("3-Instructions"));
+    l.harness->seconds(0.5);
+    key(hw::UiKey::Submit);
+    key(hw::UiKey::Submit);
+    EXPECT_EQ(instructions_ctr::Instance->curr_page, 2);
+    key(hw::UiKey::Cancel);
+    EXPECT_EQ(instructions_ctr::Instance->curr_page, 1);
 }
