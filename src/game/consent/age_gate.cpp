@@ -122,7 +122,8 @@ hw::Routine AgeGate::GetLocationData() {
     std::unique_ptr<hw::WebRequest> request;
     if (std::optional<std::string> url = ServiceUrl())
         request = std::make_unique<hw::WebRequest>(
-            std::move(*url), std::chrono::milliseconds(static_cast<int>(kTimeoutSeconds * 1000)),
+            std::move(*url),
+            std::chrono::milliseconds(static_cast<int>(kTransferLimitSeconds * 1000)),
             kMaxAnswerBytes, false);
     // Checked once a frame from the next one on: an answer never lands in the frame that asked.
     while (request) {

@@ -15,6 +15,9 @@ class AgeGate : public hw::ComponentOf<AgeGate>, public hw::HasInstance<AgeGate>
 public:
     static constexpr const char* referenceDateTimeString = "2025-05-17 15:20:41";
     static constexpr double kTimeoutSeconds = 4.0;
+    // The transfer's own limit only backs up the 4 s above, which the game counts on its clock,
+    // so that a slow frame rate never lets the transfer give up first with another message.
+    static constexpr double kTransferLimitSeconds = kTimeoutSeconds + 4.0;
     // The service answers with a few dozen bytes; anything longer is not its answer.
     static constexpr size_t kMaxAnswerBytes = 4096;
 
