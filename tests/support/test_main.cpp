@@ -38,6 +38,10 @@ private:
 int main(int argc, char** argv) {
     // No test, nor any game binary a test starts, may reach past this machine.
     setenv("HW_LOOPBACK_ONLY", "1", 1);
+    // Scenes pick their language from the device's at first start: every test sees an English
+    // device, whatever the locale of the machine running them.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    setenv("LANG", "C.UTF-8", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CleanProcessState);
     return RUN_ALL_TESTS();
