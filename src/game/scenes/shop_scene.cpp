@@ -28,6 +28,7 @@
 #include "game/level/aspect_ratio_canvas_scaler.h"
 #include "game/level/rotate.h"
 #include "game/scenes/popup_host.h"
+#include "game/scenes/settings_window.h"
 #include "game/scenes/ui_parts.h"
 #include "game/shop/shop_autopilot.h"
 #include "game/shop/shop_control.h"
@@ -513,6 +514,7 @@ void BuildShopScene(hw::Scene& scene) {
     };
     BuildCharacter(scene, *shop, *canvas->get_component<hw::Canvas>(), *camera);
     BuildShopPopups(scene, *popup);
+    AddSettingsCog(scene, *BuildSettingsWindow(scene));
     BuildPopupHost(scene);
     if (LaunchOptions::Current().autopilot) control->add_component<ShopAutopilot>();
 }

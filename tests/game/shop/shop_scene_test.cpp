@@ -21,6 +21,7 @@
 #include "game/cosmetics/item_picture.h"
 #include "game/cosmetics/item_screenshot_taker.h"
 #include "game/cosmetics/skins_control.h"
+#include "game/frontend/settings_control.h"
 #include "game/level/game_controller.h"
 #include "game/scenes/game_scenes.h"
 #include "game/shop/shop_control.h"
@@ -177,6 +178,34 @@ TEST_F(ShopScene, ReminderBeforeTheNextLevel) {
     Open(800, 0);
     Click("button_begin");
     EXPECT_EQ(Leaving(), "4-MainGame");
+}
+
+TEST_F(ShopScene, CogOpensTheSettingsAndClosingLeavesTheShopAsItWas) {
+    struct Case {
+        const char* category;  // "" stays on the resume screen
+        bool by_escape;
+    };
+    for (Case c : {Case{"", false}, Case{"", true}, Case{"button_mouth", false},
+                   Case{"button_mouth", true}}) {
+        SCOPED_TRACE(std::string(c.category) + (c.by_escape ? " escape" : " close"));
+        Open(700, 30);
+        if (*c.category) ASSERT_TRUE(OpenCategory(c.category));
+        const shop_context context = shop().curr_shop_context;
+        ASSERT_NE(SettingsControl::Instance, nullptr);
+        SettingsControl& settings = *SettingsControl::Instance;
+        EXPECT_FALSE(settings.IsOpen());
+        Click("settings_cog");
+        EXPECT_TRUE(settings.IsOpen());
+        if (c.by_escape)
+            Key(hw::UiKey::Cancel);
+        else
+            Click("button_close_settings");
+        EXPECT_FALSE(settings.IsOpen());
+        EXPECT_EQ(shop().curr_shop_context, context);
+        EXPECT_EQ(Leaving(), "");
+        EXPECT_EQ(Prefs().GetInt("total_hoard"), 700);
+        EXPECT_EQ(Prefs().GetInt("total_hoard_gold"), 30);
+    }
 }
 
 TEST_F(ShopScene, LootBoxButtonCountsTheBoxes) {
