@@ -189,7 +189,9 @@ TEST_F(ShopScene, CogOpensTheSettingsAndClosingLeavesTheShopAsItWas) {
                    Case{"button_mouth", true}}) {
         SCOPED_TRACE(std::string(c.category) + (c.by_escape ? " escape" : " close"));
         Open(700, 30);
-        if (*c.category) ASSERT_TRUE(OpenCategory(c.category));
+        if (*c.category) {
+            ASSERT_TRUE(OpenCategory(c.category));
+        }
         const shop_context context = shop().curr_shop_context;
         ASSERT_NE(SettingsControl::Instance, nullptr);
         SettingsControl& settings = *SettingsControl::Instance;
