@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the loot-list reader: no line gives more than one entry, and a
-// multi-unlock spec never gives more ids than it has parts.
+// multi-unlock field never gives more ids than it has parts.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

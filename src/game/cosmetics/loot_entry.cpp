@@ -4,25 +4,25 @@
 
 using cosmetics_text::Trim;
 
-std::vector<int32_t> ParseLootVariantSpec(std::string_view raw) {
-    const std::string spec = cosmetics_text::ToLowerAscii(Trim(raw));
+std::vector<int32_t> ParseLootVariantIds(std::string_view raw) {
+    const std::string field = cosmetics_text::ToLowerAscii(Trim(raw));
     constexpr std::string_view kMulti = "multi-unlock:";
-    if (spec.rfind(kMulti, 0) == 0) {
+    if (field.rfind(kMulti, 0) == 0) {
         std::vector<int32_t> ids;
         for (std::string_view part :
-             cosmetics_text::Split(std::string_view(spec).substr(kMulti.size()), '/')) {
+             cosmetics_text::Split(std::string_view(field).substr(kMulti.size()), '/')) {
             if (auto id = cosmetics_text::ParseInt32(Trim(part))) ids.push_back(*id);
         }
         return ids;
     }
-    std::string number = spec;
-    if (spec.rfind("variant", 0) == 0) {
+    std::string number = field;
+    if (field.rfind("variant", 0) == 0) {
         number.clear();
-        for (size_t at = 0; at < spec.size();) {
-            if (spec.compare(at, 7, "variant") == 0) {
+        for (size_t at = 0; at < field.size();) {
+            if (field.compare(at, 7, "variant") == 0) {
                 at += 7;
             } else {
-                number += spec[at++];
+                number += field[at++];
             }
         }
     }
@@ -41,8 +41,8 @@ std::vector<LootEntry> ParseLootList(std::string_view text) {
         }
         const std::vector<std::string_view> fields = cosmetics_text::Split(line, ',');
         if (fields.size() < 3) continue;
-        entries.emplace_back(category, std::string(Trim(fields[0])),
-                             ParseLootVariantSpec(fields[1]), std::string(Trim(fields[2])));
+        entries.emplace_back(category, std::string(Trim(fields[0])), ParseLootVariantIds(fields[1]),
+                             std::string(Trim(fields[2])));
     }
     return entries;
 }

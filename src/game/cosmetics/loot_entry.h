@@ -20,10 +20,10 @@ struct LootEntry {
     bool operator==(const LootEntry&) const = default;
 };
 
-// Reads the "lootlist" text: "[Category]" headers, then lines "item key, variant spec, rarity".
+// Reads the "lootlist" text: "[Category]" headers, then lines "item key, variants, rarity".
 // Comments ("//"), empty lines and lines with fewer than three fields are skipped.
 std::vector<LootEntry> ParseLootList(std::string_view text);
 
-// The variant ids of one spec ("variant 3", "2", "multi-unlock:1/2/4"), as the loot list reads
-// them; a spec that is no number gives id 0.
-std::vector<int32_t> ParseLootVariantSpec(std::string_view spec);
+// The variant ids of one variants field ("variant 3", "2", "multi-unlock:1/2/4"), as the loot list
+// reads them; a field that is no number gives id 0.
+std::vector<int32_t> ParseLootVariantIds(std::string_view field);

@@ -15,7 +15,7 @@
 #include "engine/ui/ui_builders.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/anm_commands.h"
-#include "game/level/aspect_ratio_canvas_scaler.h"
+#include "game/level/canvas_ratio_scaler.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"

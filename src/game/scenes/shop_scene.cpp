@@ -25,7 +25,7 @@
 #include "game/frontend/audio_control_shop.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/menu_music_player.h"
-#include "game/level/aspect_ratio_canvas_scaler.h"
+#include "game/level/canvas_ratio_scaler.h"
 #include "game/level/rotate.h"
 #include "game/scenes/popup_host.h"
 #include "game/scenes/settings_window.h"

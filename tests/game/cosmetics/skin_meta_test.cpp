@@ -119,7 +119,7 @@ TEST(SkinMetaTest, LanguageSuffixesAndColons) {
 
 TEST(LootListTest, VariantSpecs) {
     struct Case {
-        const char* spec;
+        const char* field;
         std::vector<int32_t> ids;
     };
     const Case cases[] = {
@@ -135,8 +135,8 @@ TEST(LootListTest, VariantSpecs) {
         {"variantvariant 5", {5}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(ParseLootVariantSpec(c.spec), c.ids);
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ParseLootVariantIds(c.field), c.ids);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_builders.h"
 #include "engine/ui/ui_system.h"
-#include "game/level/aspect_ratio_canvas_scaler.h"
+#include "game/level/canvas_ratio_scaler.h"
 #include "game/level/conditional_scale.h"
 #include "game/level/rotate.h"
 

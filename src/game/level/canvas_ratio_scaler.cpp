@@ -1,4 +1,4 @@
-#include "game/level/aspect_ratio_canvas_scaler.h"
+#include "game/level/canvas_ratio_scaler.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
