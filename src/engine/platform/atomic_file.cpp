@@ -87,6 +87,21 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
     return true;
 }
 
+bool remove_unfinished_save(const std::filesystem::path& path, const std::string& what) {
+    const std::filesystem::path tmp = atomic_temp_path(path);
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(tmp, ec).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::symlink)
+        return false;
+    if (std::filesystem::remove(tmp, ec))
+        log::info("Removed an unfinished " + what + " " + log::sanitize(tmp.string()));
+    else
+        log::warning("Could not remove the unfinished " + what + " " + log::sanitize(tmp.string()) +
+                     ": " + ec.message());
+    return true;
+}
+
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;

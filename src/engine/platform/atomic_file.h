@@ -19,6 +19,11 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
 // The temporary file that write_file_atomically renames into place.
 std::filesystem::path atomic_temp_path(const std::filesystem::path& path);
 
+// What an interrupted save of `path` left behind: its temporary file is removed (logged as
+// `what`). Returns false when something other than a file, such as a folder, stands there and
+// would block every later save; the caller decides how to set it aside.
+bool remove_unfinished_save(const std::filesystem::path& path, const std::string& what);
+
 // Tests make the rename step fail to stand for a crash between writing and renaming.
 void set_atomic_rename_fails_for_tests(bool fails);
 

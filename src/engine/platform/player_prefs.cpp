@@ -97,20 +97,8 @@ void PlayerPrefs::CleanTemporaryFiles() {
     // (a folder) stands in the way of every later save.
     for (const std::filesystem::path& owner : {file_, backup_file()}) {
         const std::filesystem::path tmp = atomic_temp_path(owner);
-        std::error_code ec;
-        const auto type = std::filesystem::symlink_status(tmp, ec).type();
-        if (type == std::filesystem::file_type::not_found) continue;
-        if (type == std::filesystem::file_type::regular ||
-            type == std::filesystem::file_type::symlink) {
-            if (std::filesystem::remove(tmp, ec)) {
-                log::info("Removed an unfinished preference save " + tmp.string());
-                continue;
-            }
-            log::warning("Could not remove the unfinished preference save " + tmp.string() + ": " +
-                         ec.message());
-            continue;
-        }
-        SetAsideDamaged(tmp, not_a_file_problem(tmp) + ", in the way of saving");
+        if (!remove_unfinished_save(owner, "preference save"))
+            SetAsideDamaged(tmp, not_a_file_problem(tmp) + ", in the way of saving");
     }
 }
 

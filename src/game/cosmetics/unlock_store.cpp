@@ -18,7 +18,7 @@ bool Exists(const std::filesystem::path& p) {
 }
 
 // Keeps the damaged file for inspection under the first free ".damaged-N" name.
-void SetAside(const std::filesystem::path& file, size_t bad_lines) {
+void SetAside(const std::filesystem::path& file, const std::string& reason) {
     for (int n = 1; n < 1000; n++) {
         std::filesystem::path aside = file;
         aside += ".damaged-" + std::to_string(n);
@@ -26,13 +26,12 @@ void SetAside(const std::filesystem::path& file, size_t bad_lines) {
         std::error_code ec;
         std::filesystem::rename(file, aside, ec);
         if (ec) break;
-        hw::log::warning("Unlocked-items file " + file.string() + " is damaged (" +
-                         std::to_string(bad_lines) + " unreadable line(s)); set aside as " +
+        hw::log::warning("Unlocked-items file " + file.string() + " " + reason + "; set aside as " +
                          aside.string());
         return;
     }
-    hw::log::warning("Unlocked-items file " + file.string() + " is damaged (" +
-                     std::to_string(bad_lines) + " unreadable line(s)) and could not be set aside");
+    hw::log::warning("Unlocked-items file " + file.string() + " " + reason +
+                     " and could not be set aside");
 }
 
 }  // namespace
@@ -115,6 +114,9 @@ std::filesystem::path UnlockStore::BackupPath(const std::filesystem::path& file)
 void UnlockStore::Load(const std::filesystem::path& file) {
     clear();
     const std::filesystem::path bak = BackupPath(file);
+    for (const std::filesystem::path& owner : {file, bak})
+        if (!hw::remove_unfinished_save(owner, "unlocked-items save"))
+            SetAside(hw::atomic_temp_path(owner), "is not a file, in the way of saving");
     if (!Exists(file)) {
         if (!Exists(bak)) return;  // nothing owned yet
         if (std::optional<std::string> text = hw::read_file_bytes(bak)) {
@@ -132,7 +134,7 @@ void UnlockStore::Load(const std::filesystem::path& file) {
     }
     const size_t bad = Parse(*text);
     if (bad == 0) return;
-    SetAside(file, bad);
+    SetAside(file, "is damaged (" + std::to_string(bad) + " unreadable line(s))");
     const size_t read = size();
     if (std::optional<std::string> backup = hw::read_file_bytes(bak)) Parse(*backup);
     hw::log::warning("Unlocked items kept: " + std::to_string(read) + " from the damaged file, " +

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
@@ -129,6 +130,27 @@ TEST_F(Catalogue, AMissingFileComesBackFromItsBackup) {
     Start("");
     EXPECT_TRUE(SkinsControl::IsUnlocked("hat-army", 0));
     EXPECT_TRUE(std::filesystem::exists(file()));
+}
+
+TEST_F(Catalogue, WhatAnInterruptedSaveLeftIsClearedAtStart) {
+    Start("");
+    SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 0);
+    SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 1);
+    const std::filesystem::path bak_tmp = hw::atomic_temp_path(UnlockStore::BackupPath(file()));
+    hw::TempDir::write(bak_tmp, "hat-army|0\n");
+    // A folder where the save's temporary file goes would block every later save.
+    std::filesystem::create_directories(hw::atomic_temp_path(file()) / "junk");
+
+    hw::log::Capture logs;
+    Start("");
+    EXPECT_FALSE(std::filesystem::exists(bak_tmp));
+    EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "in the way of saving; set aside as"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "unlocked_items.txt.tmp.damaged-1"));
+    SkinsControl::UnlockEquipmentSpecificVariant("hair-afro", 2);
+    UnlockStore saved;
+    saved.Load(file());
+    EXPECT_TRUE(saved.Contains(UnlockStore::UnlockKey("hair-afro", 2)));
+    EXPECT_TRUE(saved.Contains(UnlockStore::UnlockKey("hat-army", 1)));
 }
 
 TEST_F(Catalogue, MissingLootListIsLoggedAndEmpty) {
