@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_bytes.h"
 #include "engine/platform/resources.h"
@@ -57,11 +58,10 @@ std::optional<SheetCell> find_cell(const std::filesystem::path& sheet_file, std:
                      "; its cell " + log::outside(cell) + " is not drawn");
         return std::nullopt;
     }
-    std::istringstream in(*file.bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
+    LineReader lines(*file.bytes);
+    while (const std::optional<std::string_view> line = lines.next()) {
+        if (line->empty() || line->front() == '#') continue;
+        std::istringstream ls{std::string(*line)};
         std::string name;
         SheetCell c{};
         if (ls >> name >> c.x >> c.y >> c.w >> c.h && name == cell) return c;
@@ -92,18 +92,16 @@ glm::vec4 border_of(std::string_view sprite) {
             log::warning("The nine-slice borders " + path->string() + " " + file.problem +
                          "; pictures stretch without borders");
         } else {
-            std::istringstream in(*file.bytes);
-            std::string line;
-            for (int number = 1; std::getline(in, line); number++) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (line.empty() || line[0] == '#') continue;
-                std::istringstream ls(line);
+            LineReader lines(*file.bytes);
+            while (const std::optional<std::string_view> line = lines.next()) {
+                if (line->empty() || line->front() == '#') continue;
+                std::istringstream ls{std::string(*line)};
                 std::string name, rest;
                 glm::vec4 v(0.0f);
                 if (!(ls >> name >> v.x >> v.y >> v.z >> v.w) || (ls >> rest) ||
                     !std::isfinite(v.x + v.y + v.z + v.w) || std::min({v.x, v.y, v.z, v.w}) < 0) {
-                    log::warning("Sprites/borders.txt line " + std::to_string(number) +
-                                 " is not \"name left bottom right top\": " + log::outside(line));
+                    log::warning("Sprites/borders.txt line " + std::to_string(lines.number()) +
+                                 " is not \"name left bottom right top\": " + log::outside(*line));
                     continue;
                 }
                 table.borders[name] = v;
