@@ -7,8 +7,15 @@ translation table under assets/Resources/Translations lacks.
 
 Texts are found where a literal reaches TranslationControl::TranslateX directly (also through a
 ternary or adjacent literals), and where a literal reaches a small helper in the same file whose
-parameter goes on to TranslateX (`Tr("Next")`, `set(button, "PLAY NOW")`). Texts built at run
-time (arrays, data files) are not seen.
+parameter goes on to TranslateX (`Tr("Next")`, `set(button, "PLAY NOW")`).
+
+Texts that reach a translate operation through a variable (a table of rows, a member set
+elsewhere) are marked where they are written, on the line before the statement holding them:
+
+    // translate-keys: shop            every literal of the next statement
+    // translate-keys: shop column 2   the 2nd literal of each innermost {...} of it
+
+Character files give the character-select keys of their "IQ" lines.
 """
 import argparse
 import pathlib
@@ -24,6 +31,7 @@ GROUPS = {
 LANGUAGES = ["french", "indonesian", "italian", "portuguese", "spanish", "vietnamese"]
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 CALL = re.compile(r"TranslationControl::Translate(" + "|".join(GROUPS) + r")\(")
+MARKER = re.compile(r"//\s*translate-keys:\s*(\w+)(?:\s+column\s+(\d+))?")
 DEFINITION = re.compile(r"(?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\(|(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?\{)")
 
 
@@ -80,6 +88,72 @@ def top_level_literals(args):
     return out
 
 
+def statement_after(src, at):
+    """The source from `at` to the first ';' outside brackets and literals."""
+    depth, i = 0, at
+    while i < len(src):
+        c = src[i]
+        if c == '"':
+            m = LITERAL.match(src, i)
+            i = m.end() if m else i + 1
+            continue
+        if c == "/" and src.startswith("//", i):
+            i = src.find("\n", i)
+            if i < 0:
+                break
+            continue
+        depth += c in "([{"
+        depth -= c in ")]}"
+        if c == ";" and depth <= 0:
+            return src[at:i]
+        i += 1
+    return src[at:]
+
+
+def literals(text):
+    """The literals of `text`; adjacent ones (only white space between) are joined."""
+    out, last_end = [], None
+    for m in LITERAL.finditer(text):
+        if last_end is not None and not text[last_end:m.start()].strip():
+            out[-1] += unescape(m.group(1))
+        else:
+            out.append(unescape(m.group(1)))
+        last_end = m.end()
+    return out
+
+
+def marked_keys(src, path):
+    """(group, key) for every literal a translate-keys marker names."""
+    out = []
+    for m in MARKER.finditer(src):
+        group = m.group(1)
+        if group not in GROUPS.values():
+            sys.exit(f"{path}: translate-keys names no group '{group}'")
+        statement = statement_after(src, src.find("\n", m.end()) + 1)
+        if m.group(2) is None:
+            out += [(group, k) for k in literals(statement)]
+            continue
+        column = int(m.group(2)) - 1
+        rows = re.findall(r"\{([^{}]*)\}", statement)
+        for row in rows:
+            found = literals(row)
+            if column < len(found):
+                out.append((group, found[column]))
+        if not rows:
+            sys.exit(f"{path}: translate-keys with a column but no {{...}} rows")
+    return out
+
+
+def data_file_keys():
+    """The keys the game's data files pass to a translate operation."""
+    keys = set()
+    for path in sorted((ROOT / "assets/Resources/Characters").glob("*.txt")):
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if line.startswith("IQ:"):
+                keys.add(line[3:].strip())
+    return {"characterselect": keys}
+
+
 def extract(paths):
     keys = {group: set() for group in GROUPS.values()}
     for path in paths:
@@ -96,8 +170,13 @@ def extract(paths):
         for name, group in helpers.items():
             for m in re.finditer(r"(?<![\w:.>])" + re.escape(name) + r"\(", src):
                 keys[group].update(top_level_literals(arguments(src, m.end() - 1)))
+        for group, key in marked_keys(src, path):
+            keys[group].add(key)
+    for group, found in data_file_keys().items():
+        keys[group].update(found)
+    # A text without letters (a number, a price) reads the same in every language.
     for group in keys:
-        keys[group] = {k.strip() for k in keys[group] if k.strip()}
+        keys[group] = {k.strip() for k in keys[group] if re.search(r"[^\W\d_]", k)}
     return keys
 
 

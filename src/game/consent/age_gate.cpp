@@ -79,8 +79,10 @@ std::string AgeGate::AskHeader(std::chrono::system_clock::time_point now) {
     const auto reference = ParseUtc(referenceDateTimeString);
     if (reference) {
         const double days = std::chrono::duration<double>(now - *reference).count() / 86400.0;
+        // translate-keys: persistent
         if (days >= 7.0) return "Terms & Conditions";
     }
+    // translate-keys: persistent
     return "Privacy Policy";
 }
 

@@ -41,6 +41,7 @@ struct RarityInfo {
     int rank;
     int weight;
 };
+// translate-keys: shop column 1
 constexpr RarityInfo kRarities[] = {
     {"Common", 0, 15}, {"Rare", 1, 10}, {"Ultra Rare", 2, 5}, {"Epic", 3, 2}, {"Legendary", 4, 1}};
 

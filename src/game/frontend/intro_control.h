@@ -24,6 +24,7 @@ class IntroControl : public hw::ComponentOf<IntroControl>, public hw::HasInstanc
 public:
     using Clip = std::shared_ptr<const hw::AudioClip>;
     static constexpr const char* music_path = "Assets/Music/intro - Voices of the Abyss.mp3";
+    // translate-keys: intro
     static constexpr std::array<std::string_view, 6> intro_texts = {
         "The year is 2020. A deadly virus spreads rapidly across the planet, forcing nations into "
         "lockdown and humanity into hiding.",

@@ -59,6 +59,7 @@ void MenuController::PressPlayNow() {
     PlayRandomPunch();
     VibrationManager::TriggerHaptic(HapticType::Medium);
     if (hw::PlayerPrefs::Instance().GetInt("created_character") != 0) {
+        // translate-keys: shop
         ShopControl::continue_button_str = "RESUME GAME";
         TransitionsControl::Go("5-Shop", 1.0f);
     } else {

@@ -12,6 +12,7 @@ class Text;
 class SaveNotice : public hw::ComponentOf<SaveNotice> {
 public:
     static constexpr float kShownSeconds = 8.0f;
+    // translate-keys: persistent
     static constexpr const char* kText =
         "Your progress cannot be saved: the game's data folder cannot be written.";
 

@@ -99,6 +99,11 @@ void SettingsControl::RedrawTexts() {
     SetText(text_debug_mode_button, Menu("Debug Mode"));
     SetText(text_key_bindings, Persistent("Key Bindings"));
     SetText(text_close_settings, Menu("CLOSE"));
+    SetText(text_music_volume, Menu("Music Volume"));
+    SetText(text_sfx_volume, Menu("Effects Volume"));
+    SetText(text_keybindings_done, Menu("OK"));
+    SetText(text_debug_title, Menu("DEBUG"));
+    SetText(text_debug_close, Menu("CLOSE"));
 }
 
 void SettingsControl::RedrawToggles() {
@@ -207,8 +212,8 @@ void SettingsControl::RedrawBindingsScreen() {
     for (size_t i = 0; i < kBindingRows.size(); i++)
         SetText(text_keybindings[i],
                 Persistent(kBindingRows[i].action) + ": " +
-                    Coloured(col_enabled,
-                             keys ? keys->GetBindingString(kBindingRows[i].name) : "Unbound"));
+                    Coloured(col_enabled, keys ? keys->GetBindingString(kBindingRows[i].name)
+                                               : KeyBindingManager::UnboundText()));
 }
 
 void SettingsControl::PressKeyBinding(const std::string& key) {

@@ -24,6 +24,7 @@ public:
     struct BindingRow {
         std::string_view action, name;
     };
+    // translate-keys: persistent column 1
     static constexpr std::array<BindingRow, 8> kBindingRows{{{"MOVE FORWARD", "forward"},
                                                              {"MOVE LEFT", "left"},
                                                              {"MOVE BACKWARD", "back"},
@@ -44,7 +45,9 @@ public:
              *text_close_settings = nullptr, *text_key_bindings = nullptr, *text_music = nullptr,
              *text_sfx = nullptr, *text_auto_roll_collection = nullptr,
              *text_draw_line_to_cashier = nullptr, *text_vibrations = nullptr,
-             *text_keybindings_header = nullptr;
+             *text_keybindings_header = nullptr, *text_music_volume = nullptr,
+             *text_sfx_volume = nullptr, *text_keybindings_done = nullptr,
+             *text_debug_title = nullptr, *text_debug_close = nullptr;
     // The rows of kBindingRows, in order.
     std::array<hw::Text*, 8> text_keybindings{};
     hw::Slider *slider_music_volume = nullptr, *slider_sfx_volume = nullptr;

@@ -6,6 +6,7 @@ struct DifficultyNames {
     std::string_view code, title;
 };
 
+// translate-keys: maingame column 2
 constexpr DifficultyNames kNames[] = {
     {"easy", "Easy"},
     {"normal", "Normal"},

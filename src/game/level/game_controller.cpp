@@ -723,6 +723,7 @@ std::string GameController::GetHappyFaceEmoji() {
 }
 
 void GameController::ContinueToNextLevel() {
+    // translate-keys: shop
     ShopControl::continue_button_str = "NEXT LEVEL";
     TransitionsControl::just_completed_level = true;
     PlayCanvasClip(PlayerDevoured() ? "leveloverflush_devoured" : "leveloverflush");

@@ -371,7 +371,8 @@ void GUIController::SetOnScreenKeyBindings(bool enable) {
         if (!enable) continue;
         // Appended to a fresh string: GCC 12 warns falsely (-Wrestrict) on "[" + std::string.
         std::string shown(1, '[');
-        shown.append(keys ? keys->GetBindingString(name) : std::string("Unbound")).push_back(']');
+        shown.append(keys ? keys->GetBindingString(name) : KeyBindingManager::UnboundText())
+            .push_back(']');
         label->text = std::move(shown);
     }
 }

@@ -58,7 +58,7 @@ std::string instructions_ctr::KeyHint(const char* binding) const {
     std::string hint = T("([KEY_BINDING] on PC)");
     const std::string key = KeyBindingManager::Instance
                                 ? KeyBindingManager::Instance->GetBindingString(binding)
-                                : "Unbound";
+                                : KeyBindingManager::UnboundText();
     if (size_t at = hint.find("KEY_BINDING"); at != std::string::npos) hint.replace(at, 11, key);
     return " <color=#" + playerselectcontrol::HexRgb(col_keyboard_highlight) + ">" + hint +
            "</color>";

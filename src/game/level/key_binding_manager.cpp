@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/player_prefs.h"
+#include "game/frontend/translation_control.h"
 
 namespace {
 
@@ -97,8 +98,12 @@ bool KeyBindingManager::GetBindingKeyDown(std::string_view name) const {
 
 std::string KeyBindingManager::GetBindingString(std::string_view name) const {
     auto it = _bindings.find(name);
-    if (it == _bindings.end()) return "Unbound";
+    if (it == _bindings.end()) return UnboundText();
     return std::string(hw::key_name(it->second));
+}
+
+std::string KeyBindingManager::UnboundText() {
+    return TranslationControl::TranslatePersistent("Unbound");
 }
 
 void KeyBindingManager::ListenForBinding(std::string_view name) {

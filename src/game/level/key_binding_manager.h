@@ -55,8 +55,10 @@ public:
     // Held / went down this frame; false for an unbound name.
     bool GetBindingKey(std::string_view name) const;
     bool GetBindingKeyDown(std::string_view name) const;
-    // The bound key's name, or "Unbound".
+    // The bound key's name, or UnboundText().
     std::string GetBindingString(std::string_view name) const;
+    // "Unbound" in the player's language.
+    static std::string UnboundText();
 
     // The next key (never a mouse button) that goes down is bound to this name.
     void ListenForBinding(std::string_view name);

@@ -86,6 +86,7 @@ StoreNameAndMotto StoreNames::ForLevel(int level_number,
     } else {
         result.store_name =
             to_upper(ReplaceAll(translate("Store #999"), "999", std::to_string(level_number)));
+        // translate-keys: maingame
         motto = translate("We ran out of names!");
     }
     result.store_motto = "\"" + motto + "\"";

@@ -29,7 +29,7 @@ void VirtualButton::SetKeyBinding(bool show_key_bindings, std::string_view bindi
         icon_size = {67.0f, 67.0f};
         std::string key = KeyBindingManager::Instance
                               ? KeyBindingManager::Instance->GetBindingString(bindingName)
-                              : std::string("Unbound");
+                              : KeyBindingManager::UnboundText();
         keybinding_text = "[" + key + "]";
         keybinding_visible = true;
     } else {

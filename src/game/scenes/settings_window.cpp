@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "game/frontend/settings_control.h"
-#include "game/frontend/translation_control.h"
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/ui_parts.h"
 
@@ -36,10 +35,10 @@ hw::Text* Row(hw::GameObject& page, const char* name, glm::vec2 at, std::functio
     return caption;
 }
 
-hw::Slider* VolumeSlider(hw::GameObject& page, const char* name, const char* label, float y,
+hw::Slider* VolumeSlider(hw::GameObject& page, const char* name, hw::Text*& label, float y,
                          std::function<void(float)> changed) {
     hw::Text* text = Label(page, "label", kCentre, {290, y + 34}, {540, 44}, 30);
-    text->text = TranslationControl::TranslateMenu(label);
+    label = text;
     text->color = kInk;
     text->outline_width = 0.0f;
     hw::GameObject* bar = Group(page, name, kCentre, {290, y - 14}, {500, 36});
@@ -104,9 +103,9 @@ SettingsControl* BuildSettingsWindow(hw::Scene& scene) {
                                        [s] { s->PressEnableDisableLineToCashier(); });
     s->text_vibrations =
         Row(*normal, "button_vibrations", {-290, -70}, [s] { s->PressEnableDisableVibrations(); });
-    s->slider_music_volume = VolumeSlider(*normal, "slider_music_volume", "Music Volume", 290,
+    s->slider_music_volume = VolumeSlider(*normal, "slider_music_volume", s->text_music_volume, 290,
                                           [s](float v) { s->SetMusicVolume(v); });
-    s->slider_sfx_volume = VolumeSlider(*normal, "slider_sfx_volume", "Effects Volume", 170,
+    s->slider_sfx_volume = VolumeSlider(*normal, "slider_sfx_volume", s->text_sfx_volume, 170,
                                         [s](float v) { s->SetSfxVolume(v); });
     s->text_language = Row(*normal, "button_language", {290, 25}, [s] { s->PressLanguage(); });
     s->text_key_bindings =
@@ -145,16 +144,14 @@ SettingsControl* BuildSettingsWindow(hw::Scene& scene) {
         s->text_keybindings[i] = Row(*keys, ("text_keybindings_" + name).c_str(), {x, y},
                                      [s, name] { s->PressKeyBinding(name); });
     }
-    BigButton(*keys, "button_keybindings_done", {0, -390}, {380, 110}, kGreen, [s] {
-        s->PressBack();
-    })->text = "OK";
+    s->text_keybindings_done = BigButton(*keys, "button_keybindings_done", {0, -390}, {380, 110},
+                                         kGreen, [s] { s->PressBack(); });
 
     hw::GameObject* debug = Page(*window, "settings_page_debug");
     s->settings_page_debug = debug;
-    Title(*debug, "debug_title", 300, 70, kGold)->text = "DEBUG";
-    BigButton(*debug, "button_debug_close", {0, -390}, {380, 110}, kGreen, [s] {
-        s->PressCloseSettings();
-    })->text = "CLOSE";
+    s->text_debug_title = Title(*debug, "debug_title", 300, 70, kGold);
+    s->text_debug_close = BigButton(*debug, "button_debug_close", {0, -390}, {380, 110}, kGreen,
+                                    [s] { s->PressCloseSettings(); });
     return s;
 }
 

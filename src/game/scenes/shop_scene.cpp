@@ -231,7 +231,7 @@ void BuildResumeScreen(hw::GameObject& canvas, ShopControl& shop, ShopPopupContr
         ChunkyButton(*who, "rename_accept", kTop, {230, 40}, {100, 84}, kGreen, 44, [s = &shop] {
             s->ClickRenameAccept();
         }).object;
-    shop.rename_accept->find("caption")->get_component<hw::Text>()->text = "OK";
+    shop.text_rename_accept = shop.rename_accept->find("caption")->get_component<hw::Text>();
 
     // The six categories, right.
     hw::GameObject* grid = Group(canvas, "widget_upgrade_buttons", kCentre, {420, 90}, {900, 560});
@@ -290,7 +290,7 @@ void BuildResumeScreen(hw::GameObject& canvas, ShopControl& shop, ShopPopupContr
                                [s = &shop] { s->PressMenu(); });
     home.face->sprite = "panel";
     home.shadow->sprite = "panel";
-    home.caption->text = "MENU";
+    shop.text_home = home.caption;
     shop.button_home = home.object;
 }
 

@@ -64,6 +64,7 @@ struct CategoryButton {
     std::string_view button, header;
     skin_category category;
 };
+// translate-keys: shop column 2
 constexpr CategoryButton kButtons[] = {
     {"cart", "CARTS", skin_category::carts},
     {"emote", "EMOTES", skin_category::emotes},
@@ -155,6 +156,8 @@ void ShopControl::RedrawResumeScreenTexts() {
     SetText(text_resume, T(continue_button_str) + " >");
     RedrawLootBoxCount();
     SetText(text_rename, T("RENAME"));
+    SetText(text_rename_accept, T("OK"));
+    SetText(text_home, T("MENU"));
 }
 
 void ShopControl::SetScreenshots() {

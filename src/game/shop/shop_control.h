@@ -53,7 +53,8 @@ public:
              *text_gold_rolls = nullptr, *text_rolls_header = nullptr,
              *text_gold_rolls_header = nullptr, *text_upgrade_header = nullptr,
              *text_upgrade_list_header = nullptr, *text_resume = nullptr, *text_rename = nullptr,
-             *text_loot_boxes = nullptr, *text_back = nullptr, *text_equip = nullptr;
+             *text_rename_accept = nullptr, *text_home = nullptr, *text_loot_boxes = nullptr,
+             *text_back = nullptr, *text_equip = nullptr;
     hw::Text *text_hair = nullptr, *text_outfit = nullptr, *text_eyes = nullptr,
              *text_mouth = nullptr, *text_emote = nullptr, *text_cart = nullptr;
     hw::InputField* rename_field = nullptr;

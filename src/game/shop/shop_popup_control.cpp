@@ -289,6 +289,7 @@ std::string ShopPopupControl::PriceList() const {
         const char *english, *rarity;
         int cost;
     };
+    // translate-keys: shop column 1
     const Line lines[] = {{"Common item", "Common", ShopControl::common_cost},
                           {"Rare item", "Rare", ShopControl::rare_cost},
                           {"Ultra Rare item", "Ultra Rare", ShopControl::ultra_rare_cost},

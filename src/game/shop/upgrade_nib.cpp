@@ -85,7 +85,7 @@ void UpgradeNib::InitForSolo(const std::string& instance_key, int32_t variant_id
 }
 
 void UpgradeNib::SetEmpty() {
-    if (text_header) text_header->text = "None";
+    if (text_header) text_header->text = TranslationControl::TranslateShop("None");
     if (text_rarity) text_rarity->text = "";
     SetActive(img_screenshot ? &img_screenshot->game_object() : nullptr, false);
     SetActive(spinner, false);
