@@ -88,6 +88,12 @@ test)
         (cd "$dir" && ./hoardwick_tests --gtest_shuffle --gtest_brief=1)
         # Release with warnings as errors: the optimiser's warnings differ from Debug's.
         build build-ci-release -DCMAKE_BUILD_TYPE=Release -DHW_WERROR=ON
+        # The picture runs kept for a look by eye still have to play through to their last screen.
+        shots=$tmp/shots
+        HW_HUD_SHOTS=$shots/hud HW_SHOP_SHOTS=$shots/shop HW_FRONT_END_SHOTS=$shots/front_end \
+            HW_CONSENT_SHOTS=$shots/consent HW_SHOPPER_SHOTS=$shots/shoppers \
+            HW_DEV_SHOTS=$shots/dev HW_PLAYTEST_SHOTS=$shots/play \
+            build-ci-release/hoardwick_tests --gtest_filter='*Shots.*' --gtest_brief=1
     fi
     ;;
 *)

@@ -16,6 +16,7 @@
 #include "game/level/virtual_joystick.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
+#include "support/screen_shapes.h"
 
 using ConsentShots = GlTest;
 
@@ -37,14 +38,12 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
     const char* dir = std::getenv("HW_CONSENT_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_CONSENT_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    struct Shape {
-        const char* name;
-        glm::ivec2 size;
-    };
-    for (const Shape& shape : {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}}}) {
+    for (const ScreenShape& shape : kScreenShapes) {
         level_test::LevelScene s(3);
         LaunchOptions::Current().touch = true;
         ASSERT_TRUE(s.UntilIntro());
+        // Presses reach the windows once the scene's fade-in has lifted its curtain.
+        s.harness->seconds(0.5);
         // The stick shows as it does on a touch device.
         s.gc().joystick->game_object().set_active(true);
         hw::Ui::set_screen_size(shape.size);

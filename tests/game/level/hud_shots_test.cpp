@@ -16,6 +16,7 @@
 #include "game/mapgen/position_contents.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
+#include "support/screen_shapes.h"
 
 using HudShots = GlTest;
 
@@ -28,12 +29,7 @@ TEST_F(HudShots, SavesTheLevelScreens) {
     const char* dir = std::getenv("HW_HUD_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_HUD_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    struct Shape {
-        const char* name;
-        glm::ivec2 size;
-    };
-    for (const Shape& shape :
-         {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}}, Shape{"tablet", {1440, 1000}}})
+    for (const ScreenShape& shape : kScreenShapes)
         for (bool touch : {false, true}) {
             const std::string prefix =
                 std::string(dir) + "/" + shape.name + (touch ? "_touch_" : "_keys_");

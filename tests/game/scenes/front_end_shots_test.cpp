@@ -20,6 +20,7 @@
 #include "game/scenes/main_game_scene.h"
 #include "game/shop/playerselectcontrol.h"
 #include "support/gl_fixture.h"
+#include "support/screen_shapes.h"
 
 using FrontEndShots = GlTest;
 
@@ -30,12 +31,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
     const char* dir = std::getenv("HW_FRONT_END_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_FRONT_END_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    struct Shape {
-        const char* name;
-        glm::ivec2 size;
-    };
-    for (const Shape& shape : {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}},
-                               Shape{"tablet", {1440, 1000}}}) {
+    for (const ScreenShape& shape : kScreenShapes) {
         ResetLevelStatics();
         LaunchOptions::Reset();
         hw::QuickSoundAssets quick_sounds;

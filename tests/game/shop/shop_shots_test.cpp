@@ -18,6 +18,7 @@
 #include "game/shop/upgrade_scroller.h"
 #include "shop_test_support.h"
 #include "support/gl_fixture.h"
+#include "support/screen_shapes.h"
 
 using ShopShots = GlTest;
 
@@ -28,12 +29,7 @@ TEST_F(ShopShots, SavesTheShopScreens) {
     const char* dir = std::getenv("HW_SHOP_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_SHOP_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    struct Shape {
-        const char* name;
-        glm::ivec2 size;
-    };
-    for (const Shape& shape : {Shape{"16x9", {1280, 720}}, Shape{"phone", {2160, 1000}},
-                               Shape{"tablet", {1440, 1000}}}) {
+    for (const ScreenShape& shape : kScreenShapes) {
         hw::Harness harness;
         shop_test::RegisterShop();
         shop_test::DressAndPay(1234, 47);
