@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
+#include "engine/ui/text/text_case.h"
 
 namespace {
 std::string AsciiUpper(std::string_view s) {
@@ -117,4 +121,29 @@ TEST(StoreNames, MissingResourceWarnsAndKeepsQuestionMarks) {
     EXPECT_EQ(r.store_motto, "?");
     EXPECT_TRUE(capture.contains(hw::log::Level::Warning,
                                  "Could not load 'grocery store names.txt' from Resources."));
+}
+
+// Every level up to 150 has a name of its own in every shipped language, so no store in the
+// played range falls back to "Store #N" or shows "?".
+TEST(StoreNames, ShippedListsNameTheFirst150LevelsInEveryLanguage) {
+    const std::string prefix = "grocery store names-";
+    size_t lists = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(hw::assets_root() / "Resources")) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind(prefix, 0) != 0) continue;
+        const std::optional<std::string> text = hw::Resources::Load(stem);
+        ASSERT_TRUE(text) << stem;
+        for (int level = 1; level <= 150; level++) {
+            hw::log::Capture capture;
+            const StoreNameAndMotto r =
+                StoreNames::ForLevel(level, text, Identity, [](std::string_view s) {
+                    return hw::to_upper_utf8(s);
+                });
+            EXPECT_TRUE(capture.lines().empty()) << stem << " level " << level;
+            EXPECT_NE(r.store_name, "?") << stem << " level " << level;
+            EXPECT_NE(r.store_name, "STORE #" + std::to_string(level)) << stem << " level " << level;
+        }
+        lists++;
+    }
+    EXPECT_GE(lists, 2u);
 }
