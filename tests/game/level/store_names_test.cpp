@@ -135,13 +135,12 @@ TEST(StoreNames, ShippedListsNameTheFirst150LevelsInEveryLanguage) {
         ASSERT_TRUE(text) << stem;
         for (int level = 1; level <= 150; level++) {
             hw::log::Capture capture;
-            const StoreNameAndMotto r =
-                StoreNames::ForLevel(level, text, Identity, [](std::string_view s) {
-                    return hw::to_upper_utf8(s);
-                });
+            const StoreNameAndMotto r = StoreNames::ForLevel(
+                level, text, Identity, [](std::string_view s) { return hw::to_upper_utf8(s); });
             EXPECT_TRUE(capture.lines().empty()) << stem << " level " << level;
             EXPECT_NE(r.store_name, "?") << stem << " level " << level;
-            EXPECT_NE(r.store_name, "STORE #" + std::to_string(level)) << stem << " level " << level;
+            EXPECT_NE(r.store_name, "STORE #" + std::to_string(level))
+                << stem << " level " << level;
         }
         lists++;
     }
