@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/headless/harness.h"
 #include "engine/platform/resources.h"
@@ -33,17 +36,32 @@ TEST(ProgressionContent, StoreNamesForLevels1To150) {
     EXPECT_EQ(StoreNames::ForLevel(151, text, Same, Same).store_name, "Store #151");
 }
 
-// Every lore page the schedule shows has its English text.
-TEST(ProgressionContent, EveryLorePageHasItsEnglishText) {
+// Every lore page the schedule shows has its English text, and every language that writes lore
+// writes all of it: a page left out would quietly show English in the middle of the story.
+TEST(ProgressionContent, EveryLorePageHasItsTextInEveryLanguageThatHasLore) {
     hw::Harness harness;
     const TextResourceReader read = [](const std::string& name) {
         return hw::Resources::Load(name);
     };
+    const std::optional<std::string> first = read("Lore/Lore1");
+    ASSERT_TRUE(first);
+    std::vector<std::string> languages;
+    const std::regex tag(R"(\[(\w+)\])");
+    for (std::sregex_iterator m(first->begin(), first->end(), tag), end; m != end; ++m)
+        if ((*m)[1] != "english") languages.push_back((*m)[1]);
+    EXPECT_GE(languages.size(), 2u);
     for (int id = 1; id <= LevelProgression::kLoreCount; id++) {
         const std::string text = LoreText::GetLore(id, "english", read);
         EXPECT_GT(text.size(), 60u) << id;
-        // Another language falls back to the English text.
-        EXPECT_EQ(LoreText::GetLore(id, "french", read), text) << id;
+        for (const std::string& language : languages) {
+            const std::string shown = LoreText::GetLore(id, language, read);
+            EXPECT_GT(shown.size(), 60u) << language << " " << id;
+            EXPECT_NE(shown, text) << language << " " << id;
+        }
+        // A language without lore falls back to the English text.
+        EXPECT_EQ(LoreText::GetLore(id, "german", read), text) << id;
     }
     EXPECT_FALSE(harness.logs().contains("Could not find lore file"));
+    for (const std::string& language : languages)
+        EXPECT_FALSE(harness.logs().contains("No '" + language + "' section")) << language;
 }
