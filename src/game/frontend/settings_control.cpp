@@ -79,6 +79,8 @@ void SettingsControl::OpenSettings() {
     SetActive(black_bg, true);
     SetActive(settings_window, true);
     ShowPage(settings_page_normal);
+    // Screens reached without the menu (a direct launch) pick up the device's language here.
+    TranslationControl::TryResolveLanguageViaLocale();
     RedrawTexts();
     RedrawToggles();
     if (slider_music_volume)

@@ -147,6 +147,22 @@ TEST_F(SettingsWindow, LanguageLineAndTermsStatus) {
     EXPECT_FALSE(s().IsOpen());
 }
 
+// A screen reached without the menu takes the device's language when its settings open, once:
+// later the player's own choice stands.
+TEST_F(SettingsWindow, OpeningTakesTheDeviceLanguageOnce) {
+    Open("3-Instructions");
+    prefs().DeleteAll();
+    setenv("LANGUAGE", "fr", 1);
+    s().OpenSettings();
+    EXPECT_EQ(prefs().GetString("lang"), "french");
+    EXPECT_NE(s().text_language->text.find("FRANÇAIS"), std::string::npos);
+    EXPECT_EQ(s().text_close_settings->text, "FERMER");
+    setenv("LANGUAGE", "vi", 1);
+    s().OpenSettings();
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(prefs().GetString("lang"), "french");
+}
+
 // The key bindings page rebinds through the listen step, and the level reads the new key.
 TEST_F(SettingsWindow, KeyBindingsPageRebindsAndTheLevelUsesTheNewKey) {
     hw::TempDir data;
