@@ -1,5 +1,7 @@
 #include "engine/ui/text/font_family.h"
 
+#include "engine/ui/text/text_case.h"
+
 namespace hw {
 namespace {
 
@@ -13,8 +15,11 @@ bool is_italic(FontStyle s) {
 }  // namespace
 
 FontFamily::FontFamily(std::string name, std::array<const Font*, 4> faces,
-                       const FontFamily* fallback)
-    : name_(std::move(name)), faces_(faces), fallback_(fallback == this ? nullptr : fallback) {}
+                       const FontFamily* fallback, bool capitals_only)
+    : name_(std::move(name)),
+      faces_(faces),
+      fallback_(fallback == this ? nullptr : fallback),
+      capitals_only_(capitals_only) {}
 
 const Font* FontFamily::metrics_font() const {
     for (const Font* f : faces_)
@@ -47,12 +52,13 @@ ResolvedGlyph FontFamily::resolve(char32_t code_point, FontStyle style) const {
     const FontStyle wanted = own.font ? font_style(is_bold(style) || is_bold(face.style),
                                                    is_italic(style) || is_italic(face.style))
                                       : style;
+    const char32_t asked = capitals_only_ ? to_upper(code_point) : code_point;
     // Walk the fallback chain; a chain that loops back is cut after a few steps.
     const FontFamily* family = fallback_;
     for (int depth = 0; family && depth < 4; depth++, family = family->fallback_) {
         ResolvedGlyph other = family->own_face(wanted).glyph;
         if (!other.font) continue;
-        other.glyph = other.font->glyph_index(code_point);
+        other.glyph = other.font->glyph_index(asked);
         if (other.glyph != 0) return other;
     }
     return own;

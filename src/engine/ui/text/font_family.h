@@ -24,9 +24,10 @@ struct ResolvedGlyph {
 class FontFamily {
 public:
     // faces are indexed by FontStyle; any may be null. The fallback family is searched glyph by
-    // glyph for code points this family lacks.
+    // glyph for code points this family lacks. A capitals-only typeface draws small letters as
+    // capitals, so the fallback is asked for the capital too ("ặ" beside Bebas letters is "Ặ").
     FontFamily(std::string name, std::array<const Font*, 4> faces,
-               const FontFamily* fallback = nullptr);
+               const FontFamily* fallback = nullptr, bool capitals_only = false);
 
     const std::string& name() const { return name_; }
     const FontFamily* fallback() const { return fallback_; }
@@ -49,6 +50,7 @@ private:
     std::string name_;
     std::array<const Font*, 4> faces_;
     const FontFamily* fallback_;
+    bool capitals_only_;
 };
 
 }  // namespace hw

@@ -10,6 +10,7 @@ namespace {
 struct FamilyFiles {
     std::string_view name;
     std::array<std::string_view, 4> files;  // by FontStyle; empty: no such face
+    bool capitals_only = false;
 };
 
 constexpr FamilyFiles kFamilies[] = {
@@ -17,7 +18,7 @@ constexpr FamilyFiles kFamilies[] = {
      {"OpenSans-Regular.ttf", "OpenSans-Bold.ttf", "OpenSans-Italic.ttf",
       "OpenSans-BoldItalic.ttf"}},
     {"Lobster", {"Lobster-Regular.otf", "", "", ""}},
-    {"BebasNeue", {"", "BebasNeue-Bold.otf", "", ""}},
+    {"BebasNeue", {"", "BebasNeue-Bold.otf", "", ""}, true},
     {"ComicNeue", {"", "ComicNeue-Bold.otf", "", ""}},
 };
 
@@ -40,7 +41,8 @@ FontLibrary::FontLibrary(const std::filesystem::path& fonts_folder) {
             fonts_.push_back(std::move(font));
         }
         const FontFamily* fallback = families_.empty() ? nullptr : families_.front().get();
-        families_.push_back(std::make_unique<FontFamily>(std::string(entry.name), faces, fallback));
+        families_.push_back(std::make_unique<FontFamily>(std::string(entry.name), faces, fallback,
+                                                         entry.capitals_only));
     }
 }
 

@@ -118,6 +118,22 @@ TEST_F(TextLayoutTest, VietnameseInLobsterFallsBackGlyphByGlyph) {
     }
 }
 
+// Bebas Neue draws small letters as capitals; the letters it lacks come from the fallback as
+// capitals too, so "Cài đặt" does not show one small "ặ" among capitals. Other faces keep case.
+TEST_F(TextLayoutTest, ACapitalsOnlyFaceFallsBackToCapitals) {
+    const FontFamily& bebas = library_->family("BebasNeue");
+    for (const auto& [small, capital] : {std::pair{U'ặ', U'Ặ'}, std::pair{U'ư', U'Ư'},
+                                         std::pair{U'ỹ', U'Ỹ'}, std::pair{U'Ệ', U'Ệ'}}) {
+        const ResolvedGlyph shown = bebas.resolve(small, FontStyle::Regular);
+        ASSERT_NE(shown.font, nullptr);
+        EXPECT_EQ(shown.font->name(), "OpenSans-Bold.ttf");
+        EXPECT_EQ(shown.glyph, shown.font->glyph_index(capital)) << static_cast<unsigned>(small);
+    }
+    const ResolvedGlyph lobster_small = lobster().resolve(U'ặ', FontStyle::Regular);
+    EXPECT_EQ(lobster_small.glyph, lobster_small.font->glyph_index(U'ặ'));
+    EXPECT_NE(lobster_small.glyph, lobster_small.font->glyph_index(U'Ặ'));
+}
+
 TEST_F(TextLayoutTest, TagsAreStrippedAndColoursApplied) {
     TextSettings s;
     s.color = {0.2f, 0.4f, 0.6f, 0.5f};
