@@ -4,6 +4,7 @@ translation table under assets/Resources/Translations lacks.
 
     tools/translations/missing_keys.py            # missing keys per table
     tools/translations/missing_keys.py --keys     # every key found, by group
+    tools/translations/missing_keys.py --check    # only the tables lacking keys; fails if any
 
 Texts are found where a literal reaches TranslationControl::TranslateX directly (also through a
 ternary or adjacent literals), and where a literal reaches a small helper in the same file whose
@@ -189,6 +190,8 @@ def table_keys(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--keys", action="store_true", help="print every key found, by group")
+    parser.add_argument("--check", action="store_true",
+                        help="print only the tables lacking keys and fail when there is one")
     options = parser.parse_args()
     sources = sorted((ROOT / "src").rglob("*.cpp")) + sorted((ROOT / "src").rglob("*.h"))
     keys = extract(sources)
@@ -206,12 +209,14 @@ def main():
             have = table_keys(table) if table.exists() else set()
             missing = sorted(found - have)
             missing_total += len(missing)
+            if options.check and not missing:
+                continue
             state = "no table" if not table.exists() else f"{len(found) - len(missing)}/{len(found)}"
             print(f"{lang}_{group}: {state}, {len(missing)} missing")
             for k in missing:
                 print("    " + k)
     print(f"{missing_total} keys missing in all")
-    return 0
+    return 1 if options.check and missing_total else 0
 
 
 if __name__ == "__main__":
