@@ -73,11 +73,11 @@ BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond)->Iteration
 
 namespace {
 
-// Level 1 open for play with every character enabled, autopilot pressing BEGIN.
-void OpenLevel(hw::Harness& harness, int level) {
+// A level open for play with every character enabled, the autopilot (when asked) pressing BEGIN.
+void OpenLevel(hw::Harness& harness, int level, bool autopilot = true) {
     ResetLevelStatics();
     LaunchOptions::Reset();
-    LaunchOptions::Current().autopilot = true;
+    LaunchOptions::Current().autopilot = autopilot;
     RegisterGameScenes();
     DevControl::launched_from_menu = true;
     hw::PlayerPrefs::Instance().SetInt("curr_level", level);
@@ -144,3 +144,27 @@ static void BM_LevelFrame(benchmark::State& state) {
     ForgetLevel();
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One whole frame of level 2's store intro screen at 1280 x 720, the store drawn under it.
+// Goal: 16.7 ms or less.
+static void BM_IntroFrame(benchmark::State& state) {
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
+    hw::QuickSoundAssets sounds;
+    hw::log::set_quiet(true);
+    {
+        hw::Harness harness;
+        hw::Ui::set_screen_size(window->drawable_size());
+        OpenLevel(harness, 2, false);
+        harness.run_until(
+            [] {
+                return GUIController::Instance->curr_begin_button_context ==
+                       begin_button_context::store_intro;
+            },
+            30);
+        harness.seconds(2);
+        TimeFrames(state, harness, *window);
+    }
+    ForgetLevel();
+}
+BENCHMARK(BM_IntroFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
