@@ -7,11 +7,11 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_plan.h"
 #include "engine/render/gpu_resource.h"
 #include "engine/render/line_strip.h"
 #include "engine/render/material.h"
@@ -119,53 +119,6 @@ uint8_t to_byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-uint64_t mix_hash(uint64_t h, uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t float_bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-// Per-batch (not per-instance) part of a material: what must match for draws to share a call.
-uint64_t batch_hash(const Material& m) {
-    uint64_t h = reinterpret_cast<uintptr_t>(&m.shader());
-    const auto& props = m.shader().properties;
-    for (size_t i = 0; i < props.size(); i++) {
-        if (props[i].instance_slot >= 0) continue;
-        if (props[i].type == PropertyType::Texture) {
-            h = mix_hash(h, reinterpret_cast<uintptr_t>(m.textures()[i].get()));
-        } else {
-            const glm::vec4& v = m.values()[i];
-            for (int k = 0; k < 4; k++) h = mix_hash(h, float_bits(v[k]));
-        }
-    }
-    return h;
-}
-
-bool same_batch_properties(const Material& a, const Material& b) {
-    if (&a == &b) return true;
-    if (&a.shader() != &b.shader()) return false;
-    const auto& props = a.shader().properties;
-    for (size_t i = 0; i < props.size(); i++) {
-        if (props[i].instance_slot >= 0) continue;
-        if (props[i].type == PropertyType::Texture ? a.textures()[i] != b.textures()[i]
-                                                   : a.values()[i] != b.values()[i])
-            return false;
-    }
-    return true;
-}
-
-struct Entry {
-    const DrawItem* item;
-    uint64_t key;
-    float depth;
-    bool mirrored;
-};
-
 }  // namespace
 
 struct Renderer::Impl {
@@ -181,7 +134,7 @@ struct Renderer::Impl {
     bool reported_gl_error = false;
     std::unordered_set<std::string> warned_shaders;
 
-    std::vector<Entry> entries;
+    DrawPlan plan;
     std::vector<Instance> instances;
     std::vector<BillboardVertex> vertices;
 
@@ -498,14 +451,11 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     if (!d.ready) return;
     d.collect_garbage();
     const glm::ivec2 size = d.bind_target(target);
-    const glm::vec4 r = camera.viewport;
-    const int vx = static_cast<int>(std::lround(r.x * size.x));
-    const int vw = static_cast<int>(std::lround(r.z * size.x));
-    const int vh = static_cast<int>(std::lround(r.w * size.y));
-    const int vy = size.y - static_cast<int>(std::lround(r.y * size.y)) - vh;
-    if (vw <= 0 || vh <= 0) return;
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
+    DrawPlan& plan = d.plan;
+    if (!plan.build(camera, list, size)) return;
+    const glm::ivec4 v = plan.viewport();
+    glViewport(v.x, v.y, v.z, v.w);
+    glScissor(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -516,116 +466,15 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-
-    const glm::mat4 view_proj =
-        camera.projection_matrix(static_cast<float>(vw) / static_cast<float>(vh)) *
-        camera.view_matrix();
-    const glm::vec3 eye = camera.position;
-    const glm::vec3 fwd = camera.forward();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    // View frustum planes (inside: dot(plane, (p, 1)) >= 0), from the rows of the matrix.
-    glm::vec4 planes[6];
-    const glm::mat4 t = glm::transpose(view_proj);
-    for (int i = 0; i < 3; i++) {
-        planes[2 * i] = t[3] + t[i];
-        planes[2 * i + 1] = t[3] - t[i];
-    }
-    // Whether a sphere's screen box lies inside one covered rectangle. The box is that of the
-    // sphere's enclosing cube's corners, which holds the sphere's outline at any angle.
-    auto hidden_by_interface = [&](glm::vec3 centre, float radius) {
-        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (int k = 0; k < 8; k++) {
-            const glm::vec3 corner =
-                centre + radius * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
-            const glm::vec4 clip = view_proj * glm::vec4(corner, 1.0f);
-            if (clip.w <= 1e-4f) return false;
-            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-            const glm::vec2 px(vx + (ndc.x * 0.5f + 0.5f) * vw,
-                               (size.y - vy - vh) + (0.5f - ndc.y * 0.5f) * vh);
-            lo = glm::min(lo, px);
-            hi = glm::max(hi, px);
-        }
-        return std::any_of(list.covered.begin(), list.covered.end(), [&](const glm::ivec4& c) {
-            return lo.x >= c.x && lo.y >= c.y && hi.x <= c.x + c.z && hi.y <= c.y + c.w;
-        });
-    };
-    auto visible = [&](const DrawItem& item) {
-        const glm::mat3 m(item.world);
-        const float scale =
-            std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
-        const glm::vec4 c = item.world * glm::vec4(item.mesh->bounds_centre(), 1.0f);
-        const float r = item.mesh->bounds_radius() * scale;
-        for (const glm::vec4& p : planes) {
-            const float len = glm::length(glm::vec3(p));
-            if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
-        }
-        return list.covered.empty() || !hidden_by_interface(glm::vec3(c), r);
-    };
-
-    // Gather the visible draws with their batch keys.
-    d.entries.clear();
-    for (const DrawItem& item : list.draws) {
-        if (!item.mesh || !item.material || !camera.sees_layer(item.layer)) continue;
-        if (!visible(item)) continue;
-        if (item.sub_mesh < 0 || item.sub_mesh >= item.mesh->sub_mesh_count()) continue;
-        if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0)
-            continue;
-        uint64_t key = batch_hash(*item.material);
-        key = mix_hash(key, item.mesh->id());
-        key = mix_hash(key, static_cast<uint64_t>(item.sub_mesh));
-        const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
-        key = mix_hash(key, mirrored);
-        const float depth = glm::dot(glm::vec3(item.world[3]) - eye, fwd);
-        d.entries.push_back({&item, key, depth, mirrored});
-    }
-    auto transparent = [](const Entry& e) {
-        return e.item->material->shader().blend == BlendMode::Alpha;
-    };
-    const auto split = std::stable_partition(d.entries.begin(), d.entries.end(),
-                                             [&](const Entry& e) { return !transparent(e); });
-    // Opaque: equal draws grouped into one instanced call; the groups nearest the eye first and
-    // each group near to far, so hidden pixels fail the depth test before they are shaded.
-    std::unordered_map<uint64_t, float> nearest;
-    for (auto it = d.entries.begin(); it != split; ++it) {
-        auto [slot, added] = nearest.try_emplace(it->key, it->depth);
-        if (!added) slot->second = std::min(slot->second, it->depth);
-    }
-    std::stable_sort(d.entries.begin(), split, [&](const Entry& a, const Entry& b) {
-        if (a.key != b.key) {
-            const float na = nearest[a.key], nb = nearest[b.key];
-            if (na != nb) return na < nb;
-            return a.key < b.key;
-        }
-        return a.depth < b.depth;
-    });
-    // Transparent: back to front; neighbours with the same key still share a call.
-    std::stable_sort(split, d.entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
-
-    struct Batch {
-        size_t first_entry, count;
-    };
-    std::vector<Batch> batches;
-    for (size_t i = 0; i < d.entries.size(); i++) {
-        const Entry& e = d.entries[i];
-        if (!batches.empty()) {
-            const Entry& head = d.entries[batches.back().first_entry];
-            if (head.key == e.key && head.item->mesh == e.item->mesh &&
-                head.item->sub_mesh == e.item->sub_mesh && head.mirrored == e.mirrored &&
-                same_batch_properties(*head.item->material, *e.item->material) &&
-                transparent(head) == transparent(e)) {
-                batches.back().count++;
-                continue;
-            }
-        }
-        batches.push_back({i, 1});
-    }
-
-    d.instances.resize(d.entries.size());
-    for (size_t i = 0; i < d.entries.size(); i++)
-        Impl::fill_instance(d.instances[i], *d.entries[i].item);
+    const glm::mat4& view_proj = plan.view_proj();
+    const glm::vec3 eye = camera.position;
+    const glm::vec3 fwd = camera.forward();
+    const std::span<const PlannedDraw> draws = plan.draws();
+    d.instances.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); i++) Impl::fill_instance(d.instances[i], *draws[i].item);
     glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
                  nullptr, GL_STREAM_DRAW);
@@ -634,8 +483,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
                     d.instances.data());
 
     const Program* current = nullptr;
-    for (const Batch& b : batches) {
-        const Entry& head = d.entries[b.first_entry];
+    for (const DrawBatch& b : plan.batches()) {
+        const PlannedDraw& head = draws[b.first];
         const Material& m = *head.item->material;
         const ShaderInfo& shader = m.shader();
         Program* p = d.program(shader.program);
@@ -666,7 +515,7 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         const GpuMesh& gm = d.gpu_mesh(*head.item->mesh);
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
-        const size_t base = b.first_entry * sizeof(Instance);
+        const size_t base = b.first * sizeof(Instance);
         for (GLuint a = 0; a < kInstanceAttributes; a++) {
             glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
                                   sizeof(Instance),
@@ -691,8 +540,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     glDisable(GL_CULL_FACE);
     const glm::vec3 line_eye =
         camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
-    for (const LineItem& line : list.lines) {
-        if (!line.material || !camera.sees_layer(line.layer)) continue;
+    for (const LineItem* item : plan.lines()) {
+        const LineItem& line = *item;
         if (!d.expect_program(*line.material, "line")) continue;
         Program* p = d.program("line");
         if (!p) continue;
@@ -706,8 +555,8 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     }
     const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
-    for (const ParticleItem& item : list.particles) {
-        if (!item.system || !item.material || !camera.sees_layer(item.layer)) continue;
+    for (const ParticleItem* planned : plan.particles()) {
+        const ParticleItem& item = *planned;
         if (!d.expect_program(*item.material, "particle")) continue;
         Program* p = d.program("particle");
         if (!p) continue;

@@ -14,7 +14,8 @@ namespace hw {
 class RenderTarget;
 class Texture;
 
-// The OpenGL backend. Needs the GL context of a GlWindow to be current while it lives.
+// The OpenGL back end: draws what a DrawPlan decides for each camera. Needs the GL context of a
+// GlWindow to be current while it lives.
 // A null target means the window's framebuffer (size from set_screen_size).
 class Renderer {
 public:
@@ -29,8 +30,8 @@ public:
     void set_light(const DirectionalLight& light) { light_ = light; }
     const DirectionalLight& light() const { return light_; }
 
-    // Clears as the camera says, then draws opaque meshes (instanced), transparent meshes
-    // (back to front), lines and particles of the camera's layers.
+    // Clears as the camera says, then draws the camera's plan: opaque meshes (instanced),
+    // transparent meshes (back to front), lines and particles of the camera's layers.
     void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr);
     void render(const Camera& camera, std::span<const DrawItem> draws,
                 RenderTarget* target = nullptr);

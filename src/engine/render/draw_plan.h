@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_list.h"
+
+namespace hw {
+
+// A visible draw with what decides its place in the frame and its batch.
+struct PlannedDraw {
+    const DrawItem* item = nullptr;
+    uint64_t key = 0;          // equal for the same mesh, sub-mesh, winding and per-batch material
+    float depth = 0.0f;        // of the object's origin along the view direction
+    float group_depth = 0.0f;  // the nearest depth of the opaque draws with this key
+    bool mirrored = false;
+    bool transparent = false;
+};
+
+// Planned draws [first, first + count) drawn by one instanced call.
+struct DrawBatch {
+    size_t first = 0;
+    size_t count = 0;
+};
+
+// What one camera draws into a target and in which order, decided without a GL context:
+// layers, frustum culling, hiding what opaque interface drawn later covers, opaque draws before
+// transparent ones, and batching of draws that share every per-batch state.
+class DrawPlan {
+public:
+    // False, with nothing planned, when the camera's viewport has no pixels on the target.
+    bool build(const Camera& camera, const RenderList& list, glm::ivec2 target_size);
+
+    // x, y, width, height in target pixels, y from the bottom as GL counts it.
+    glm::ivec4 viewport() const { return viewport_; }
+    const glm::mat4& view_proj() const { return view_proj_; }
+    // Opaque draws first, equal draws together, groups nearest the eye first and each group
+    // near to far (hidden pixels fail the depth test before they are shaded); then
+    // transparent draws back to front.
+    std::span<const PlannedDraw> draws() const { return draws_; }
+    std::span<const DrawBatch> batches() const { return batches_; }
+    // Lines and particle systems of the camera's layers, in list order, after the meshes.
+    std::span<const LineItem* const> lines() const { return lines_; }
+    std::span<const ParticleItem* const> particles() const { return particles_; }
+
+private:
+    bool visible(const DrawItem& item, const RenderList& list) const;
+    bool hidden_by_interface(glm::vec3 centre, float radius,
+                             std::span<const glm::ivec4> covered) const;
+    void sort();
+    void batch();
+
+    glm::ivec4 viewport_{0};
+    int target_height_ = 0;
+    glm::mat4 view_proj_{1.0f};
+    glm::vec4 planes_[6];
+    std::vector<PlannedDraw> draws_;
+    std::unordered_map<uint64_t, float> nearest_;
+    std::vector<DrawBatch> batches_;
+    std::vector<const LineItem*> lines_;
+    std::vector<const ParticleItem*> particles_;
+};
+
+}  // namespace hw
