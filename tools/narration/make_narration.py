@@ -13,6 +13,7 @@ espeak-ng (GPL) is only run here, as a program; the game never links it. The tra
 male variant, slow, low, with long gaps between words, then a little low end and a big hall.
 """
 import argparse
+import os
 import pathlib
 import shutil
 import subprocess
@@ -38,14 +39,14 @@ VOICES = {
 PITCH = 22         # espeak-ng 0-99, 50 is normal: lower for gravitas
 WORD_GAP = 4       # extra pause between words, in 10 ms units
 SOX_EFFECTS = [
-    "gain", "-8",  # headroom for the filters and the hall, given back by the final gain
+    "gain", "-8",  # headroom for the filters and the hall, given back by the loudness step
     "highpass", "70", "lowpass", "7000", "bass", "+4", "100",
     "compand", "0.02,0.25", "6:-60,-44,-40,-24,-20,-12,0,-6", "-5", "-60", "0.05",
     "reverb", "35", "50", "70", "100", "12",
     "pad", "0.1", "0.4",
 ]
 # Every clip is brought to the same loudness; a soft limiter keeps the peaks of tonal languages
-# below full scale, and a last decibel leaves room for the encoder.
+# below full scale, and the last two decibels leave room for the encoder's overshoot.
 TARGET_RMS = 0.1
 LIMITER = "0.05"
 OGG_QUALITY = "1"  # about 40 kbit/s for 22 kHz mono speech
@@ -55,7 +56,7 @@ def ensure_tools():
     missing = sorted({pkg for tool, pkg in TOOLS.items() if not shutil.which(tool)})
     if not missing:
         return
-    sudo = [] if subprocess.run(["id", "-u"], capture_output=True, text=True).stdout.strip() == "0" else ["sudo"]
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
     subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True)
     subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends"] + missing,
                    check=True, env={"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"})
@@ -98,7 +99,7 @@ def speak(text, lang, wav):
             subprocess.run(["sox", "-V1", "-R", raw.name, "-c", "1", shaped.name] + SOX_EFFECTS, check=True)
             _, rms, _ = levels(shaped.name)
             subprocess.run(["sox", "-V1", "-R", shaped.name, str(wav), "vol", f"{TARGET_RMS / rms:.4f}",
-                            "amplitude", LIMITER, "gain", "-1"], check=True)
+                            "amplitude", LIMITER, "gain", "-2"], check=True)
 
 
 def levels(wav):

@@ -15,6 +15,17 @@ namespace hw {
 // Renders clips on one worker thread, in the order they were asked for.
 class AudioLoader {
 public:
+    struct Job {
+        uint64_t id;
+        std::string address;
+        bool reporting;
+    };
+    struct Result {
+        uint64_t id;
+        std::shared_ptr<const AudioClip> clip;
+        std::string problem;
+    };
+
     AudioLoader() : thread_([this] { run(); }) {}
     ~AudioLoader() {
         {
@@ -25,20 +36,20 @@ public:
         thread_.join();
     }
 
-    void request(uint64_t id, std::string address) {
+    void request(Job job) {
         {
             std::lock_guard lock(mutex_);
-            queue_.emplace_back(id, std::move(address));
+            queue_.push_back(std::move(job));
         }
         work_.notify_one();
     }
 
     void cancel(uint64_t id) {
         std::lock_guard lock(mutex_);
-        std::erase_if(queue_, [id](const auto& job) { return job.first == id; });
+        std::erase_if(queue_, [id](const Job& job) { return job.id == id; });
     }
 
-    std::vector<std::pair<uint64_t, std::shared_ptr<const AudioClip>>> take_finished() {
+    std::vector<Result> take_finished() {
         std::lock_guard lock(mutex_);
         return std::exchange(finished_, {});
     }
@@ -48,7 +59,7 @@ public:
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] {
             const bool queued = std::any_of(queue_.begin(), queue_.end(),
-                                            [&](const auto& job) { return job.first <= last; });
+                                            [&](const Job& job) { return job.id <= last; });
             return !queued && (busy_ == 0 || busy_ > last);
         });
     }
@@ -59,13 +70,14 @@ private:
         while (true) {
             work_.wait(lock, [&] { return quit_ || !queue_.empty(); });
             if (quit_) return;
-            auto [id, address] = std::move(queue_.front());
+            Job job = std::move(queue_.front());
             queue_.pop_front();
-            busy_ = id;
+            busy_ = job.id;
             lock.unlock();
-            auto clip = LoadClip(address);
+            Result result{job.id, nullptr, {}};
+            result.clip = LoadClip(job.address, job.reporting ? &result.problem : nullptr);
             lock.lock();
-            finished_.emplace_back(id, std::move(clip));
+            finished_.push_back(std::move(result));
             busy_ = 0;
             done_.notify_all();
         }
@@ -74,8 +86,8 @@ private:
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable done_;
-    std::deque<std::pair<uint64_t, std::string>> queue_;
-    std::vector<std::pair<uint64_t, std::shared_ptr<const AudioClip>>> finished_;
+    std::deque<Job> queue_;
+    std::vector<Result> finished_;
     uint64_t busy_ = 0;
     bool quit_ = false;
     std::thread thread_;
@@ -275,16 +287,28 @@ void Audio::play_one_shot(std::shared_ptr<const AudioClip> clip, float volume, f
 }
 
 ClipLoad Audio::load_clip(const std::string& address, ClipCallback done) {
+    return start_load(address, false,
+                      [done](std::shared_ptr<const AudioClip> clip, const std::string&) {
+                          if (done) done(std::move(clip));
+                      });
+}
+
+ClipLoad Audio::load_clip_reporting(const std::string& address, ClipResultCallback done) {
+    return start_load(address, true, std::move(done));
+}
+
+ClipLoad Audio::start_load(const std::string& address, bool reporting, ClipResultCallback done) {
     const uint64_t id = next_load_++;
     Pending& p = pending_[id];
     p.done = std::move(done);
     p.frame = Engine::get().frame_count();
     // Checked here so that the warning for a bad address is written on the main thread.
     if (!resolve_audio_address(address)) {
-        log::warning("audio: no sound serves the address " + address);
+        p.problem = "no sound serves the address " + address;
+        if (!reporting) log::warning("audio: " + p.problem);
         p.finished = true;
     } else {
-        loader_->request(id, address);
+        loader_->request({id, address, reporting});
     }
     return {id};
 }
@@ -303,10 +327,11 @@ void Audio::poll() {
             if (p.frame < frame && !p.finished) last = id;
         if (last) loader_->wait_through(last);
     }
-    for (auto& [id, clip] : loader_->take_finished()) {
-        auto it = pending_.find(id);
+    for (AudioLoader::Result& r : loader_->take_finished()) {
+        auto it = pending_.find(r.id);
         if (it == pending_.end()) continue;
-        it->second.ready = std::move(clip);
+        it->second.ready = std::move(r.clip);
+        it->second.problem = std::move(r.problem);
         it->second.finished = true;
     }
     // Callbacks may load or cancel; collect first, in the order the loads were asked for.
@@ -318,7 +343,7 @@ void Audio::poll() {
         if (it == pending_.end()) continue;
         Pending p = std::move(it->second);
         pending_.erase(it);
-        if (p.done) p.done(std::move(p.ready));
+        if (p.done) p.done(std::move(p.ready), p.problem);
     }
 }
 

@@ -75,6 +75,8 @@ private:
 class Audio {
 public:
     using ClipCallback = std::function<void(std::shared_ptr<const AudioClip> clip)>;
+    using ClipResultCallback =
+        std::function<void(std::shared_ptr<const AudioClip> clip, const std::string& problem)>;
 
     static Audio& get();
     // Closes the device and drops voices, channels and pending loads; the backend choice goes
@@ -103,6 +105,10 @@ public:
     // virtual clock each frame first waits for the loads requested in earlier frames, so
     // headless runs see every load finish in the next frame.
     ClipLoad load_clip(const std::string& address, ClipCallback done);
+    // The same, for callers that write their own line about a failure: nothing is logged and the
+    // reason ("no sound serves the address ...", "... is not a readable Ogg Vorbis file") reaches
+    // the callback with the nullptr.
+    ClipLoad load_clip_reporting(const std::string& address, ClipResultCallback done);
     void cancel_load(ClipLoad load);
     size_t pending_loads() const { return pending_.size(); }
 
@@ -121,9 +127,10 @@ public:
 
 private:
     struct Pending {
-        ClipCallback done;
+        ClipResultCallback done;
         uint64_t frame = 0;
         std::shared_ptr<const AudioClip> ready;
+        std::string problem;
         bool finished = false;
     };
     struct Voice {
@@ -131,6 +138,7 @@ private:
         uint64_t started = 0;
     };
 
+    ClipLoad start_load(const std::string& address, bool reporting, ClipResultCallback done);
     void close_device();
 
     std::unique_ptr<AudioDevice> device_;

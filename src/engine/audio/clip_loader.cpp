@@ -54,6 +54,16 @@ void log_problems(const std::filesystem::path& file, const std::vector<std::stri
     for (const std::string& p : problems) log::warning("audio: " + file.string() + ": " + p);
 }
 
+// Hands a failure's reason to the caller who asked for it, else logs it; always nullptr.
+std::shared_ptr<const AudioClip> fail(std::string* problem, std::string reason) {
+    if (problem) {
+        *problem = std::move(reason);
+    } else {
+        log::warning("audio: " + reason);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> resolve_audio_address(std::string_view address) {
@@ -85,19 +95,19 @@ std::optional<std::filesystem::path> resolve_audio_address(std::string_view addr
 }
 
 std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& file,
-                                                const std::string& name) {
+                                                const std::string& name, std::string* problem) {
     const FileBytes read = read_file_checked(file, kMaxFileBytes);
-    if (!read.bytes) {
-        log::warning("audio: " + file.string() + " " + read.problem);
-        return nullptr;
-    }
+    if (!read.bytes) return fail(problem, file.string() + " " + read.problem);
     const std::optional<std::string>& bytes = read.bytes;
     const std::string ext = file.extension().string();
     std::shared_ptr<const AudioClip> clip;
     std::vector<std::string> problems;
     if (ext == ".ogg") {
+        std::string why;
         clip = decode_ogg(
-            std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), name);
+            std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), name,
+            why);
+        if (!clip) return fail(problem, file.string() + " " + why);
     } else if (ext == ".sfx" || ext == ".song") {
         // Parsed every time, so a recipe's mistakes are logged on every run.
         const ClipSynthesis synthesis = current_synthesis();
@@ -126,18 +136,14 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
         }
         if (!clip) clip = ClipDiskCache(synthesis.disk_cache).get_or_make(ext, *bytes, name, make);
     } else {
-        log::warning("audio: unknown sound file type " + file.string());
-        return nullptr;
+        return fail(problem, "unknown sound file type " + file.string());
     }
     log_problems(file, problems);
-    if (clip && clip->frames() == 0) {
-        log::warning("audio: " + file.string() + " makes no sound");
-        return nullptr;
-    }
+    if (clip && clip->frames() == 0) return fail(problem, file.string() + " makes no sound");
     return clip;
 }
 
-std::shared_ptr<const AudioClip> LoadClip(std::string_view address) {
+std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem) {
     Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);
@@ -146,11 +152,8 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view address) {
         }
     }
     const auto file = resolve_audio_address(address);
-    if (!file) {
-        log::warning("audio: no sound serves the address " + std::string(address));
-        return nullptr;
-    }
-    auto clip = load_clip_file(*file, file->stem().string());
+    if (!file) return fail(problem, "no sound serves the address " + std::string(address));
+    auto clip = load_clip_file(*file, file->stem().string(), problem);
     if (clip) {
         std::lock_guard lock(c.mutex);
         c.clips[std::string(address)] = clip;

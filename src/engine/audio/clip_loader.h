@@ -18,14 +18,18 @@ inline constexpr int kSynthSampleRate = 44100;
 std::optional<std::filesystem::path> resolve_audio_address(std::string_view address);
 
 // Loads, synthesises or decodes a file by its extension (.sfx, .song, .ogg); the clip is named
-// name. nullptr after a log line when the file is missing, damaged or silent-empty.
+// name. nullptr when the file is missing, damaged or silent-empty: the reason is logged, or given
+// in `problem` when the caller asks for it to write its own line. A recipe's
+// mistakes that still make a sound are always logged.
 std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& file,
-                                                const std::string& name);
+                                                const std::string& name,
+                                                std::string* problem = nullptr);
 
 // The clip at an address, named after the address's file name without its extension. Clips are
 // shared while anyone holds them, so a song is rendered once however often it is asked for.
-// nullptr after a warning when nothing usable serves the address. Safe from any thread.
-std::shared_ptr<const AudioClip> LoadClip(std::string_view address);
+// nullptr after a warning (or with the reason in `problem`, as above) when nothing usable serves
+// the address. Safe from any thread.
+std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem = nullptr);
 
 // Forgets shared clips, so that the next LoadClip reads the file again.
 void clear_clip_cache();

@@ -32,6 +32,7 @@ void IntroControl::start() {
     PlayClipOneShot(stinger, 0.5f, 1.0f);
     main_img_start_pos = {40, 0};
     main_img_end_pos = {-40, 0};
+    TranslationControl::TryResolveLanguageViaLocale();
     if (tap_to_skip)
         tap_to_skip->text = TranslationControl::TranslateIntro("Tap To Skip Intro") + " >>>";
     if (based_on_true_story)
@@ -128,13 +129,16 @@ hw::Routine IntroControl::PlaySlide(std::string image, std::string text, int ind
         NarrationAddress(index, hw::PlayerPrefs::Instance().GetString("lang"));
     bool loaded = false;
     Clip clip;
-    narrationHandle = hw::Audio::get().load_clip(address, [&loaded, &clip, this](Clip c) {
-        narrationHandle = {};
-        clip = std::move(c);
-        loaded = true;
-    });
+    std::string problem;
+    narrationHandle = hw::Audio::get().load_clip_reporting(
+        address, [&loaded, &clip, &problem, this](Clip c, const std::string& why) {
+            narrationHandle = {};
+            clip = std::move(c);
+            problem = why;
+            loaded = true;
+        });
     co_await hw::wait_until([&loaded] { return loaded; });
-    double duration = 10.0;
+    double duration = kNarrationFallbackSeconds;
     if (clip) {
         duration = clip->length() + narrationExtraTime;
         narration_ = clip;
@@ -143,7 +147,7 @@ hw::Routine IntroControl::PlaySlide(std::string image, std::string text, int ind
             source_narration->play();
         }
     } else {
-        hw::log::error("Failed to load narration at address '" + address + "': nothing serves it");
+        hw::log::error("Failed to load narration at address '" + address + "': " + problem);
     }
 
     const size_t length = CodePoints(text);

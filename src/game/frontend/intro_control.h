@@ -40,6 +40,8 @@ public:
         "Thus begins the legend of the Hoardwick"};
     // How long the title card shows before the slides begin.
     static constexpr double kTitleCardSeconds = 3.0;
+    // How long a slide whose narration cannot be loaded stays.
+    static constexpr double kNarrationFallbackSeconds = 10.0;
 
     Clip slideshow, stinger;
     hw::AudioSourceComponent *source_music = nullptr, *source_narration = nullptr;

@@ -80,10 +80,9 @@ void BuildCharacterSelectScene(hw::Scene& scene) {
     select->char_name_text->font = "Lobster";
     select->char_name_text->outline_color = kInk;
     select->char_name_text->outline_width = 5.0f;
-    select->char_description = Label(*about, "char_description", kTop, {0, -190}, {680, 390}, 36);
-    select->char_description->alignment = hw::TextAlignment::TopLeft;
+    select->char_description =
+        ScrollingText(*about, "char_description", kTop, {0, -190}, {680, 390}, 36);
     select->char_description->color = kInk;
-    select->char_description->outline_width = 0.0f;
 
     BigButton(*canvas, "button_previous", {-700, -380}, {150, 130}, kBlue, [select] {
         select->press_character_change(-1);

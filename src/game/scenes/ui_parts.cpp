@@ -1,11 +1,15 @@
 #include "game/scenes/ui_parts.h"
 
+#include <string>
+
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
+#include "game/frontend/perfect_sync_scroll_text.h"
 
 namespace ui_parts {
 
@@ -31,6 +35,25 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
     t->outline_width = 3.0f;
     t->raycast_target = false;
     return t;
+}
+
+hw::Text* ScrollingText(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, float font_size) {
+    const std::string window_name = std::string(name) + "_scroll";
+    hw::GameObject* window = Group(parent, window_name.c_str(), anchor, position, size);
+    window->add_component<hw::RectMask>();
+    // Invisible, but catches the drags over the window's empty part too.
+    window->add_component<hw::Image>()->color = {1, 1, 1, 0};
+    hw::RectTransform* content = hw::add_ui_child(*window, "scroller", kTop, {0, 0}, size);
+    content->set_anchors({0, 1}, {1, 1});
+    content->size_delta.x = 0;
+    hw::Text* text = Label(content->game_object(), name, kTop, {0, 0}, size, font_size);
+    text->game_object().get_component<hw::RectTransform>()->stretch_to_parent();
+    text->alignment = hw::TextAlignment::TopLeft;
+    text->outline_width = 0.0f;
+    window->add_component<PerfectSyncScrollText>(window->get_component<hw::RectTransform>(),
+                                                 content, text);
+    return text;
 }
 
 hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,

@@ -26,6 +26,10 @@ hw::GameObject* Group(hw::GameObject& parent, const char* name, glm::vec2 anchor
 // A centred, outlined label.
 hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                 glm::vec2 size, float font_size);
+// A long text in a window of `size` that scrolls by dragging (PerfectSyncScrollText); top-left
+// aligned, without outline. The window is named name + "_scroll", the text's object name.
+hw::Text* ScrollingText(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, float font_size);
 // A picture (or a plain rectangle without a sprite) that lets pointers through.
 hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, glm::vec4 color);

@@ -131,19 +131,55 @@ TEST_F(ClipLoader, BadFilesAreLoggedAndFallBack) {
     EXPECT_TRUE(capture.contains(log::Level::Warning, "Assets/Sounds/nowhere.wav"));
 }
 
-TEST(OggDecoder, TruncatedFileIsRejectedWithoutCrashing) {
+std::string ToneBytes() {
     std::ifstream in(kData / "tone.ogg", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::span<const unsigned char> Bytes(const std::string& s, size_t keep) {
+    return std::span(reinterpret_cast<const unsigned char*>(s.data()), keep);
+}
+
+TEST(OggDecoder, TruncatedFileIsRejectedWithoutCrashing) {
+    const std::string bytes = ToneBytes();
     ASSERT_GT(bytes.size(), 200u);
-    for (size_t keep : {size_t(10), size_t(100), bytes.size() / 2}) {
-        log::Capture capture;
-        const auto clip = decode_ogg(
-            std::span(reinterpret_cast<const unsigned char*>(bytes.data()), keep), "cut");
+    for (size_t keep : {size_t(0), size_t(10), size_t(100), bytes.size() / 2}) {
+        std::string problem;
+        const auto clip = decode_ogg(Bytes(bytes, keep), "cut", problem);
         if (clip) {
             EXPECT_LT(clip->length(), 0.25);
         } else {
-            EXPECT_TRUE(capture.contains(log::Level::Warning, "cut"));
+            EXPECT_EQ(problem, "is not a readable Ogg Vorbis file") << keep;
         }
+    }
+}
+
+TEST(OggDecoder, FilesLongerThanTheCapAreRefused) {
+    const std::string bytes = ToneBytes();
+    std::string problem;
+    EXPECT_FALSE(decode_ogg(Bytes(bytes, bytes.size()), "long", problem, 0.1));
+    EXPECT_EQ(problem, "lasts longer than 0.1 s");
+    problem.clear();
+    const auto clip = decode_ogg(Bytes(bytes, bytes.size()), "fits", problem, 0.3);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(problem.empty());
+    EXPECT_NEAR(clip->length(), 0.25, 0.01);
+}
+
+TEST_F(ClipLoader, AskedForTheReasonTheLoaderLogsNothing) {
+    write(root_ / "sfx/narrate/narrate_0.ogg", "OggS but not really");
+    struct Case {
+        const char* address;
+        const char* reason;
+    };
+    for (Case c : {Case{"Assets/sfx/narrate/narrate_0.mp3", "is not a readable Ogg Vorbis file"},
+                   Case{"Assets/sfx/narrate/narrate_9.mp3",
+                        "no sound serves the address Assets/sfx/narrate/narrate_9.mp3"}}) {
+        log::Capture capture;
+        std::string problem;
+        EXPECT_FALSE(LoadClip(c.address, &problem)) << c.address;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_TRUE(capture.lines().empty()) << c.address;
     }
 }
 

@@ -2,14 +2,19 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_loader.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input_frame.h"
 #include "engine/ui/ui_system.h"
@@ -181,15 +186,93 @@ TEST(FrontEndFlow, EverySceneChangeFadesForItsLength) {
     }
 }
 
-TEST(FrontEndFlow, TheLastSlideGoesToTheMenuAndAMissingNarrationHoldsTenSeconds) {
+// When each slide's picture appeared, from the first: engine times.
+std::vector<double> SlideStarts(Launch& l, size_t slides, double limit) {
+    std::vector<double> starts;
+    std::string shown;
+    l.harness->run_until(
+        [&] {
+            const IntroControl* intro = IntroControl::Instance;
+            if (!intro || !intro->main_img) return true;
+            if (intro->main_img->sprite != shown) {
+                shown = intro->main_img->sprite;
+                starts.push_back(hw::engine().time());
+            }
+            return starts.size() == slides;
+        },
+        limit);
+    return starts;
+}
+
+// A slide stays as long as its narration plus a second; a damaged or missing recording holds it
+// ten seconds, after one line saying why.
+TEST(IntroControl, NarrationSetsTheSlideLengthAndABadOneHoldsTenSeconds) {
+    const std::filesystem::path recordings = hw::assets_root() / "sfx/narrate";
     Launch l(false);
     ASSERT_EQ(l.first_scene, "99-Intro");
-    // No narration recordings in this build: each slide stays ten seconds.
-    l.harness->seconds(IntroControl::kTitleCardSeconds + 6 * 10.0 - 1.0);
-    EXPECT_EQ(l.scene(), "99-Intro");
-    EXPECT_TRUE(l.harness->logs().contains(
-        "Failed to load narration at address 'Assets/sfx/narrate/narrate_5.mp3'"));
-    EXPECT_TRUE(l.Until("1-Menu", 4.0));
+    l.prefs().SetString("lang", "french");
+    l.prefs().SetInt("detect_language_initial2", 1);
+    // The quick assets' narration folder is this test's own copy.
+    const std::filesystem::path narrate = hw::assets_root() / "sfx/narrate";
+    for (int i : {0, 1, 2})
+        std::filesystem::remove(narrate / ("narrate_" + std::to_string(i) + "_french.sfx"));
+    hw::TempDir::write(narrate / "narrate_0_french.ogg", "OggS, or so it says");
+    std::filesystem::copy_file(recordings / "narrate_2_french.ogg",
+                               narrate / "narrate_2_french.ogg");
+    const auto recording = hw::LoadClip("Assets/sfx/narrate/narrate_2_french.mp3");
+    ASSERT_TRUE(recording);
+    EXPECT_GT(recording->length(), 5.0);
+
+    const std::vector<double> starts = SlideStarts(l, 4, IntroControl::kTitleCardSeconds + 40);
+    ASSERT_EQ(starts.size(), 4u);
+    // The load answers in the next frame, so a slide lasts a frame or two more.
+    const double frame = 1.0 / 60.0;
+    const double expected[] = {IntroControl::kNarrationFallbackSeconds,
+                               IntroControl::kNarrationFallbackSeconds,
+                               recording->length() + IntroControl::Instance->narrationExtraTime};
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_GE(starts[i + 1] - starts[i], expected[i]) << i;
+        EXPECT_LE(starts[i + 1] - starts[i], expected[i] + 3 * frame) << i;
+    }
+    const hw::log::Capture& logs = l.harness->logs();
+    EXPECT_EQ(logs.count("narrate_0_french"), 1u);
+    EXPECT_TRUE(logs.contains(hw::log::Level::Error,
+                              "Failed to load narration at address "
+                              "'Assets/sfx/narrate/narrate_0_french.mp3': "));
+    EXPECT_TRUE(logs.contains("narrate_0_french.ogg is not a readable Ogg Vorbis file"));
+    EXPECT_EQ(logs.count("narrate_1_french"), 1u);
+    EXPECT_TRUE(logs.contains(hw::log::Level::Error,
+                              "Failed to load narration at address "
+                              "'Assets/sfx/narrate/narrate_1_french.mp3': no sound serves the "
+                              "address Assets/sfx/narrate/narrate_1_french.mp3"));
+    EXPECT_EQ(logs.count("narrate_2_french"), 0u);
+}
+
+// The scene changes once, with the fade of whichever came first: the end of the last slide
+// (2 s) or the skip (0.333 s).
+TEST(IntroControl, TheSceneChangesOnceWhicheverOfEndAndSkipComesFirst) {
+    for (bool skip_first : {false, true}) {
+        SCOPED_TRACE(skip_first ? "skip first" : "end first");
+        Launch l(false);
+        ASSERT_EQ(l.first_scene, "99-Intro");
+        ASSERT_EQ(SlideStarts(l, 6, IntroControl::kTitleCardSeconds + 30).size(), 6u);
+        IntroControl* intro = IntroControl::Instance;
+        double fade = 2.0;
+        if (skip_first) {
+            // Late in the last slide, so that the slides end during the skip's fade.
+            l.harness->seconds(intro->narrationExtraTime - 0.1);
+            ASSERT_FALSE(intro->going_to_menu);
+            intro->PressSkip();
+            fade = TransitionsControl::standard_transition_length;
+        } else {
+            ASSERT_TRUE(l.harness->run_until([&] { return intro->going_to_menu; }, 5.0));
+            intro->PressSkip();
+        }
+        const double took = l.SecondsUntilNext("1-Menu");
+        EXPECT_GE(took, fade - 0.05);
+        EXPECT_LT(took, fade + 0.1);
+        EXPECT_EQ(l.harness->logs().count("Fading to \"1-Menu\""), 1u);
+    }
 }
 
 TEST(FrontEndFlow, TransitionFadeReachesItsEndValueExactlyAndCallsBackOnce) {
@@ -304,11 +387,28 @@ TEST(FrontEndFlow, HowToPlayPages) {
     EXPECT_TRUE(l.Until("4-MainGame"));
 }
 
+// Every language's narration address is served by a recording in the game's assets.
 TEST(IntroControl, NarrationAddressesAndTyping) {
-    EXPECT_EQ(IntroControl::NarrationAddress(2, "french"),
-              "Assets/sfx/narrate/narrate_2_french.mp3");
-    EXPECT_EQ(IntroControl::NarrationAddress(2, "english"), "Assets/sfx/narrate/narrate_2.mp3");
-    EXPECT_EQ(IntroControl::NarrationAddress(2, ""), "Assets/sfx/narrate/narrate_2.mp3");
+    struct Case {
+        const char* lang;
+        const char* address;
+    };
+    for (Case c : {Case{"", "Assets/sfx/narrate/narrate_2.mp3"},
+                   Case{"english", "Assets/sfx/narrate/narrate_2.mp3"},
+                   Case{"french", "Assets/sfx/narrate/narrate_2_french.mp3"},
+                   Case{"spanish", "Assets/sfx/narrate/narrate_2_spanish.mp3"},
+                   Case{"portuguese", "Assets/sfx/narrate/narrate_2_portuguese.mp3"},
+                   Case{"italian", "Assets/sfx/narrate/narrate_2_italian.mp3"},
+                   Case{"indonesian", "Assets/sfx/narrate/narrate_2_indonesian.mp3"},
+                   Case{"vietnamese", "Assets/sfx/narrate/narrate_2_vietnamese.mp3"}}) {
+        EXPECT_EQ(IntroControl::NarrationAddress(2, c.lang), c.address) << c.lang;
+        for (int slide = 0; slide < 6; slide++) {
+            const auto file =
+                hw::resolve_audio_address(IntroControl::NarrationAddress(slide, c.lang));
+            ASSERT_TRUE(file) << c.lang << slide;
+            EXPECT_EQ(file->extension(), ".ogg");
+        }
+    }
     EXPECT_EQ(IntroControl::TypedPrefix("épicerie", 3), "épi");
     EXPECT_EQ(IntroControl::CodePoints("Tiếng Việt"), 10u);
 }

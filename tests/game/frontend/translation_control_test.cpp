@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
+#include "game/frontend/intro_control.h"
 
 namespace {
 
@@ -195,4 +198,24 @@ TEST(TranslationTables, ShippedTablesParseCleanlyAndKeepEveryPlaceholder) {
         tables++;
     }
     EXPECT_GT(tables, 0u);
+}
+
+// The narration speaks these very captions, so each language needs every one of them.
+TEST(TranslationTables, EveryLanguageTellsTheWholeIntro) {
+    std::vector<std::string_view> keys(IntroControl::intro_texts.begin(),
+                                       IntroControl::intro_texts.end());
+    keys.insert(keys.end(), {"BASED ON A TRUE STORY", "Tap To Skip Intro"});
+    for (const char* lang :
+         {"french", "spanish", "portuguese", "italian", "indonesian", "vietnamese"}) {
+        const std::string name = std::string("Translations/") + lang + "_intro";
+        const std::optional<std::string> text = hw::Resources::Load(name);
+        ASSERT_TRUE(text) << name;
+        const TranslationControl::Table table = TranslationControl::ParseTable(*text, name);
+        EXPECT_EQ(table.size(), keys.size()) << name;
+        for (std::string_view key : keys) {
+            const auto it = table.find(std::string(key));
+            ASSERT_NE(it, table.end()) << name << ": " << key;
+            EXPECT_NE(it->second, key) << name;
+        }
+    }
 }
