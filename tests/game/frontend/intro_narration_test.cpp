@@ -14,8 +14,8 @@
 
 TEST(IntroNarration, EverySlideInEveryLanguageIsRecordedAtOneLoudness) {
     double quietest = 0, loudest = -100;
-    for (const char* lang : {"english", "french", "spanish", "portuguese", "italian", "indonesian",
-                             "vietnamese"}) {
+    for (const char* lang :
+         {"english", "french", "spanish", "portuguese", "italian", "indonesian", "vietnamese"}) {
         for (int slide = 0; slide < 6; slide++) {
             const std::string address = IntroControl::NarrationAddress(slide, lang);
             hw::log::Capture capture;
