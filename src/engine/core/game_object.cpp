@@ -226,6 +226,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->game_object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    forget_lookups();
     if (scene_) {
         scene_->register_component(raw);
         if (active_in_hierarchy_) scene_->awaken(*this);
@@ -243,6 +244,7 @@ void GameObject::mark_destroyed() {
     destroyed_ = true;
     life_.reset();
     for (auto& c : components_) c->destroyed_ = true;
+    forget_lookups();
     for (auto& ch : children_) ch->mark_destroyed();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,15 +87,26 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // Answers are remembered per type until the object's components change: the interface walks
+    // ask every object for the same few types each frame.
     template <class T>
     T* get_component() const {
+        const std::type_info* type = &typeid(T);
+        for (const auto& [known, found] : lookups_)
+            if (known == type) return static_cast<T*>(found);
+        T* first = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) {
+                first = t;
+                break;
+            }
+        lookups_.emplace_back(type, const_cast<void*>(static_cast<const void*>(first)));
+        return first;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
+        if (!get_component<T>()) return out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
         return out;
@@ -139,6 +151,7 @@ private:
     void refresh_active(bool parent_active);
     void enter_scene(Scene* scene);
     void mark_destroyed();
+    void forget_lookups() { lookups_.clear(); }
     std::unique_ptr<GameObject> detach_child(GameObject* child);
 
     std::string name_;
@@ -152,6 +165,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     LocalTransform local_;
+    // Type asked for -> first live component of that type (or null); cleared on any change.
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
     mutable glm::mat4 world_{1.0f};
     mutable bool world_dirty_ = true;
 };

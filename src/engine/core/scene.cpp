@@ -136,6 +136,7 @@ void Scene::destroy(GameObject* object) {
 void Scene::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    component->game_object_->forget_lookups();
     pending_components_.push_back(component);
 }
 
@@ -234,10 +235,12 @@ void Scene::flush_destroyed() {
             m.version = components_version_;
         }
         for (Component* c : comps) {
-            auto& list = c->game_object_->components_;
+            GameObject* owner = c->game_object_;
+            auto& list = owner->components_;
             list.erase(
                 std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
                 list.end());
+            owner->forget_lookups();
         }
         // Free only the outermost objects; their descendants go with them.
         std::vector<GameObject*> outermost;

@@ -182,10 +182,8 @@ GameObject* EventSystem::raycast(const Scene& scene, glm::vec2 point) const {
     walk_ui(scene, [&](GameObject& o, const UiNodeState& st) {
         if (!st.blocks_raycasts) return false;
         if (st.clip && !st.clip->contains(point)) return false;
-        for (auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled() && g->raycast_target &&
-                to_screen_rect(st.placement).contains(point)) {
+        for (Graphic* g : o.get_components<Graphic>()) {
+            if (g->enabled() && g->raycast_target && to_screen_rect(st.placement).contains(point)) {
                 hit = &o;
                 break;
             }
