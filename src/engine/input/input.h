@@ -124,6 +124,8 @@ public:
     glm::vec2 mouse_position() const { return mouse_position_; }  // pixels, y down
     glm::vec2 mouse_position_y_up() const { return to_y_up(mouse_position_); }
     glm::vec2 mouse_delta() const { return mouse_delta_; }
+    // Whether the mouse has moved over the window at all; before that it points at nothing.
+    bool mouse_seen() const { return mouse_seen_; }
     // Wheel movement this frame; y positive is away from the player.
     glm::vec2 wheel_delta() const { return wheel_; }
     // Touch-screen mode: the left mouse button is a finger, the mouse buttons read as never held.

@@ -18,7 +18,8 @@ void repeat(UiInputFrame& frame, UiKey key, int times) {
 
 void UiInputSource::fill(UiInputFrame& frame) {
     const Input& in = input_;
-    if (!in.mouse_as_touch()) {
+    // A mouse that never came over the window hovers nothing (headless runs have none).
+    if (!in.mouse_as_touch() && in.mouse_seen()) {
         UiPointer mouse;
         mouse.id = -1;
         mouse.position = in.mouse_position();
