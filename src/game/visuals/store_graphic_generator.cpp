@@ -19,6 +19,28 @@ bool Opaque(const std::vector<uint8_t>& rgba, size_t i) {
     return rgba[i * 4 + 3] > 2;
 }
 
+// One step of the outline: every pixel with a grown one among its eight neighbours grows, done
+// as a row pass and a column pass of three-wide maxima.
+void GrowByOne(const std::vector<uint8_t>& from, std::vector<uint8_t>& rows,
+               std::vector<uint8_t>& to) {
+    constexpr size_t w = StoreGraphicGenerator::IMAGE_WIDTH;
+    constexpr size_t h = StoreGraphicGenerator::IMAGE_HEIGHT;
+    for (size_t y = 0; y < h; y++) {
+        const uint8_t* s = from.data() + y * w;
+        uint8_t* r = rows.data() + y * w;
+        r[0] = s[0] | s[1];
+        for (size_t x = 1; x + 1 < w; x++) r[x] = s[x - 1] | s[x] | s[x + 1];
+        r[w - 1] = s[w - 2] | s[w - 1];
+    }
+    for (size_t y = 0; y < h; y++) {
+        const uint8_t* mid = rows.data() + y * w;
+        const uint8_t* up = y > 0 ? mid - w : mid;
+        const uint8_t* down = y + 1 < h ? mid + w : mid;
+        uint8_t* out = to.data() + y * w;
+        for (size_t x = 0; x < w; x++) out[x] = up[x] | mid[x] | down[x];
+    }
+}
+
 }  // namespace
 
 int StoreGraphicGenerator::YieldEvery(int base) const {
@@ -77,28 +99,20 @@ hw::Routine StoreGraphicGenerator::CompositeTexturesRoutine(std::shared_ptr<Pixe
 hw::Routine StoreGraphicGenerator::AddStrokeToTextureRoutine(std::shared_ptr<Pixels> source,
                                                              glm::vec4 color, int size,
                                                              Done onComplete) {
-    const int w = IMAGE_WIDTH, h = IMAGE_HEIGHT;
     std::vector<uint8_t> mask(kPixels);
     for (size_t i = 0; i < kPixels; i++) mask[i] = Opaque(*source, i);
-    std::vector<uint8_t> grown = mask;
-    const int f = YieldEvery(BASE_STROKE_YIELD_FREQ);
-    int examined = 0;
+    std::vector<uint8_t> grown = mask, rows(kPixels), next(kPixels);
+    // The pause pattern is that of looking at each pixel not yet grown, pass by pass, so the
+    // outline takes as many frames as ever.
+    const long f = YieldEvery(BASE_STROKE_YIELD_FREQ);
+    long examined = 0;
     for (int pass = 0; pass < size; pass++) {
-        std::vector<uint8_t> next = grown;
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
-                if (grown[static_cast<size_t>(y) * w + x]) continue;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; dy++)
-                    for (int dx = -1; dx <= 1 && !near; dx++) {
-                        const int nx = x + dx, ny = y + dy;
-                        near = (dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h &&
-                               grown[static_cast<size_t>(ny) * w + nx];
-                    }
-                if (near) next[static_cast<size_t>(y) * w + x] = 1;
-                if (++examined % f == 0) co_await hw::next_frame();
-            }
-        grown = std::move(next);
+        const long open = std::count(grown.begin(), grown.end(), uint8_t{0});
+        GrowByOne(grown, rows, next);
+        std::swap(grown, next);
+        for (long pauses = (examined + open) / f - examined / f; pauses > 0; pauses--)
+            co_await hw::next_frame();
+        examined += open;
     }
     std::shared_ptr<Pixels> out = GetPooledTexture2D();
     const uint8_t stroke[4] = {
