@@ -154,6 +154,32 @@ TEST_F(CoreTest, FindComponentsFollowsAddedAndRemovedComponents) {
     EXPECT_EQ(scene().find_components<Probe>(), (std::vector<Probe*>{second, third}));
 }
 
+// An object's own components by type follow additions and removals, asked before and after each
+// (the answers are remembered between changes), also for a base type.
+TEST_F(CoreTest, GetComponentFollowsAddedAndRemovedComponents) {
+    GameObject* a = scene().create("a");
+    EXPECT_EQ(a->get_component<Probe>(), nullptr);
+    EXPECT_EQ(a->get_component<Component>(), nullptr);
+    Counter* counter = a->add_component<Counter>();
+    EXPECT_EQ(a->get_component<Probe>(), nullptr);
+    EXPECT_EQ(a->get_component<Component>(), counter);
+    Probe* first = a->add_component<Probe>("first");
+    Probe* second = a->add_component<Probe>("second");
+    EXPECT_EQ(a->get_component<Probe>(), first);
+    EXPECT_EQ(a->get_components<Probe>(), (std::vector<Probe*>{first, second}));
+    scene().destroy(first);
+    EXPECT_EQ(a->get_component<Probe>(), second);
+    engine().step_frame(0.0);
+    EXPECT_EQ(a->get_components<Probe>(), (std::vector<Probe*>{second}));
+    scene().destroy(counter);
+    EXPECT_EQ(a->get_component<Counter>(), nullptr);
+    EXPECT_EQ(a->get_component<Component>(), second);
+    engine().step_frame(0.0);
+    EXPECT_EQ(a->get_components<Component>().size(), 1u);
+    scene().destroy(a);
+    EXPECT_EQ(a->get_component<Probe>(), nullptr);
+}
+
 TEST_F(CoreTest, FindByNameAndPath) {
     GameObject* human = scene().create("human");
     GameObject* body = scene().create("body", human);

@@ -22,7 +22,14 @@ TEST(LiveInput, MouseKeysAndGamepadReachTheInterface) {
     };
     make("left", -300, left);
     make("right", 300, right);
+    // A mouse that never came over the window hovers nothing, not even what covers the corner.
+    UiScene::image_box(*canvas, "corner", 0, 0, 100, 100);
+    ui.harness.frames(1);
+    EXPECT_FALSE(Ui::events().is_pointer_over_ui(-1));
     ScriptedInput in;
+    in.move_mouse({1, 1});
+    ui.harness.frames(1);
+    EXPECT_TRUE(Ui::events().is_pointer_over_ui(-1));
     // The left button's centre: 640 - 300 * 720 / 1080.
     in.click({440, 360});
     ui.harness.frames(2);
