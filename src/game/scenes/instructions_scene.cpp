@@ -6,9 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
-#include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 #include "game/frontend/menu_music_player.h"
 #include "game/level/instructions_ctr.h"
 #include "game/level/key_binding_manager.h"
@@ -22,33 +20,13 @@ using namespace ui_parts;
 
 namespace {
 
-// The page pictures, drawn with the game's own icons.
-void PublishPagePictures(const std::string& prefix) {
-    struct Picture {
-        const char* page;
-        const char* icon;
-    };
-    static constexpr Picture kPictures[] = {
-        {"page_0_a", "icon_roll"},         {"page_0_b", "challenger_figure"},
-        {"page_1_a_auto", "icon_roll"},    {"page_1_b_auto", "icon_collect"},
-        {"page_1_a_manual", "icon_roll"},  {"page_1_b_manual", "icon_collect"},
-        {"page_2_a", "cart_full_sign"},    {"page_2_b", "icon_roll_gold"},
-        {"page_3_a_auto", "icon_punch"},   {"page_3_a_manual", "icon_punch"},
-        {"page_3_b", "challenger_figure"}, {"page_4_a_auto", "icon_throw"},
-        {"page_4_a_manual", "icon_throw"}, {"page_4_b", "icon_roll"},
-        {"page_5_a_auto", "icon_ram"},     {"page_5_a_manual", "icon_ram"},
-        {"page_5_b", "challenger_figure"},
-    };
-    hw::SpriteRegistry& sprites = hw::Ui::sprites();
-    for (const Picture& p : kPictures)
-        if (const hw::Sprite* icon = sprites.find(p.icon)) sprites.add(prefix + p.page, *icon);
-}
-
 hw::Image* PagePanel(hw::GameObject& canvas, const char* name, float x, hw::Text** text) {
     hw::GameObject* panel =
         &Panel(canvas, name, kCentre, {x, 30}, {700, 600}, {1.0f, 0.98f, 0.93f, 0.94f})
              ->game_object();
-    hw::Image* picture = Picture(*panel, "picture", kTop, {0, -40}, {320, 320}, {1, 1, 1, 1});
+    // The pictures (assets/Sprites/howto_page_*) are shot from staged level moments by
+    // tools/guide_pictures.
+    hw::Image* picture = Picture(*panel, "picture", kTop, {0, -30}, {640, 330}, {1, 1, 1, 1});
     picture->preserve_aspect = true;
     *text = Label(*panel, "text", kBottom, {0, 30}, {640, 200}, 40);
     (*text)->color = kInk;
@@ -64,7 +42,6 @@ void BuildInstructionsScene(hw::Scene& scene) {
     hw::GameObject* object = scene.create("instructions_ctr");
     auto* ctr = object->add_component<instructions_ctr>();
     object->add_component<MenuMusicPlayer>();
-    PublishPagePictures(ctr->sprite_prefix);
     ctr->begin_game = hw::LoadClip("Assets/Sounds/begin_game");
     ctr->sfx_interface = hw::LoadClip("Assets/Sounds/sfx_interface");
 

@@ -12,10 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
-#include "engine/ui/ui_system.h"
 #include "game/frontend/intro_control.h"
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/ui_parts.h"
@@ -25,15 +23,10 @@ using namespace ui_parts;
 
 namespace {
 
-// The slide pictures, drawn with the game's own icons.
-void PublishSlidePictures(IntroControl& intro) {
-    static constexpr const char* kIcons[] = {"challenger_figure", "icon_roll",  "cart_full_sign",
-                                             "icon_roll_gold",    "icon_punch", "icon_ram"};
-    hw::SpriteRegistry& sprites = hw::Ui::sprites();
-    for (int i = 0; i < 6; i++) {
-        intro.img[i] = "intro_slide_" + std::to_string(i);
-        if (const hw::Sprite* icon = sprites.find(kIcons[i])) sprites.add(intro.img[i], *icon);
-    }
+// The slide pictures (assets/Sprites/intro_slide_*), shot from staged level moments by
+// tools/guide_pictures.
+void NameSlidePictures(IntroControl& intro) {
+    for (int i = 0; i < 6; i++) intro.img[i] = "intro_slide_" + std::to_string(i);
 }
 
 }  // namespace
@@ -44,7 +37,7 @@ void BuildIntroScene(hw::Scene& scene) {
     hw::GameObject* canvas = hw::create_canvas(scene, "Canvas");
     hw::GameObject* object = scene.create("IntroControl");
     auto* intro = object->add_component<IntroControl>();
-    PublishSlidePictures(*intro);
+    NameSlidePictures(*intro);
     intro->slideshow = hw::LoadClip("Assets/Sounds/reveal");
     intro->stinger = hw::LoadClip("Assets/Sounds/clip_gong");
     intro->source_music = scene.create("source_music")->add_component<hw::AudioSourceComponent>();
@@ -60,7 +53,7 @@ void BuildIntroScene(hw::Scene& scene) {
                                   ->game_object();
     window->add_component<hw::RectMask>();
     intro->visibility_window = window;
-    intro->main_img = Picture(*window, "main_img", kCentre, {40, 0}, {1180, 600}, {1, 1, 1, 1});
+    intro->main_img = Picture(*window, "main_img", kCentre, {40, 0}, {1180, 660}, {1, 1, 1, 1});
     intro->main_img->preserve_aspect = true;
     intro->main_text = Label(*canvas, "main_text", kBottom, {0, 80}, {1380, 220}, 42);
     intro->main_text->alignment = hw::TextAlignment::Top;
