@@ -216,7 +216,9 @@ private:
     std::vector<hw::GameObject*> buttons_;
 };
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+glm::vec3 flat(glm::vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 // A piece of open floor with a clear line toward the camera: `c` its middle, `right` and `back`
 // (toward the camera) its axes on the floor.
@@ -289,8 +291,8 @@ struct Aisle {
 Aisle AisleAt(Stage& s, const hw::GameObject& pack) {
     const glm::vec3 p = flat(pack.position());
     const glm::vec3 cell = glm::floor(p + glm::vec3(0.5f, 0, 0.5f));
-    for (glm::vec3 side : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1),
-                           glm::vec3(0, 0, -1)}) {
+    for (glm::vec3 side :
+         {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
         const glm::vec3 along(side.z, 0, side.x);
         if (s.map().map_empty_at(cell + side) && s.map().map_empty_at(cell + side + along) &&
             s.map().map_empty_at(cell + side - along))
@@ -311,8 +313,8 @@ Aisle BestAisle(Stage& s, bool gold) {
         int count = 0;
         for (int d = -2; d <= 2; d++)
             for (int o = 0; o <= 2; o++)
-                count += s.map().map_empty_at(a.spot + a.along * float(d) + a.out * float(o)) ? 1
-                                                                                               : 0;
+                count +=
+                    s.map().map_empty_at(a.spot + a.along * float(d) + a.out * float(o)) ? 1 : 0;
         if (count > best_count) {
             best_count = count;
             best = a;
@@ -346,8 +348,7 @@ void Collecting(Stage& s, const char* name, glm::ivec2 size, bool collected, con
     if (button) s.show_buttons(true, button);
     s.frames(collected ? 6 : 2);
     const glm::vec3 mid = (at + a.spot) * 0.5f;
-    s.shoot(name, mid + a.out * 3.6f + a.along * 1.6f + glm::vec3(0, 2.6f, 0), mid + kChest,
-            size);
+    s.shoot(name, mid + a.out * 3.6f + a.along * 1.6f + glm::vec3(0, 2.6f, 0), mid + kChest, size);
 }
 
 // The customers' side of the first till: the way from it over open floor, and along it.
@@ -386,7 +387,9 @@ void AtTill(Stage& s, const char* name, glm::ivec2 size, bool unloading) {
 
 // The way the player goes in the action shots: to the right and a little toward the camera,
 // so faces show.
-glm::vec3 ActionWay(const Floor& f) { return glm::normalize(f.right + f.back * 0.55f); }
+glm::vec3 ActionWay(const Floor& f) {
+    return glm::normalize(f.right + f.back * 0.55f);
+}
 
 void Fight(Stage& s, const char* name, glm::ivec2 size, const char* button, bool with_collect,
            int frames_after) {
@@ -428,8 +431,7 @@ void Throwing(Stage& s, const char* name, glm::ivec2 size, const char* button, b
     if (button) s.show_buttons(with_collect, button);
     p.do_throw_tp();
     s.frames(hit ? 30 : 7);
-    const glm::vec3 mid =
-        start + d * (hit ? 3.4f : 1.9f) + f.right * (button ? 0.9f : 0.0f);
+    const glm::vec3 mid = start + d * (hit ? 3.4f : 1.9f) + f.right * (button ? 0.9f : 0.0f);
     s.shoot(name, mid + f.back * 4.8f + glm::vec3(0, 2.7f, 0), mid + glm::vec3(0, 0.6f, 0), size);
 }
 
@@ -443,8 +445,8 @@ void Ramming(Stage& s, const char* name, glm::ivec2 size, const char* button, bo
     const glm::vec3 start = f.at(-2.4f, -1.2f);
     if (crowd)
         for (int i = 0; i < 4; i++) {
-            const glm::vec3 at = start + d * (2.6f + 0.9f * float(i % 2)) +
-                                 side * (0.8f * float(i) - 1.2f);
+            const glm::vec3 at =
+                start + d * (2.6f + 0.9f * float(i % 2)) + side * (0.8f * float(i) - 1.2f);
             Stage::place(s.rival(i), at, start);
         }
     Stage::place(p, start, start + d);
@@ -486,7 +488,9 @@ const Shot kShots[] = {
          s.shoot(name, eye, f.at(0, -0.3f) + glm::vec3(0, 0.5f, 0), size);
      }},
     {"howto_page_1_a_auto", kPageSize,
-     [](Stage& s, const char* name, glm::ivec2 size) { Collecting(s, name, size, false, nullptr); }},
+     [](Stage& s, const char* name, glm::ivec2 size) {
+         Collecting(s, name, size, false, nullptr);
+     }},
     {"howto_page_1_b_auto", kPageSize,
      [](Stage& s, const char* name, glm::ivec2 size) { Collecting(s, name, size, true, nullptr); }},
     {"howto_page_1_a_manual", kPageSize,
@@ -518,11 +522,17 @@ const Shot kShots[] = {
          Throwing(s, name, size, nullptr, false, true);
      }},
     {"howto_page_5_a_auto", kPageSize,
-     [](Stage& s, const char* name, glm::ivec2 size) { Ramming(s, name, size, "ram", false, false); }},
+     [](Stage& s, const char* name, glm::ivec2 size) {
+         Ramming(s, name, size, "ram", false, false);
+     }},
     {"howto_page_5_a_manual", kPageSize,
-     [](Stage& s, const char* name, glm::ivec2 size) { Ramming(s, name, size, "ram", true, false); }},
+     [](Stage& s, const char* name, glm::ivec2 size) {
+         Ramming(s, name, size, "ram", true, false);
+     }},
     {"howto_page_5_b", kPageSize,
-     [](Stage& s, const char* name, glm::ivec2 size) { Ramming(s, name, size, nullptr, false, true); }},
+     [](Stage& s, const char* name, glm::ivec2 size) {
+         Ramming(s, name, size, nullptr, false, true);
+     }},
     // The back-story.
     {"intro_slide_0", kSlideSize,
      [](Stage& s, const char* name, glm::ivec2 size) {
@@ -544,7 +554,8 @@ const Shot kShots[] = {
          const Aisle a = BestAisle(s, true);
          s.clear_floor();
          const glm::vec3 spots[] = {a.spot - a.along * 0.9f, a.spot + a.out * 1.2f - a.along * 0.6f,
-                                    a.spot + a.along * 0.9f, a.spot + a.out * 1.4f + a.along * 0.7f};
+                                    a.spot + a.along * 0.9f,
+                                    a.spot + a.out * 1.4f + a.along * 0.7f};
          for (int i = 0; i < 4; i++) Stage::place(s.rival(i + 2), spots[i], a.pack);
          s.frames(3);
          s.shoot(name, a.pack + a.along * 3.6f + a.out * 1.6f + glm::vec3(0, 2.2f, 0),
