@@ -17,6 +17,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
 #include "game/visuals/color_scheme_controller.h"
+#include "support/shots_language.h"
 
 namespace level_test {
 
@@ -29,6 +30,7 @@ public:
         LaunchOptions::Reset();
         LaunchOptions::Current().autopilot = autopilot;
         harness = std::make_unique<hw::Harness>();
+        UseShotsLanguage();
         RegisterGameScenes();
         DevControl::launched_from_menu = true;
         GameController::level_number = level;

@@ -21,6 +21,7 @@
 #include "game/shop/playerselectcontrol.h"
 #include "support/gl_fixture.h"
 #include "support/screen_shapes.h"
+#include "support/shots_language.h"
 
 using FrontEndShots = GlTest;
 
@@ -36,6 +37,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
         LaunchOptions::Reset();
         hw::QuickSoundAssets quick_sounds;
         hw::Harness harness;
+        UseShotsLanguage();
         RegisterGameScenes();
         FastStart::Launch();
         hw::Ui::set_screen_size(shape.size);

@@ -19,6 +19,7 @@
 #include "shop_test_support.h"
 #include "support/gl_fixture.h"
 #include "support/screen_shapes.h"
+#include "support/shots_language.h"
 
 using ShopShots = GlTest;
 
@@ -31,6 +32,7 @@ TEST_F(ShopShots, SavesTheShopScreens) {
     std::filesystem::create_directories(dir);
     for (const ScreenShape& shape : kScreenShapes) {
         hw::Harness harness;
+        UseShotsLanguage();
         shop_test::RegisterShop();
         shop_test::DressAndPay(1234, 47);
         hw::Ui::set_screen_size(shape.size);
