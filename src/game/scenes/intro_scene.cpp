@@ -65,8 +65,8 @@ void BuildIntroScene(hw::Scene& scene) {
     intro->flash_white = flash->game_object().add_component<hw::CanvasGroup>();
     intro->flash_white->blocks_raycasts = false;
 
-    hw::GameObject* skip = Group(*canvas, "skip_button", kBottomRight, {-30, 20}, {520, 70});
-    intro->tap_to_skip = Label(*skip, "tap_to_skip", kCentre, {0, 0}, {520, 70}, 38);
+    hw::GameObject* skip = Group(*canvas, "skip_button", kBottomRight, {-30, 20}, {640, 70});
+    intro->tap_to_skip = Label(*skip, "tap_to_skip", kCentre, {0, 0}, {640, 70}, 38);
     intro->tap_to_skip->alignment = hw::TextAlignment::Right;
     intro->tap_to_skip->color = {1, 1, 1, 0.8f};
     intro->tap_to_skip->raycast_target = true;

@@ -8,8 +8,11 @@
 
 #include "engine/headless/harness.h"
 #include "engine/headless/quick_sound_assets.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/resources.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/fast_start.h"
 #include "game/frontend/intro_control.h"
@@ -35,6 +38,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
     for (const ScreenShape& shape : kScreenShapes) {
         ResetLevelStatics();
         LaunchOptions::Reset();
+        const std::filesystem::path recordings = hw::assets_root() / "sfx/narrate";
         hw::QuickSoundAssets quick_sounds;
         hw::Harness harness;
         UseShotsLanguage();
@@ -80,12 +84,31 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
             if (page > 0) instructions_ctr::Instance->press_being();
             save("howto_" + std::to_string(page));
         }
-        open("99-Intro");
-        save("intro_title");
-        harness.seconds(IntroControl::kTitleCardSeconds - 1.0 + 5.0);
-        for (int slide = 0; slide < 6; slide++) {
-            save("intro_slide_" + std::to_string(slide));
-            harness.seconds(10.0);
+        // The real recordings, so that each slide stays as long as in the game; the slides in
+        // English, in the longest captions (Italian) and with the most accents (Vietnamese).
+        const std::filesystem::path narrate = hw::assets_root() / "sfx/narrate";
+        for (const auto& entry : std::filesystem::directory_iterator(recordings)) {
+            std::filesystem::remove(
+                std::filesystem::path(narrate / entry.path().filename()).replace_extension(".sfx"));
+            std::filesystem::copy_file(entry.path(), narrate / entry.path().filename());
+        }
+        for (std::string lang : {"english", "italian", "vietnamese"}) {
+            hw::PlayerPrefs::Instance().SetString("lang", lang);
+            const std::string prefix = lang == "english" ? "intro_" : "intro_" + lang + "_";
+            open("99-Intro");
+            save(prefix + "title");
+            for (int slide = 0; slide < 6; slide++) {
+                const std::string sprite = "intro_slide_" + std::to_string(slide);
+                ASSERT_TRUE(harness.run_until(
+                    [&] {
+                        return IntroControl::Instance &&
+                               IntroControl::Instance->main_img->sprite == sprite;
+                    },
+                    30.0));
+                // The caption typed out, the picture on its way.
+                harness.seconds(3.0);
+                save(prefix + "slide_" + std::to_string(slide));
+            }
         }
     }
     ResetLevelStatics();
