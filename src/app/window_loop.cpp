@@ -52,6 +52,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         return 1;
     }
     hw::log::info("Drawing with " + window->renderer_name());
+    hw::WindowMode::SetSwitch([&window](bool on) { window->set_fullscreen(on); });
     hw::SdlInput input;
     input.set_window(window->sdl_window());
     hw::Renderer renderer;
@@ -111,6 +112,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     }
     engine.on_render.clear();
     hw::set_target_reader(nullptr);
+    hw::WindowMode::SetSwitch({});
     if (screenshot && !shot_taken) {
         // A run that ends early (the level quit, --seconds) must not pass for a written picture.
         hw::log::error("No screenshot written to " + o.screenshot + ": the run ended at " +

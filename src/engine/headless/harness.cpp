@@ -9,6 +9,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/window_mode.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -24,6 +25,7 @@ void Harness::reset_process_state() {
     Random::Seed(1);
     Input::instance().reset();
     ClipLibrary::reset();
+    WindowMode::SetSwitch({});
     // After the engine, whose scene may still stop its sounds on the way out.
     Audio::reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/open_url.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/window_mode.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
@@ -121,6 +122,9 @@ void SettingsControl::RedrawToggles() {
     draw(text_draw_line_to_cashier, Persistent("Draw Line To Cashier"),
          Prefs().GetInt("draw_line_to_cashier") == 1);
     draw(text_vibrations, Persistent("Vibrations"), Prefs().GetInt("vibrations") == 1);
+    draw(text_fullscreen, Menu("Full Screen"), hw::WindowMode::Fullscreen());
+    SetActive(text_fullscreen ? text_fullscreen->game_object().parent() : nullptr,
+              hw::WindowMode::Available());
 }
 
 void SettingsControl::Flip(bool& state, const char* key, bool on_means_set) {
@@ -159,6 +163,13 @@ void SettingsControl::PressEnableDisableLineToCashier() {
 void SettingsControl::PressEnableDisableVibrations() {
     Flip(vibrations, "vibrations", true);
     if (vibrations) VibrationManager::TriggerHaptic(HapticType::Medium);
+}
+
+void SettingsControl::PressEnableDisableFullscreen() {
+    const bool on = !hw::WindowMode::Fullscreen();
+    hw::WindowMode::SetFullscreen(on);
+    PlayClipOneShot(preview, 0.5f, on ? 1.1f : 0.9f);
+    RedrawToggles();
 }
 
 void SettingsControl::SetMusicVolume(float level) {

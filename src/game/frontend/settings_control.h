@@ -47,7 +47,7 @@ public:
              *text_draw_line_to_cashier = nullptr, *text_vibrations = nullptr,
              *text_keybindings_header = nullptr, *text_music_volume = nullptr,
              *text_sfx_volume = nullptr, *text_keybindings_done = nullptr,
-             *text_debug_title = nullptr, *text_debug_close = nullptr;
+             *text_debug_title = nullptr, *text_debug_close = nullptr, *text_fullscreen = nullptr;
     // The rows of kBindingRows, in order.
     std::array<hw::Text*, 8> text_keybindings{};
     hw::Slider *slider_music_volume = nullptr, *slider_sfx_volume = nullptr;
@@ -66,6 +66,8 @@ public:
     void PressEnableDisableAutoRollCollection();
     void PressEnableDisableLineToCashier();
     void PressEnableDisableVibrations();
+    // Full screen or windowed, where the game has a window to switch.
+    void PressEnableDisableFullscreen();
     void SetMusicVolume(float level);
     void SetSfxVolume(float level);
     void PressLanguage();

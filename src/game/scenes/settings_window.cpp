@@ -103,10 +103,12 @@ SettingsControl* BuildSettingsWindow(hw::Scene& scene) {
                                        [s] { s->PressEnableDisableLineToCashier(); });
     s->text_vibrations =
         Row(*normal, "button_vibrations", {-290, -70}, [s] { s->PressEnableDisableVibrations(); });
-    s->slider_music_volume = VolumeSlider(*normal, "slider_music_volume", s->text_music_volume, 290,
+    s->slider_music_volume = VolumeSlider(*normal, "slider_music_volume", s->text_music_volume, 315,
                                           [s](float v) { s->SetMusicVolume(v); });
-    s->slider_sfx_volume = VolumeSlider(*normal, "slider_sfx_volume", s->text_sfx_volume, 170,
+    s->slider_sfx_volume = VolumeSlider(*normal, "slider_sfx_volume", s->text_sfx_volume, 205,
                                         [s](float v) { s->SetSfxVolume(v); });
+    s->text_fullscreen =
+        Row(*normal, "button_fullscreen", {290, 120}, [s] { s->PressEnableDisableFullscreen(); });
     s->text_language = Row(*normal, "button_language", {290, 25}, [s] { s->PressLanguage(); });
     s->text_key_bindings =
         Row(*normal, "button_key_bindings", {290, -70}, [s] { s->PressKeyBindings(); });

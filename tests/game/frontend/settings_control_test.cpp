@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/headless/harness.h"
@@ -11,6 +12,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/temp_dir.h"
+#include "engine/platform/window_mode.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -161,6 +163,37 @@ TEST_F(SettingsWindow, OpeningTakesTheDeviceLanguageOnce) {
     s().OpenSettings();
     unsetenv("LANGUAGE");
     EXPECT_EQ(prefs().GetString("lang"), "french");
+}
+
+// Full screen / windowed: the line shows only where there is a window to switch; a press switches
+// it at once and the choice is there on the next start, which opens the window that way.
+TEST_F(SettingsWindow, FullScreenSwitchesTheWindowAtOnceAndIsRemembered) {
+    hw::TempDir data;
+    Open("1-Menu", data.path());
+    hw::GameObject* row = harness->scene().find_anywhere("button_fullscreen");
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->active_in_hierarchy());
+
+    std::vector<bool> switched;
+    auto plug = [&] { hw::WindowMode::SetSwitch([&](bool on) { switched.push_back(on); }); };
+    plug();
+    s().OpenSettings();
+    harness->frames(1);
+    EXPECT_TRUE(row->active_in_hierarchy());
+    EXPECT_NE(s().text_fullscreen->text.find("DISABLED"), std::string::npos);
+    ASSERT_TRUE(harness->press_button("button_fullscreen"));
+    EXPECT_EQ(switched, std::vector<bool>{true});
+    EXPECT_NE(s().text_fullscreen->text.find("ENABLED"), std::string::npos);
+    EXPECT_EQ(s().text_fullscreen->text.find("DISABLED"), std::string::npos);
+
+    Open("1-Menu", data.path());
+    EXPECT_TRUE(hw::WindowMode::Fullscreen());
+    plug();
+    s().OpenSettings();
+    EXPECT_EQ(s().text_fullscreen->text.find("DISABLED"), std::string::npos);
+    ASSERT_TRUE(harness->press_button("button_fullscreen"));
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(hw::WindowMode::Fullscreen());
 }
 
 // The key bindings page rebinds through the listen step, and the level reads the new key.

@@ -10,6 +10,7 @@
 #include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/window_mode.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
@@ -44,6 +45,8 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
         UseShotsLanguage();
         RegisterGameScenes();
         FastStart::Launch();
+        // As on a computer, whose settings switch the window.
+        hw::WindowMode::SetSwitch([](bool) {});
         hw::Ui::set_screen_size(shape.size);
         hw::RenderTarget target(shape.size.x, shape.size.y);
         hw::SceneRenderer scene_renderer(*renderer);
