@@ -25,6 +25,8 @@
 #include "game/frontend/launch_options.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/transitions_control.h"
+#include "game/level/game_controller.h"
+#include "game/level/gui_controller.h"
 #include "game/level/instructions_ctr.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
@@ -146,6 +148,29 @@ TEST(FrontEndFlow, FirstLaunchOnTouchGoesStraightToTheCharacterSelect) {
 }
 
 // Every scene change and its fade length.
+namespace {
+
+// Plays the level up to its open store, closes it at once and waits for the end buttons.
+void PlayToTheLevelEnd(Launch& l) {
+    GameController* gc = nullptr;
+    ASSERT_TRUE(l.harness->run_until(
+        [&] {
+            gc = GameController::Instance;
+            return gc && GUIController::Instance && GUIController::Instance->can_click_begin_button;
+        },
+        15.0));
+    gc->PressBeginGameplay();
+    ASSERT_TRUE(
+        l.harness->run_until([&] { return gc->curr_level_status == level_status::RUNNING; }, 9.0));
+    gc->collected_this_level = gc->collect_required;
+    gc->TimeUp();
+    ASSERT_TRUE(l.harness->run_until([&] { return gc->can_press_round_end_buttons; }, 10.0));
+}
+
+}  // namespace
+
+// Every row of the scene-change table, on a computer and on touch: each press reaches its scene
+// after its own fade. (The intro's end is timed by TheSceneChangesOnce... below.)
 TEST(FrontEndFlow, EverySceneChangeFadesForItsLength) {
     struct Row {
         const char* from;
@@ -153,6 +178,7 @@ TEST(FrontEndFlow, EverySceneChangeFadesForItsLength) {
         double seconds;
         std::function<void()> press;
         std::function<void(hw::PlayerPrefs&)> before = nullptr;
+        std::function<void(Launch&)> ready = nullptr;
     };
     const Row rows[] = {
         {"99-Intro", "1-Menu", 0.333, [] { IntroControl::Instance->PressSkip(); }},
@@ -163,27 +189,37 @@ TEST(FrontEndFlow, EverySceneChangeFadesForItsLength) {
         {"2-Characterselect", "3-Instructions", 1,
          [] { playerselectcontrol::Instance->PressAccept(); }},
         {"3-Instructions", "4-MainGame", 2, [] { instructions_ctr::Instance->BeginGame(); }},
+        {"4-MainGame", "5-Shop", 2, [] { GameController::Instance->press_next_level(); }, nullptr,
+         PlayToTheLevelEnd},
+        {"4-MainGame", "1-Menu", 2, [] { GameController::Instance->PressMenuButton(); }, nullptr,
+         PlayToTheLevelEnd},
         {"5-Shop", "1-Menu", 1, [] { ShopControl::Instance->PressMenu(); }},
         {"5-Shop", "3-Instructions", 2, [] { ShopControl::Instance->ContinueToGame(); },
          [](hw::PlayerPrefs& p) { p.SetInt("auto_roll_collection", 0); }},
         {"5-Shop", "4-MainGame", 2, [] { ShopControl::Instance->ContinueToGame(); },
          [](hw::PlayerPrefs& p) { p.SetInt("auto_roll_collection", 1); }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.from) + " -> " + row.to);
-        Launch l(true);
-        if (row.before) row.before(l.prefs());
-        ASSERT_TRUE(l.harness->load(row.from));
-        // The arrival fade lifts the curtain first.
-        l.harness->seconds(0.5);
-        ASSERT_TRUE(TransitionsControl::Instance);
-        EXPECT_FALSE(TransitionsControl::Instance->fading());
-        row.press();
-        const double took = l.SecondsUntilNext(row.to);
-        // Whole frames of 1/60 s add up to the length within rounding.
-        EXPECT_GE(took, row.seconds - 1e-6);
-        EXPECT_LT(took, row.seconds + 0.1);
-    }
+    for (bool touch : {false, true})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(touch ? "touch: " : "computer: ") + row.from + " -> " +
+                         row.to);
+            Launch l(touch);
+            if (row.before) row.before(l.prefs());
+            ASSERT_TRUE(l.harness->load(row.from));
+            if (row.ready) {
+                row.ready(l);
+            } else {
+                // The arrival fade lifts the curtain first.
+                l.harness->seconds(0.5);
+            }
+            ASSERT_TRUE(TransitionsControl::Instance);
+            EXPECT_FALSE(TransitionsControl::Instance->fading());
+            row.press();
+            const double took = l.SecondsUntilNext(row.to);
+            // Whole frames of 1/60 s add up to the length within rounding.
+            EXPECT_GE(took, row.seconds - 1e-6);
+            EXPECT_LT(took, row.seconds + 0.1);
+        }
 }
 
 // When each slide's picture appeared, from the first: engine times.
