@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -92,6 +93,41 @@ TEST_F(AudioService, LoadsCallBackOnceInALaterFrame) {
     harness_.frames(5);
     EXPECT_EQ(answers.size(), 4u);
     EXPECT_EQ(Audio::get().pending_loads(), 0u);
+}
+
+// A caller that writes its own line gets the reason with the answer, and nothing is logged.
+TEST_F(AudioService, ReportingLoadsHandTheReasonToTheCaller) {
+    hw::TempDir::write(root_ / "Sounds/broken.ogg", "not a recording");
+    struct Case {
+        const char* address;
+        bool loads;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Assets/Sounds/beep.wav", true, ""},
+        {"Assets/Sounds/broken.mp3", false, "broken.ogg is not a readable Ogg Vorbis file"},
+        {"Assets/Sounds/missing.mp3", false,
+         "no sound serves the address Assets/Sounds/missing.mp3"},
+    };
+    for (const Case& c : cases) {
+        log::Capture capture;
+        int answers = 0;
+        std::string problem = "unset";
+        Audio::get().load_clip_reporting(
+            c.address, [&](std::shared_ptr<const AudioClip> clip, const std::string& why) {
+                answers++;
+                EXPECT_EQ(clip != nullptr, c.loads) << c.address;
+                problem = why;
+            });
+        EXPECT_EQ(answers, 0);
+        harness_.frames(2);
+        EXPECT_EQ(answers, 1) << c.address;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        if (c.loads) {
+            EXPECT_TRUE(problem.empty()) << problem;
+        }
+        EXPECT_TRUE(capture.lines().empty()) << c.address;
+    }
 }
 
 TEST_F(AudioService, WithTheWallClockLoadsArriveWhenTheWorkerIsDone) {
