@@ -1,6 +1,8 @@
 #include "game/visuals/store_graphic_generator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "game/level/game_controller.h"
@@ -11,34 +13,77 @@
 
 namespace {
 
-constexpr size_t kPixels =
-    static_cast<size_t>(StoreGraphicGenerator::IMAGE_WIDTH) * StoreGraphicGenerator::IMAGE_HEIGHT;
+constexpr size_t kWidth = StoreGraphicGenerator::IMAGE_WIDTH;
+constexpr size_t kHeight = StoreGraphicGenerator::IMAGE_HEIGHT;
+constexpr size_t kPixels = kWidth * kHeight;
+constexpr size_t kWords = kWidth / 64;
+static_assert(kWidth % 64 == 0);
 
-bool Opaque(const std::vector<uint8_t>& rgba, size_t i) {
+// One bit per pixel, rows of 64-pixel words, pixel x of a word at bit x.
+using Bits = std::vector<uint64_t>;
+
+bool Opaque(const uint8_t* rgba, size_t i) {
     // Alpha above 0.01.
     return rgba[i * 4 + 3] > 2;
 }
 
+Bits OpaqueBits(const StoreGraphicGenerator::Pixels& rgba) {
+    Bits bits(kHeight * kWords, 0);
+    for (size_t i = 0; i < kPixels; i++)
+        if (Opaque(rgba.data(), i)) bits[i / 64] |= uint64_t{1} << (i % 64);
+    return bits;
+}
+
+bool Bit(const Bits& bits, size_t i) {
+    return (bits[i / 64] >> (i % 64)) & 1u;
+}
+
+size_t Count(const Bits& bits) {
+    size_t n = 0;
+    for (uint64_t word : bits) n += static_cast<size_t>(std::popcount(word));
+    return n;
+}
+
 // One step of the outline: every pixel with a grown one among its eight neighbours grows, done
 // as a row pass and a column pass of three-wide maxima.
-void GrowByOne(const std::vector<uint8_t>& from, std::vector<uint8_t>& rows,
-               std::vector<uint8_t>& to) {
-    constexpr size_t w = StoreGraphicGenerator::IMAGE_WIDTH;
-    constexpr size_t h = StoreGraphicGenerator::IMAGE_HEIGHT;
-    for (size_t y = 0; y < h; y++) {
-        const uint8_t* s = from.data() + y * w;
-        uint8_t* r = rows.data() + y * w;
-        r[0] = s[0] | s[1];
-        for (size_t x = 1; x + 1 < w; x++) r[x] = s[x - 1] | s[x] | s[x + 1];
-        r[w - 1] = s[w - 2] | s[w - 1];
+void GrowByOne(const Bits& from, Bits& rows, Bits& to) {
+    for (size_t y = 0; y < kHeight; y++) {
+        const uint64_t* s = from.data() + y * kWords;
+        uint64_t* r = rows.data() + y * kWords;
+        for (size_t k = 0; k < kWords; k++) {
+            const uint64_t left = k > 0 ? s[k - 1] >> 63 : 0;
+            const uint64_t right = k + 1 < kWords ? s[k + 1] << 63 : 0;
+            r[k] = s[k] | (s[k] << 1) | left | (s[k] >> 1) | right;
+        }
     }
-    for (size_t y = 0; y < h; y++) {
-        const uint8_t* mid = rows.data() + y * w;
-        const uint8_t* up = y > 0 ? mid - w : mid;
-        const uint8_t* down = y + 1 < h ? mid + w : mid;
-        uint8_t* out = to.data() + y * w;
-        for (size_t x = 0; x < w; x++) out[x] = up[x] | mid[x] | down[x];
+    for (size_t y = 0; y < kHeight; y++) {
+        const uint64_t* mid = rows.data() + y * kWords;
+        const uint64_t* up = y > 0 ? mid - kWords : mid;
+        const uint64_t* down = y + 1 < kHeight ? mid + kWords : mid;
+        uint64_t* out = to.data() + y * kWords;
+        for (size_t k = 0; k < kWords; k++) out[k] = up[k] | mid[k] | down[k];
     }
+}
+
+// Pixels [from, to) of the outlined picture: the shape as it was, the outline, clear elsewhere.
+void PaintOutline(const StoreGraphicGenerator::Pixels& source, const Bits& shape,
+                  const Bits& grown, const uint8_t (&stroke)[4], StoreGraphicGenerator::Pixels& out,
+                  size_t from, size_t to) {
+    static constexpr uint8_t kClear[4] = {0, 0, 0, 0};
+    for (size_t i = from; i < to; i++) {
+        const uint8_t* pixel = Bit(shape, i)   ? source.data() + i * 4
+                               : Bit(grown, i) ? stroke
+                                               : kClear;
+        std::memcpy(out.data() + i * 4, pixel, 4);
+    }
+}
+
+// Pixels [from, to) of the icon over the base: the icon's where it is opaque.
+void PaintComposite(const StoreGraphicGenerator::Pixels& base,
+                    const StoreGraphicGenerator::Pixels& icon, StoreGraphicGenerator::Pixels& out,
+                    size_t from, size_t to) {
+    for (size_t i = from; i < to; i++)
+        std::memcpy(out.data() + i * 4, (Opaque(icon.data(), i) ? icon : base).data() + i * 4, 4);
 }
 
 }  // namespace
@@ -86,12 +131,12 @@ hw::Routine StoreGraphicGenerator::CompositeTexturesRoutine(std::shared_ptr<Pixe
                                                             std::shared_ptr<Pixels> iconTex,
                                                             Done onComplete) {
     std::shared_ptr<Pixels> out = GetPooledTexture2D();
-    const int f = YieldEvery(BASE_COMPOSITE_YIELD_FREQ);
-    for (size_t i = 0; i < kPixels; i++) {
-        const Pixels& from = Opaque(*iconTex, i) ? *iconTex : *baseTex;
-        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(i * 4), 4,
-                    out->begin() + static_cast<std::ptrdiff_t>(i * 4));
-        if ((i + 1) % static_cast<size_t>(f) == 0) co_await hw::next_frame();
+    const size_t f = static_cast<size_t>(YieldEvery(BASE_COMPOSITE_YIELD_FREQ));
+    for (size_t i = 0; i < kPixels;) {
+        const size_t end = std::min(kPixels, i + f);
+        PaintComposite(*baseTex, *iconTex, *out, i, end);
+        i = end;
+        if (end % f == 0) co_await hw::next_frame();
     }
     onComplete(std::move(out));
 }
@@ -99,18 +144,17 @@ hw::Routine StoreGraphicGenerator::CompositeTexturesRoutine(std::shared_ptr<Pixe
 hw::Routine StoreGraphicGenerator::AddStrokeToTextureRoutine(std::shared_ptr<Pixels> source,
                                                              glm::vec4 color, int size,
                                                              Done onComplete) {
-    std::vector<uint8_t> mask(kPixels);
-    for (size_t i = 0; i < kPixels; i++) mask[i] = Opaque(*source, i);
-    std::vector<uint8_t> grown = mask, rows(kPixels), next(kPixels);
+    const Bits shape = OpaqueBits(*source);
+    Bits grown = shape, rows(shape.size()), next(shape.size());
     // The pause pattern is that of looking at each pixel not yet grown, pass by pass, so the
     // outline takes as many frames as ever.
-    const long f = YieldEvery(BASE_STROKE_YIELD_FREQ);
-    long examined = 0;
+    const size_t f = static_cast<size_t>(YieldEvery(BASE_STROKE_YIELD_FREQ));
+    size_t examined = 0;
     for (int pass = 0; pass < size; pass++) {
-        const long open = std::count(grown.begin(), grown.end(), uint8_t{0});
+        const size_t open = kPixels - Count(grown);
         GrowByOne(grown, rows, next);
         std::swap(grown, next);
-        for (long pauses = (examined + open) / f - examined / f; pauses > 0; pauses--)
+        for (size_t pauses = (examined + open) / f - examined / f; pauses > 0; pauses--)
             co_await hw::next_frame();
         examined += open;
     }
@@ -120,10 +164,11 @@ hw::Routine StoreGraphicGenerator::AddStrokeToTextureRoutine(std::shared_ptr<Pix
         static_cast<uint8_t>(std::clamp(color.g, 0.0f, 1.0f) * 255.0f + 0.5f),
         static_cast<uint8_t>(std::clamp(color.b, 0.0f, 1.0f) * 255.0f + 0.5f),
         static_cast<uint8_t>(std::clamp(color.a, 0.0f, 1.0f) * 255.0f + 0.5f)};
-    for (size_t i = 0; i < kPixels; i++) {
-        for (int c = 0; c < 4; c++)
-            (*out)[i * 4 + c] = mask[i] ? (*source)[i * 4 + c] : (grown[i] ? stroke[c] : 0);
-        if ((i + 1) % static_cast<size_t>(2 * f) == 0) co_await hw::next_frame();
+    for (size_t i = 0; i < kPixels;) {
+        const size_t end = std::min(kPixels, i + 2 * f);
+        PaintOutline(*source, shape, grown, stroke, *out, i, end);
+        i = end;
+        if (end % (2 * f) == 0) co_await hw::next_frame();
     }
     onComplete(std::move(out));
 }

@@ -57,6 +57,13 @@ void Blend(std::vector<uint8_t>& rgba, int size, int x, int y, const glm::vec4& 
     if (x < 0 || y < 0 || x >= size || y >= size || coverage <= 0.0f) return;
     uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
     const float a = std::clamp(color.a * coverage, 0.0f, 1.0f);
+    if (a == 1.0f) {
+        // Fully covered: the colour itself, as the blend below gives it.
+        for (int i = 0; i < 3; i++)
+            p[i] = static_cast<uint8_t>(std::nearbyint(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+        p[3] = 255;
+        return;
+    }
     const float under = p[3] / 255.0f;
     const float out_a = a + under * (1.0f - a);
     for (int i = 0; i < 3; i++) {
