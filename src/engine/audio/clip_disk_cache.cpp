@@ -12,13 +12,14 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/content_hash.h"
 
 namespace hw {
 namespace {
 
 // Bump when the synthesiser gives other samples for the same recipe.
 constexpr std::string_view kSynthesisVersion = "synthesis 1";
-constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '1', '\n'};
+constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '2', '\n'};
 // Written in the machine's byte order; a cache copied to another machine is re-made.
 constexpr uint32_t kByteOrder = 0x01020304;
 
@@ -32,14 +33,6 @@ struct Header {
     uint64_t sample_count;
     uint64_t checksum;
 };
-
-uint64_t fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ull) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::string key_text(std::string_view kind, std::string_view recipe) {
     std::string key(kSynthesisVersion);
@@ -59,8 +52,7 @@ uint64_t inner_hash(const std::string& key) {
 }
 
 uint64_t checksum(const std::vector<int16_t>& samples) {
-    return fnv1a(std::string_view(reinterpret_cast<const char*>(samples.data()),
-                                  samples.size() * sizeof(int16_t)));
+    return quick_checksum(samples.data(), samples.size() * sizeof(int16_t));
 }
 
 std::string hex(uint64_t v) {

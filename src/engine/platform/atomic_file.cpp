@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -107,8 +106,19 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks of the size the file has now, not a character at a time: songs in the sound
+    // cache are megabytes. A file that grows meanwhile is read to its end.
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string bytes;
+    size_t have = 0;
+    for (size_t block = ec ? 65536 : static_cast<size_t>(size) + 1;; block = 65536) {
+        bytes.resize(have + block);
+        in.read(bytes.data() + have, static_cast<std::streamsize>(block));
+        have += static_cast<size_t>(in.gcount());
+        if (!in) break;
+    }
     if (in.bad()) return std::nullopt;
+    bytes.resize(have);
     return bytes;
 }
 
