@@ -22,6 +22,7 @@
 #include "game/mapgen/map_saver_loader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/shop/shop_purchase.h"
+#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int RunGame(const LaunchOptions& o) {
     synthesis.silent = !audible;
     if (audible && !hw::cache_dir().empty()) synthesis.disk_cache = hw::cache_dir() / "sounds";
     hw::set_clip_synthesis(synthesis);
+    if (!hw::cache_dir().empty()) StorePosterCache::SetFolder(hw::cache_dir() / "posters");
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     FastStart::Launch();

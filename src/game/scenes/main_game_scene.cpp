@@ -61,6 +61,7 @@
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_cutaway.h"
 #include "game/visuals/store_graphic_generator.h"
+#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -264,4 +265,5 @@ void ResetLevelStatics() {
     TransitionsControl::ResetStatics();
     instructions_ctr::ResetStatics();
     LevelReporter::ResetStatics();
+    StorePosterCache::Reset();
 }

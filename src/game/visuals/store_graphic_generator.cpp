@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
+#include "engine/platform/resources.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_generator.h"
 #include "game/visuals/store_graphic_painter.h"
+#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -66,9 +70,9 @@ void GrowByOne(const Bits& from, Bits& rows, Bits& to) {
 }
 
 // Pixels [from, to) of the outlined picture: the shape as it was, the outline, clear elsewhere.
-void PaintOutline(const StoreGraphicGenerator::Pixels& source, const Bits& shape,
-                  const Bits& grown, const uint8_t (&stroke)[4], StoreGraphicGenerator::Pixels& out,
-                  size_t from, size_t to) {
+void PaintOutline(const StoreGraphicGenerator::Pixels& source, const Bits& shape, const Bits& grown,
+                  const uint8_t (&stroke)[4], StoreGraphicGenerator::Pixels& out, size_t from,
+                  size_t to) {
     static constexpr uint8_t kClear[4] = {0, 0, 0, 0};
     for (size_t i = from; i < to; i++) {
         const uint8_t* pixel = Bit(shape, i)   ? source.data() + i * 4
@@ -202,6 +206,21 @@ hw::Routine StoreGraphicGenerator::GenerateSpriteRoutine(
         scheme = colors->curr_scheme;
     const StoreGraphicVariant v =
         DressLayout(store_name, store_motto, GameController::level_number, scheme);
+    auto deliver = [&](const Pixels& pixels) {
+        auto picture = std::make_shared<GuiPicture>();
+        picture->label = store_name + " " + store_motto;
+        picture->width = IMAGE_WIDTH;
+        picture->height = IMAGE_HEIGHT;
+        picture->rgba = pixels;
+        done(std::move(picture));
+    };
+    const std::string recipe = PosterRecipe(v);
+    if (auto kept = StorePosterCache::Find(recipe, IMAGE_WIDTH, IMAGE_HEIGHT)) {
+        // Still answered in a later frame, as a drawn poster is.
+        co_await hw::next_frame();
+        deliver(*kept);
+        co_return;
+    }
     std::shared_ptr<Pixels> base, name, composite, icon, result;
     auto into = [](std::shared_ptr<Pixels>& slot) {
         return [&slot](std::shared_ptr<Pixels> p) { slot = std::move(p); };
@@ -239,10 +258,46 @@ hw::Routine StoreGraphicGenerator::GenerateSpriteRoutine(
         ReleaseTexture2D(std::exchange(composite, result));
     }
 
-    auto picture = std::make_shared<GuiPicture>();
-    picture->label = store_name + " " + store_motto;
-    picture->width = IMAGE_WIDTH;
-    picture->height = IMAGE_HEIGHT;
-    picture->rgba = std::move(*composite);
-    done(std::move(picture));
+    auto poster = std::make_shared<const Pixels>(std::move(*composite));
+    StorePosterCache::Keep(recipe, IMAGE_WIDTH, IMAGE_HEIGHT, poster);
+    deliver(*poster);
+}
+
+std::string StoreGraphicGenerator::PosterRecipe(const StoreGraphicVariant& v) const {
+    // Bump when the drawing gives other pixels for the same layout.
+    std::string recipe = "poster 1\n";
+    auto number = [&](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g ", x);
+        recipe += text;
+    };
+    auto colour = [&](const glm::vec4& c) {
+        for (int i = 0; i < 4; i++) number(c[i]);
+    };
+    number(IMAGE_WIDTH);
+    number(IMAGE_HEIGHT);
+    for (const StoreGraphicVariant::Part* part :
+         {&v.bg_A, &v.bg_B, &v.text_header, &v.text_motto, &v.icon_stroke, &v.icon_fill}) {
+        number(part->visible);
+        colour(part->color);
+    }
+    number(strokeSize_text_header);
+    number(strokeSize_black);
+    colour(strokeColor_black);
+    number(strokeSize);
+    colour(strokeColor);
+    for (const std::string* text :
+         {&v.header, &v.motto, &v.header_font, &v.icon_stroke_sprite, &v.icon_fill_sprite})
+        recipe += "\n" + *text;
+    // The drawing's sources: every font (letters fall back across families) and both pictures.
+    const std::filesystem::path root = hw::assets_root();
+    std::vector<std::string> stamps;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Fonts", ec))
+        stamps.push_back(StorePosterCache::FileStamp(entry.path()));
+    std::sort(stamps.begin(), stamps.end());
+    for (const std::string* sprite : {&v.icon_stroke_sprite, &v.icon_fill_sprite})
+        stamps.push_back(StorePosterCache::FileStamp(root / "Sprites" / (*sprite + ".svg")));
+    for (const std::string& stamp : stamps) recipe += "\n" + stamp;
+    return recipe;
 }

@@ -55,6 +55,8 @@ public:
     // The layout dressed for a store: its colours, texts, header font and icon.
     StoreGraphicVariant DressLayout(const std::string& store_name, const std::string& store_motto,
                                     int level, const ColorSchemeHolder& scheme) const;
+    // Everything the poster of a dressed layout is drawn from, for the poster cache.
+    std::string PosterRecipe(const StoreGraphicVariant& v) const;
     static void DisableAllExceptIconStrokeAndFill(StoreGraphicVariant& v);
     static void DisableAllExceptTextHeader(StoreGraphicVariant& v);
 
