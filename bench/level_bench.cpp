@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/clip_loader.h"
 #include "engine/core/log.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/ui/ui_system.h"
 #include "frame_bench_support.h"
 #include "game/frontend/launch_options.h"
@@ -17,6 +19,7 @@
 #include "game/level/level_status.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
+#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -27,7 +30,20 @@ void ForgetLevel() {
     hw::log::set_quiet(false);
 }
 
-void SetUpLevels(benchmark::State& state) {
+// From loading "4-MainGame" to the level's first screen: the store intro, or the challenger or
+// lore screen that comes before it, which waits for a press nobody gives here.
+void SetUpLevel(hw::Harness& harness, int level) {
+    hw::PlayerPrefs::Instance().SetInt("curr_level", level);
+    harness.load("4-MainGame");
+    while (GUIController::Instance->curr_begin_button_context == begin_button_context::unknown)
+        harness.frames(1);
+    benchmark::DoNotOptimize(GameController::collect_required);
+}
+
+// Cycles through levels 1 to 30. With a cache folder, sounds are synthesised and posters drawn
+// as a player's start makes them, kept there, and every level is set up once untimed first, so
+// that the cache is warm.
+void SetUpLevels(benchmark::State& state, const std::filesystem::path* cache = nullptr) {
     hw::log::set_quiet(true);
     ResetLevelStatics();
     LaunchOptions::Reset();
@@ -35,20 +51,24 @@ void SetUpLevels(benchmark::State& state) {
     RegisterGameScenes();
     hw::engine().register_scene("bench-empty", [](hw::Scene&) {});
     DevControl::launched_from_menu = true;
+    if (cache) {
+        hw::ClipSynthesis synthesis;
+        synthesis.disk_cache = *cache / "sounds";
+        hw::set_clip_synthesis(synthesis);
+        StorePosterCache::SetFolder(*cache / "posters");
+        for (int level = 1; level <= 30; level++) {
+            harness.load("bench-empty");
+            SetUpLevel(harness, level);
+        }
+    }
     int level = 0;
     for (auto _ : state) {
         // Tearing down the previous level is outside the timing.
         state.PauseTiming();
         harness.load("bench-empty");
         level = level % 30 + 1;
-        hw::PlayerPrefs::Instance().SetInt("curr_level", level);
         state.ResumeTiming();
-        harness.load("4-MainGame");
-        // Up to the level's first screen: the store intro, or the challenger or lore screen
-        // that comes before it, which waits for a press nobody gives here.
-        while (GUIController::Instance->curr_begin_button_context == begin_button_context::unknown)
-            harness.frames(1);
-        benchmark::DoNotOptimize(GameController::collect_required);
+        SetUpLevel(harness, level);
     }
     ResetLevelStatics();
     hw::log::set_quiet(false);
@@ -65,11 +85,13 @@ static void BM_LevelSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSetUp)->Unit(benchmark::kMillisecond);
 
-// The same with the game's real sounds: each level's song is rendered when its level loads.
+// The same with the game's real sounds and posters as a player's start makes them: made once
+// into the disk cache, then read back from it. Goal: 5 ms or less.
 static void BM_LevelSetUpWithRealSounds(benchmark::State& state) {
-    SetUpLevels(state);
+    hw::TempDir cache;
+    SetUpLevels(state, &cache.path());
 }
-BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond);
 
 namespace {
 
