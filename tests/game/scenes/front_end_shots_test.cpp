@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/headless/harness.h"
 #include "engine/headless/quick_sound_assets.h"
@@ -95,9 +96,16 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
                 std::filesystem::path(narrate / entry.path().filename()).replace_extension(".sfx"));
             std::filesystem::copy_file(entry.path(), narrate / entry.path().filename());
         }
-        for (std::string lang : {"english", "italian", "vietnamese"}) {
+        // A language asked for by HW_SHOTS_LANG alone.
+        const char* asked = std::getenv("HW_SHOTS_LANG");
+        const std::vector<std::string> languages =
+            asked && *asked ? std::vector<std::string>{asked}
+                            : std::vector<std::string>{"english", "italian", "vietnamese"};
+        for (const std::string& lang : languages) {
             hw::PlayerPrefs::Instance().SetString("lang", lang);
-            const std::string prefix = lang == "english" ? "intro_" : "intro_" + lang + "_";
+            hw::PlayerPrefs::Instance().SetInt("detect_language_initial2", 1);
+            const std::string prefix =
+                lang == "english" || languages.size() == 1 ? "intro_" : "intro_" + lang + "_";
             open("99-Intro");
             save(prefix + "title");
             for (int slide = 0; slide < 6; slide++) {
