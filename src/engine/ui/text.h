@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/ui/cloneable.h"
 #include "engine/ui/graphic.h"
@@ -24,6 +25,14 @@ public:
     bool auto_size = false;
     float min_size = 10.0f;
     float max_size = 72.0f;
+    // Without auto_size: shown at font_size when the text fits its rectangle there, else at the
+    // largest whole size that fits, down to font_size * min_shrink (a translation longer than
+    // the English text its widget was made for shrinks instead of spilling out).
+    bool shrink_to_fit = false;
+    float min_shrink = 0.5f;
+    // When set, shrink_to_fit sizes for this text instead: a text typed out letter by letter
+    // keeps the size its whole sentence needs.
+    std::string size_for;
 
     // The style the text is laid out with: the font size resolved, colour times state tint.
     UiTextStyle style() const;
@@ -44,6 +53,19 @@ public:
 private:
     UiTextStyle style_at(float size) const;
     TextMeasure measure_at(float size, float box_width) const;
+    bool fits_at(float size, glm::vec2 box, std::string_view shown, bool one_line_fits) const;
+    float shrunk_size() const;
+
+    // The last shrink_to_fit answer and what it was worked out from: texts are drawn every
+    // frame and change rarely.
+    struct ShrinkMemo {
+        std::string text, font;
+        glm::vec2 box{-1.0f};
+        float font_size = -1.0f, min_shrink = -1.0f, line_spacing = -1.0f;
+        bool wrap = false, rich_text = false;
+        float size = 0.0f;
+    };
+    mutable ShrinkMemo shrink_memo_;
 };
 
 }  // namespace hw

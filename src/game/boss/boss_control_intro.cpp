@@ -225,6 +225,7 @@ hw::Routine BossControl::BossIntroAnimation() {
 
     const std::string message = LocalisedValue("Intro Text");
     const int total = hw::utf8_edit::length(message);
+    if (speech) speech->size_for = message;
     for (int shown = 0; shown < total;) {
         shown = std::min(shown + 3, total);
         GUIController::SetText(speech, std::string(hw::utf8_edit::prefix(message, shown)));

@@ -122,7 +122,10 @@ hw::Routine IntroControl::PlaySlide(std::string image, std::string text, int ind
     flash_ = start_routine(FadeFlashWhite());
     if (main_img) main_img->sprite = image;
     SetPicturePosition(main_img_start_pos);
-    if (main_text) main_text->text.clear();
+    if (main_text) {
+        main_text->text.clear();
+        main_text->size_for = text;
+    }
 
     narration_.reset();
     const std::string address =

@@ -163,6 +163,7 @@ void BuildSpeechBox(GUIController& gui) {
     t->alignment = hw::TextAlignment::Center;
     t->outline_width = 3.0f;
     t->raycast_target = false;
+    t->shrink_to_fit = true;
 }
 
 }  // namespace

@@ -206,6 +206,7 @@ void BuildActionButtons(hw::GameObject& canvas, GUIController& gui,
         t->alignment = hw::TextAlignment::Center;
         t->outline_width = 3.0f;
         t->raycast_target = false;
+        t->shrink_to_fit = true;
         return t;
     };
     gui.text_movement_forward = key("text_movement_forward", {0.5f, 1.0f});

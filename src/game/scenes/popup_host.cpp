@@ -32,6 +32,7 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
     t->font_size = font_size;
     t->alignment = hw::TextAlignment::Center;
     t->raycast_target = false;
+    t->shrink_to_fit = true;
     return t;
 }
 
@@ -92,6 +93,8 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     popup->body_text = Label(window, "body", kTop, {0, -84}, {kWindowWidth - 120, 200}, 40);
     popup->body_text->color = kInk;
     popup->body_text->alignment = hw::TextAlignment::Top;
+    // The window grows to the body's height instead.
+    popup->body_text->shrink_to_fit = false;
     popup->body_text->raycast_target = true;
     popup->body_text->game_object().add_component<LinkOpener>();
 

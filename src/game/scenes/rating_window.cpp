@@ -30,6 +30,7 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
     t->font_size = font_size;
     t->alignment = hw::TextAlignment::Center;
     t->raycast_target = false;
+    t->shrink_to_fit = true;
     return t;
 }
 

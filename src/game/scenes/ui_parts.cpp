@@ -34,6 +34,7 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
     t->alignment = hw::TextAlignment::Center;
     t->outline_width = 3.0f;
     t->raycast_target = false;
+    t->shrink_to_fit = true;
     return t;
 }
 

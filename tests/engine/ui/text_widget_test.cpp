@@ -76,6 +76,45 @@ TEST(TextWidget, AutoSizePicksTheLargestFittingSize) {
     EXPECT_NEAR(d.pixel_scale, 720.0f / 1080.0f, 1e-6f);
 }
 
+// A translation longer than the English text its widget was made for shrinks to fit, no
+// further than min_shrink; a text that fits keeps font_size, also while font_size is animated.
+TEST(TextWidget, ShrinkToFitShrinksOnlyWhatDoesNotFit) {
+    UiScene ui({1280, 720});
+    Ui::set_text_layout(nullptr);
+    GameObject* canvas = create_canvas(ui.scene(), "Canvas");
+    // Each letter is half the size wide and a line is the size high.
+    Text* t = label(*canvas, 200, 30, "ABCDEFGHIJ", 36);
+    t->shrink_to_fit = true;
+    struct Case {
+        const char* text;
+        bool wrap;
+        float font_size, shown;
+    } cases[] = {
+        {"ABCDEFGHIJ", false, 36, 36},  // one line taller than its box still fits
+        {"ABCDEFGHIJKLMNOP", false, 36, 25},
+        {"ABCDEFGHIJKLMNOP", false, 24, 24},  // an animated size that fits is kept
+        {"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ", false, 36, 18},  // no smaller than half
+        {"ABCDEFGHIJ KLMNOPQRST", true, 36, 19},  // two lines do not fit: one line of 21
+        {"", false, 36, 36},
+    };
+    for (const Case& c : cases) {
+        t->text = c.text;
+        t->wrap = c.wrap;
+        t->font_size = c.font_size;
+        EXPECT_FLOAT_EQ(t->resolved_font_size(), c.shown) << c.text;
+    }
+    // A text typed out letter by letter keeps the size of its whole sentence.
+    t->wrap = false;
+    t->font_size = 36;
+    t->size_for = "ABCDEFGHIJKLMNOP";
+    t->text = "AB";
+    EXPECT_FLOAT_EQ(t->resolved_font_size(), 25.0f);
+    t->text = "ABCDEFGHIJKLMNOP";
+    UiDrawList list = build_ui_draw_list(ui.scene());
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<UiTextDraw>(list.commands[0]).style.font_size, 25.0f);
+}
+
 TEST(TextWidget, LinkUnderAScreenPoint) {
     UiScene ui;
     GameObject* canvas = create_canvas(ui.scene(), "Canvas");
