@@ -13,6 +13,7 @@
 #include "game/consent/age_gate.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/virtual_joystick.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
@@ -38,7 +39,7 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
     const char* dir = std::getenv("HW_CONSENT_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_CONSENT_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : ShotShapes()) {
         level_test::LevelScene s(3);
         LaunchOptions::Current().touch = true;
         ASSERT_TRUE(s.UntilIntro());
@@ -86,7 +87,8 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
         EXPECT_FALSE(popup.IsShowing());
 
         // The busy notice.
-        popup.ShowProcessing("Loading", "Please Wait");
+        popup.ShowProcessing(TranslationControl::TranslatePersistent("Loading"),
+                             TranslationControl::TranslatePersistent("Please Wait"));
         save("busy");
         popup.HideProcessing();
 

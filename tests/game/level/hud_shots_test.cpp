@@ -21,21 +21,21 @@
 using HudShots = GlTest;
 
 // For a look by eye: HW_HUD_SHOTS=DIR saves the level's screens (store splash with its poster,
-// new-challenger teaser and reveal, lore page, the HUD in play with the cart-full sign and the
-// guide line, a poster on the store wall, "Store Closed!", a passed and a failed tally) at 16:9,
-// the phone and the tablet shape, with the keyboard's key labels and with the touch stick, as
-// DIR/<shape>_<input>_<screen>.png.
+// new-challenger teaser and reveal, lore page, boss intro, the HUD in play with the cart-full sign
+// and the guide line, a poster on the store wall, "Store Closed!", a passed and a failed tally) at
+// 16:9, the phone and the tablet shape, with the keyboard's key labels and with the touch stick, as
+// DIR/<shape>_<input>_<screen>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(HudShots, SavesTheLevelScreens) {
     const char* dir = std::getenv("HW_HUD_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_HUD_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    for (const ScreenShape& shape : kScreenShapes)
+    for (const ScreenShape& shape : ShotShapes())
         for (bool touch : {false, true}) {
             const std::string prefix =
                 std::string(dir) + "/" + shape.name + (touch ? "_touch_" : "_keys_");
             hw::RenderTarget target(shape.size.x, shape.size.y);
             hw::SceneRenderer scene_renderer(*renderer);
-            for (int level : {1, 2, 4}) {
+            for (int level : {1, 2, 3, 4}) {
                 level_test::LevelScene s(level);
                 LaunchOptions::Current().touch = touch;
                 hw::PlayerPrefs::Instance().SetInt("show_key_bindings", 1);
@@ -66,8 +66,15 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 }
                 if (level == 1) save("splash");
                 begin();
+                if (level == 3) {
+                    // The boss's name over the store, then its speech typed out.
+                    s.harness->seconds(2.0);
+                    save("boss_intro_name");
+                    s.harness->seconds(5.0);
+                    save("boss_intro_speech");
+                }
                 ASSERT_TRUE(s.harness->run_until(
-                    [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0));
+                    [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 20.0));
                 // The stick of a touch device, with the key labels above it.
                 s.gc().joystick->game_object().set_active(touch);
                 s.gui().SetOnScreenKeyBindings(true);

@@ -37,7 +37,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
     const char* dir = std::getenv("HW_FRONT_END_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_FRONT_END_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : ShotShapes()) {
         ResetLevelStatics();
         LaunchOptions::Reset();
         const std::filesystem::path recordings = hw::assets_root() / "sfx/narrate";

@@ -30,7 +30,7 @@ TEST_F(ShopShots, SavesTheShopScreens) {
     const char* dir = std::getenv("HW_SHOP_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_SHOP_SHOTS to a folder to save the pictures";
     std::filesystem::create_directories(dir);
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : ShotShapes()) {
         hw::Harness harness;
         UseShotsLanguage();
         shop_test::RegisterShop();
