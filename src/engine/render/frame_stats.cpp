@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/log.h"
+#include "engine/platform/process_clock.h"
 #include "engine/platform/process_memory.h"
 
 namespace hw {
 
 void FrameStats::record(double frame_seconds, double run_seconds, int draw_calls) {
+    if (frames_.empty()) {
+        first_frame_ms_ = seconds_since_start() * 1000.0;
+        char text[64];
+        std::snprintf(text, sizeof text, "First frame shown %.1f ms after start", first_frame_ms_);
+        log::info(text);
+    }
     frames_.push_back({frame_seconds, run_seconds});
     max_draw_calls_ = std::max(max_draw_calls_, draw_calls);
 }
@@ -16,6 +25,7 @@ FrameStats::Summary FrameStats::summary() const {
     Summary s;
     s.frames = frames_.size();
     s.max_draw_calls = max_draw_calls_;
+    s.first_frame_ms = first_frame_ms_;
     s.peak_resident_mb = static_cast<double>(peak_resident_bytes()) / (1024.0 * 1024.0);
     if (frames_.empty()) return s;
     std::vector<double> ms;

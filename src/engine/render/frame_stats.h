@@ -19,10 +19,12 @@ public:
         size_t over_50ms_after_first_second = 0;
         int max_draw_calls = 0;
         double peak_resident_mb = 0;
+        // From the game's start to the first frame on screen; 0 before any frame.
+        double first_frame_ms = 0;
     };
 
     // One frame: its length from the start of the last one, the run's clock when it ended,
-    // and its draw calls.
+    // and its draw calls. The first is also logged with its time from the game's start.
     void record(double frame_seconds, double run_seconds, int draw_calls);
     Summary summary() const;
 
@@ -37,6 +39,7 @@ private:
     };
     std::vector<Frame> frames_;
     int max_draw_calls_ = 0;
+    double first_frame_ms_ = 0;
     static inline const FrameStats* current_ = nullptr;
 };
 

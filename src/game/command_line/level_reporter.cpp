@@ -103,7 +103,8 @@ std::optional<std::string> LevelReportLine() {
                             {"over_50ms", f.over_50ms},
                             {"over_50ms_after_first_second", f.over_50ms_after_first_second},
                             {"max_draw_calls", f.max_draw_calls},
-                            {"peak_resident_mb", hundredths(f.peak_resident_mb)}};
+                            {"peak_resident_mb", hundredths(f.peak_resident_mb)},
+                            {"first_frame_ms", hundredths(f.first_frame_ms)}};
     }
     AddConsentReport(j);
     return j.dump();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/platform/process_clock.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/frames_in_flight.h"
@@ -46,7 +48,11 @@ TEST(FrameStats, PercentilesSlowFramesAndDrawCalls) {
     // A slow first frame (set-up), 98 normal ones, one slow frame later on.
     const double slow_start = 0.3;
     t += slow_start;
+    // The first also tells how long after the game's start it came, once.
+    const double before_ms = hw::seconds_since_start() * 1000.0;
+    hw::log::Capture capture;
     stats.record(slow_start, t, 5);
+    const double after_ms = hw::seconds_since_start() * 1000.0;
     for (int i = 0; i < 98; i++) {
         t += 0.016;
         stats.record(0.016, t, 37);
@@ -62,6 +68,10 @@ TEST(FrameStats, PercentilesSlowFramesAndDrawCalls) {
     EXPECT_EQ(s.over_50ms_after_first_second, 1u);
     EXPECT_EQ(s.max_draw_calls, 40);
     EXPECT_GT(s.peak_resident_mb, 1.0);
+    EXPECT_GE(s.first_frame_ms, before_ms);
+    EXPECT_LE(s.first_frame_ms, after_ms);
+    EXPECT_TRUE(capture.contains(hw::log::Level::Info, "First frame shown"));
+    EXPECT_EQ(capture.count("First frame shown"), 1u);
 }
 
 using FramesInFlightTest = GlTest;
