@@ -123,6 +123,9 @@ hw::Routine ItemScreenshotTaker::ProcessQueue() {
     while (!requestQueue.empty()) {
         ScreenshotRequest request = std::move(requestQueue.front());
         requestQueue.pop_front();
+        // A tile that went away while waiting (a list left, a scene change) wants no picture:
+        // staging and rendering it would only end in a discarded sprite.
+        if (request.has_receiver && request.receiver.expired()) continue;
         hw::Routine one = CoTakeScreenshot(std::move(request));
         co_await one;
     }

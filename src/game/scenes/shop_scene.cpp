@@ -217,6 +217,7 @@ void BuildResumeScreen(hw::GameObject& canvas, ShopControl& shop, ShopPopupContr
     Chunky rename = ChunkyButton(*who, "button_rename", kBottom, {0, -60}, {230, 70}, kBlue, 40,
                                  [s = &shop] { s->ClickRenameButton(); });
     shop.text_rename = rename.caption;
+    shop.rename_button = rename.object;
     hw::GameObject* field = Group(*who, "rename_field", kTop, {-50, 40}, {420, 84});
     Panel(*field, "bg", kCentre, {0, 0}, {420, 84}, kCream)->raycast_target = true;
     hw::Text* field_text = Label(*field, "Text", kCentre, {0, 0}, {390, 70}, 50);
@@ -441,11 +442,11 @@ void BuildShopPopups(hw::Scene& scene, ShopPopupControl& popup) {
         Caption(*popup.direct_unlock, "gold_count", kTopRight, {-60, -90}, {520, 80}, 76,
                 {1.0f, 0.75f, 0.1f, 1});
     popup.instant_unlock_prices = Label(*popup.direct_unlock, "instant_unlock_prices", kTopRight,
-                                        {-60, -180}, {520, 300}, 38);
+                                        {-60, -168}, {520, 290}, 35);
     popup.instant_unlock_prices->color = kInk;
     popup.instant_unlock_prices->outline_width = 0;
     popup.text_instant_unlock_body =
-        Label(*popup.direct_unlock, "text_instant_unlock_body", kBottom, {0, 20}, {1400, 110}, 44);
+        Label(*popup.direct_unlock, "text_instant_unlock_body", kBottom, {0, 14}, {1400, 110}, 42);
     popup.text_instant_unlock_body->color = kInk;
     popup.text_instant_unlock_body->outline_width = 0;
     popup.direct_unlock_1nib = Group(o, "direct_unlock_1nib", kCentre, {-330, 50}, {300, 420});

@@ -126,6 +126,7 @@ void ShopControl::RedrawResumeScreen() {
     SetActive(widget_scroller, false);
     SetActive(widget_upgrade_loading, false);
     SetActive(resume_button, true);
+    SetActive(rename_button, true);
     SetActive(back_equip_buttons, false);
     ClearSelection();
     RefreshEquipButtonState();
@@ -333,6 +334,7 @@ hw::Routine ShopControl::LoadCategory(std::string button_str) {
     SetActive(widget_stats, false);
     SetActive(widget_upgrade_buttons, false);
     SetActive(resume_button, false);
+    SetActive(rename_button, false);
     SetActive(widget_upgrade_loading, true);
     upgrade_header_str = std::string(b->header);
     curr_skin_category = b->category;

@@ -59,6 +59,8 @@ public:
              *text_mouth = nullptr, *text_emote = nullptr, *text_cart = nullptr;
     hw::InputField* rename_field = nullptr;
     hw::GameObject* rename_accept = nullptr;
+    // Shown on the resume screen only: in the lists the item strip runs where it stands.
+    hw::GameObject* rename_button = nullptr;
     hw::Image *img_hair_icon = nullptr, *img_outfit_icon = nullptr, *img_eyes_icon = nullptr,
               *img_mouth_icon = nullptr, *img_cart_icon = nullptr, *img_emote_icon = nullptr;
     hw::GameObject *widget_stats = nullptr, *widget_character = nullptr,

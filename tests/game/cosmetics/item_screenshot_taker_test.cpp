@@ -94,6 +94,36 @@ TEST_F(Thumbnails, AGoneReceiverOrAMissingItemStallsNothing) {
     EXPECT_TRUE(logs.contains(hw::log::Level::Warning, "No camera for the folder \"Shoes\""));
 }
 
+// Leaving a list removes its tiles with their pictures still queued: only the one being made is
+// finished (and its discarding told once); the rest are never staged, and the next request is
+// served at once.
+TEST_F(Thumbnails, TilesRemovedWhileWaitingCostNothing) {
+    std::vector<hw::GameObject*> tiles;
+    int delivered = 0;
+    hw::log::Capture logs;
+    for (int i = 0; i < 6; i++) {
+        tiles.push_back(harness->scene().create("tile"));
+        taker->RequestScreenshot(
+            "hat-army", "Hair", [&](ItemPicturePtr) { delivered++; }, i % 3, tiles.back());
+    }
+    harness->frames(1);
+    for (hw::GameObject* t : tiles) harness->scene().destroy(t);
+    harness->frames(1);
+    ItemPicturePtr next;
+    taker->RequestScreenshot(
+        "hat-crown", "Hair", [&](ItemPicturePtr p) { next = std::move(p); }, 0);
+    int frames = 0;
+    while (!next && frames < 120) {
+        harness->frames(1);
+        frames++;
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_LE(logs.count("Callback target destroyed"), 1u);
+    // One picture takes a few frames; five stale ones ahead of it would take several times that.
+    EXPECT_LT(frames, 20);
+}
+
 TEST_F(Thumbnails, AnEmoteIsShownOnAFigureWearingTheEquippedOutfit) {
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
     prefs.SetString("eyes", "eyes-sus");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_input_frame.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/humanoid.h"
+#include "game/consent/popup_control.h"
 #include "game/cosmetics/human_model.h"
 #include "game/cosmetics/item_picture.h"
 #include "game/cosmetics/item_screenshot_taker.h"
@@ -207,6 +209,26 @@ TEST_F(ShopScene, CogOpensTheSettingsAndClosingLeavesTheShopAsItWas) {
         EXPECT_EQ(Leaving(), "");
         EXPECT_EQ(Prefs().GetInt("total_hoard"), 700);
         EXPECT_EQ(Prefs().GetInt("total_hoard_gold"), 30);
+    }
+}
+
+// The cog sits under the dim of any window over the shop: a press there goes to the dim.
+TEST_F(ShopScene, TheCogTakesNoPressUnderAPopupsDim) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"age question", [] { PopupControl::Instance->ShowAgeGateWindow(); }},
+        {"loot box offer", [this] { Click("button_loot_boxes"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(700, 30);
+        c.show();
+        harness->frames(2);
+        Click("settings_cog");
+        EXPECT_FALSE(SettingsControl::Instance->IsOpen());
     }
 }
 
