@@ -58,6 +58,10 @@ CharacterLoadout LoadoutManager::ParseCharacterFile(std::string_view text,
     const std::string name_key = "Full Name " + std::string(lang);
     const std::string description_key = "Description " + std::string(lang);
     CharacterLoadout l;
+    // In another language the plain English name and biography lines are not read; they are
+    // reported only when the file has no line of that language to take their place.
+    bool own_name = false, own_description = false;
+    std::vector<std::string> english_lines;
     for (std::string_view raw : cosmetics_text::Lines(text)) {
         const std::string_view line = Trim(raw);
         const size_t colon = line.find(':');
@@ -70,8 +74,12 @@ CharacterLoadout LoadoutManager::ParseCharacterFile(std::string_view text,
             l.Description = value;
         } else if (!english && key.find(name_key) != std::string::npos) {
             l.Name = value;
+            own_name = true;
         } else if (!english && key.find(description_key) != std::string::npos) {
             l.Description = value;
+            own_description = true;
+        } else if (!english && (key == "Full Name" || key == "Description")) {
+            english_lines.push_back(key);
         } else if (key == "Age") {
             l.Age = cosmetics_text::ParseInt32(value).value_or(0);
         } else if (key == "IQ") {
@@ -102,6 +110,11 @@ CharacterLoadout LoadoutManager::ParseCharacterFile(std::string_view text,
             hw::log::warning("Unrecognized key '" + hw::log::sanitize(key) + "' in file '" +
                              hw::log::sanitize(resource) + "'.");
         }
+    }
+    for (const std::string& key : english_lines) {
+        if (key == "Full Name" ? own_name : own_description) continue;
+        hw::log::warning("Unrecognized key '" + key + "' in file '" + hw::log::sanitize(resource) +
+                         "'.");
     }
     return l;
 }

@@ -1,11 +1,15 @@
 #include "game/frontend/fast_start.h"
 
 #include "engine/platform/player_prefs.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/pc_detector.h"
 
 void FastStart::Launch() {
     influencer_mode = PcDetector::IsPlayingOnPC();
     WriteFirstRunDefaults(influencer_mode);
+    // A phone's first screen is character select, not the menu: the device's language is taken
+    // here so that the first run already speaks it.
+    TranslationControl::TryResolveLanguageViaLocale();
 }
 
 void FastStart::WriteFirstRunDefaults(bool on_pc) {

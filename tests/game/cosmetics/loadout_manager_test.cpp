@@ -65,15 +65,38 @@ TEST_F(Roster, ReadsACharacterFile) {
 }
 
 TEST_F(Roster, OtherLanguagesReadTheirOwnLinesOnly) {
-    hw::log::Capture logs;
-    CharacterLoadout l = LoadoutManager::ParseCharacterFile(kFile, "c", "french");
-    EXPECT_EQ(l.Name, "Sandra la Coupon");
-    EXPECT_EQ(l.Description, "Connaît tous les prix.");
-    EXPECT_TRUE(logs.contains("Unrecognized key 'Full Name' in file 'c'."));
-    l = LoadoutManager::ParseCharacterFile(kFile, "c", "spanish");
-    EXPECT_EQ(l.Name, "");
-    EXPECT_EQ(l.Description, "");
-    EXPECT_EQ(l.Age, 47);
+    // The English lines are reported only when the language has no line of its own.
+    struct Case {
+        const char* lang;
+        const char* name;
+        const char* description;
+        size_t warnings;
+    };
+    for (const Case& c : {Case{"french", "Sandra la Coupon", "Connaît tous les prix.", 0},
+                          Case{"spanish", "", "", 2}}) {
+        SCOPED_TRACE(c.lang);
+        hw::log::Capture logs;
+        const CharacterLoadout l = LoadoutManager::ParseCharacterFile(
+            std::string(kFile).substr(0, std::string_view(kFile).find("Shoe Size")), "c", c.lang);
+        EXPECT_EQ(l.Name, c.name);
+        EXPECT_EQ(l.Description, c.description);
+        EXPECT_EQ(l.Age, 47);
+        EXPECT_EQ(logs.lines().size(), c.warnings);
+        EXPECT_EQ(logs.contains("Unrecognized key 'Full Name' in file 'c'."), c.warnings > 0);
+        EXPECT_EQ(logs.contains("Unrecognized key 'Description' in file 'c'."), c.warnings > 0);
+    }
+}
+
+TEST_F(Roster, TheGameRosterLoadsQuietlyInEveryLanguage) {
+    for (const char* lang : {"", "english", "french", "indonesian", "italian", "portuguese",
+                             "spanish", "vietnamese"}) {
+        SCOPED_TRACE(lang);
+        hw::PlayerPrefs::Instance().SetString("lang", lang);
+        LoadoutManager::ClearLoadouts();
+        hw::log::Capture logs;
+        EXPECT_FALSE(LoadoutManager::GetLoadoutById(0).Name.empty());
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines().front().text;
+    }
 }
 
 TEST_F(Roster, BadNumbers) {

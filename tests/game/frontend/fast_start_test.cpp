@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/headless/harness.h"
 #include "engine/platform/player_prefs.h"
 #include "game/frontend/launch_options.h"
@@ -46,6 +48,29 @@ TEST(FastStart, FirstLaunchDefaultsByDeviceAndLaterChangesSurvive) {
         EXPECT_EQ(again.GetInt("vibrations"), 1 - c.vibrations);
         EXPECT_EQ(again.GetInt("draw_line_to_cashier"), 0);
         EXPECT_EQ(again.GetInt("show_key_bindings"), 0);
+    }
+    LaunchOptions::Reset();
+    FastStart::ResetStatics();
+}
+
+// The first screen of either device speaks the device's language, menu or not; a language the
+// player chose later stands on the next launch.
+TEST(FastStart, TheFirstLaunchTakesTheDeviceLanguage) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "computer");
+        hw::Harness harness;
+        LaunchOptions::Reset();
+        LaunchOptions::Current().touch = touch;
+        setenv("LANGUAGE", "fr", 1);
+        FastStart::Launch();
+        EXPECT_EQ(hw::PlayerPrefs::Instance().GetString("lang"), "french");
+        EXPECT_EQ(FastStart::FirstScene(), touch ? "2-Characterselect" : "99-Intro");
+        hw::PlayerPrefs::Instance().SetString("lang", "spanish");
+        hw::PlayerPrefs::Instance().Save();
+        hw::Harness restart(harness.data_dir());
+        FastStart::Launch();
+        unsetenv("LANGUAGE");
+        EXPECT_EQ(hw::PlayerPrefs::Instance().GetString("lang"), "spanish");
     }
     LaunchOptions::Reset();
     FastStart::ResetStatics();
