@@ -1,5 +1,6 @@
 #include "game/scenes/front_end_parts.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -81,7 +82,9 @@ hw::Text* BigButton(hw::GameObject& canvas, const char* name, glm::vec2 at, glm:
     bg->sprite = "button_wide";
     bg->type = hw::Image::Type::Sliced;
     bg->raycast_target = true;
-    hw::Text* caption = Label(*b, "caption", kCentre, {0, 2}, size, size.y * 0.43f);
+    // The caption keeps off the border: a longer translation shrinks before it reaches it.
+    const glm::vec2 inside = size - glm::vec2(std::max(24.0f, size.y * 0.4f), 12.0f);
+    hw::Text* caption = Label(*b, "caption", kCentre, {0, 2}, inside, size.y * 0.43f);
     caption->font = "BebasNeue";
     caption->outline_color = kInk;
     auto* button = b->add_component<hw::Button>();
