@@ -67,10 +67,15 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 if (level == 1) save("splash");
                 begin();
                 if (level == 3) {
-                    // The boss's name over the store, then its speech typed out.
+                    // The camera on its way to the boss, the boss's name, its speech typed out.
                     s.harness->seconds(2.0);
-                    save("boss_intro_name");
+                    save("boss_intro_pan");
                     s.harness->seconds(5.0);
+                    save("boss_intro_name");
+                    ASSERT_TRUE(s.harness->run_until(
+                        [&] { return GUIController::IsActive(s.gui().boss_intro_text_parent); },
+                        15.0));
+                    s.harness->seconds(2.0);
                     save("boss_intro_speech");
                 }
                 ASSERT_TRUE(s.harness->run_until(
