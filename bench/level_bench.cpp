@@ -167,8 +167,8 @@ static void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One whole frame of level 2's store intro screen at 1280 x 720, the store drawn under it.
-// Goal: 16.7 ms or less.
+// One whole frame of level 2's first screen at 1280 x 720 (the challenger card, with the age
+// question of a first start over it), the store drawn under it. Goal: 16.7 ms or less.
 static void BM_IntroFrame(benchmark::State& state) {
     auto window = OpenBenchWindow(state);
     if (!window) return;
@@ -178,14 +178,17 @@ static void BM_IntroFrame(benchmark::State& state) {
         hw::Harness harness;
         hw::Ui::set_screen_size(window->drawable_size());
         OpenLevel(harness, 2, false);
-        harness.run_until(
-            [] {
-                return GUIController::Instance->curr_begin_button_context ==
-                       begin_button_context::store_intro;
-            },
-            30);
-        harness.seconds(2);
-        TimeFrames(state, harness, *window);
+        if (harness.run_until(
+                [] {
+                    return GUIController::Instance->curr_begin_button_context !=
+                           begin_button_context::unknown;
+                },
+                30)) {
+            harness.seconds(2);
+            TimeFrames(state, harness, *window);
+        } else {
+            state.SkipWithError("the level's first screen never showed");
+        }
     }
     ForgetLevel();
 }
