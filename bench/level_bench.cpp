@@ -161,11 +161,18 @@ static void BM_LevelFrame(benchmark::State& state) {
             [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
             30);
         harness.seconds(3);
-        TimeFrames(state, harness, *window);
+        TimeFrames(state, harness, *window, state.range(0) == 1);
     }
     ForgetLevel();
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("dynamic")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // One whole frame of level 2's first screen at 1280 x 720 (the challenger card, with the age
 // question of a first start over it), the store drawn under it. Goal: 16.7 ms or less.
@@ -185,11 +192,18 @@ static void BM_IntroFrame(benchmark::State& state) {
                 },
                 30)) {
             harness.seconds(2);
-            TimeFrames(state, harness, *window);
+            TimeFrames(state, harness, *window, state.range(0) == 1);
         } else {
             state.SkipWithError("the level's first screen never showed");
         }
     }
     ForgetLevel();
 }
-BENCHMARK(BM_IntroFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IntroFrame)
+    ->ArgName("dynamic")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

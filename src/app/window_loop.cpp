@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/frames_in_flight.h"
@@ -81,10 +82,17 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     bool shot_taken = false;
     while (!engine.quit_requested()) {
         frames_in_flight.wait_for_slot();
+        double slept = 0;
         if (pace) {
             const double wait = pacer.wait_before_frame(seconds_since_start());
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (wait > 0) {
+                const double before = seconds_since_start();
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                slept = seconds_since_start() - before;
+            }
         }
+        scene_renderer.resolution().set_enabled(prefs.GetInt(hw::kDynamicResolutionPreference, 1) ==
+                                                1);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) engine.quit();
@@ -107,6 +115,9 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         frames_in_flight.frame_submitted();
         const double presented = seconds_since_start();
         stats.record(presented - last_present, presented, scene_renderer.last_stats().draw_calls);
+        // What the frame cost, without the pacer's wait: the GPU's part shows as the wait for
+        // a free frame slot.
+        scene_renderer.resolution().add_frame((presented - last_present - slept) * 1000.0);
         last_present = presented;
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }

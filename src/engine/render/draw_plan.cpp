@@ -98,9 +98,16 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
         PlannedDraw d;
         d.item = &item;
         d.key = key;
-        d.depth = glm::dot(glm::vec3(item.world[3]) - eye, fwd);
         d.mirrored = mirrored;
         d.transparent = item.material->shader().blend == BlendMode::Alpha;
+        // Opaque parts go by their own middle, so that of two parts of one object the one in
+        // front (a floor tile's face over the grout slab under it) is drawn first and hides
+        // the other from shading; transparent objects are sorted whole.
+        const glm::vec3 at =
+            d.transparent ? glm::vec3(item.world[3])
+                          : glm::vec3(item.world *
+                                      glm::vec4(item.mesh->sub_mesh_centre(item.sub_mesh), 1.0f));
+        d.depth = glm::dot(at - eye, fwd);
         draws_.push_back(d);
     }
     sort();

@@ -18,7 +18,8 @@ namespace hw {
 struct PlannedDraw {
     const DrawItem* item = nullptr;
     uint64_t key = 0;          // equal for the same mesh, sub-mesh, winding and per-batch material
-    float depth = 0.0f;        // of the object's origin along the view direction
+    float depth = 0.0f;        // along the view direction: of the sub-mesh's middle if opaque,
+                               // of the object's origin if transparent
     float group_depth = 0.0f;  // the nearest depth of the opaque draws with this key
     bool mirrored = false;
     bool transparent = false;

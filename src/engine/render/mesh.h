@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/mesh_data.h"
 
@@ -19,6 +20,10 @@ public:
     // Bounding sphere in mesh space (for culling against the view).
     glm::vec3 bounds_centre() const { return centre_; }
     float bounds_radius() const { return radius_; }
+    // The middle of a sub-mesh's bounding box in mesh space (for drawing order).
+    glm::vec3 sub_mesh_centre(int sub_mesh) const {
+        return sub_centres_[static_cast<size_t>(sub_mesh)];
+    }
     uint64_t id() const { return id_; }
 
 private:
@@ -26,6 +31,7 @@ private:
     uint64_t id_;
     glm::vec3 centre_{0.0f};
     float radius_ = 0.0f;
+    std::vector<glm::vec3> sub_centres_;
 };
 
 }  // namespace hw

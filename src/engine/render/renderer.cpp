@@ -653,6 +653,21 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     d.check_errors("draw_quads");
 }
 
+void Renderer::blit(const RenderTarget& source, RenderTarget* dest) {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    d.collect_garbage();
+    d.bind_target(&source);
+    const GLuint from = d.targets[source.id()].fbo;
+    const glm::ivec2 size = d.bind_target(dest);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    d.bind_target(dest);
+    d.check_errors("blit");
+}
+
 Bitmap Renderer::read_back(const RenderTarget* target) {
     Impl& d = *impl_;
     if (!d.ready) return {};

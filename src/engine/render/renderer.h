@@ -41,6 +41,9 @@ public:
     void draw_quads(const Texture* texture, std::span<const Quad> quads,
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
+    // The whole of `source` stretched over the whole of `dest`, smoothly filtered.
+    void blit(const RenderTarget& source, RenderTarget* dest = nullptr);
+
     // RGBA pixels of the target (row 0 at the top).
     Bitmap read_back(const RenderTarget* target = nullptr);
 

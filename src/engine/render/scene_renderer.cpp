@@ -7,6 +7,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/canvas.h"
@@ -40,6 +41,18 @@ std::vector<glm::ivec4> covered_by(const std::vector<UiDrawList>& lists) {
             const glm::ivec2 a(glm::ceil(r.min())), b(glm::floor(r.max()));
             if (b.x > a.x && b.y > a.y) out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
         }
+    return out;
+}
+
+// The covered rectangles in the pixels of a view drawn at `scale`, shrunk to whole pixels that
+// stay inside them.
+std::vector<glm::ivec4> scaled(const std::vector<glm::ivec4>& rects, float scale) {
+    std::vector<glm::ivec4> out;
+    for (const glm::ivec4& r : rects) {
+        const glm::ivec2 a(glm::ceil(glm::vec2(r.x, r.y) * scale));
+        const glm::ivec2 b(glm::floor(glm::vec2(r.x + r.z, r.y + r.w) * scale));
+        if (b.x > a.x && b.y > a.y) out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+    }
     return out;
 }
 
@@ -106,13 +119,23 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
             front.push_back(build_ui_draw_list(*c));
     }
     const std::vector<glm::ivec4> covered = covered_by(front);
-    const RenderList list{draws_, lines_, particles_, {}};
-    const RenderList under_interface{draws_, lines_, particles_, covered};
     Camera blank;
     blank.clear_color =
         cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
-    if (cameras.empty() || !back.empty())
+    // The world drawn smaller goes into a target of its own, stretched over the output after.
+    const float scale = back.empty() ? resolution_.scale() : 1.0f;
+    const glm::ivec2 out_size = target_ ? target_->size() : screen_size;
+    RenderTarget* world = target_;
+    std::vector<glm::ivec4> world_covered = covered;
+    if (scale < 1.0f) {
+        world = &world_target(glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)));
+        world_covered = scaled(covered, scale);
+        renderer_.render(blank, std::span<const DrawItem>{}, world);
+    } else if (cameras.empty() || !back.empty()) {
         renderer_.render(blank, std::span<const DrawItem>{}, target_);
+    }
+    const RenderList list{draws_, lines_, particles_, {}};
+    const RenderList under_interface{draws_, lines_, particles_, world_covered};
     for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
     auto draw = [&](CameraComponent* c, bool over) {
         Camera cam = c->world_camera();
@@ -120,15 +143,26 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
             cam.clear = ClearMode::DepthOnly;
         if (c->target)
             renderer_.render(cam, list, c->target.get());
+        else if (over)
+            renderer_.render(cam, list, target_);
         else
-            renderer_.render(cam, over ? list : under_interface, target_);
+            renderer_.render(cam, under_interface, world);
     };
     for (CameraComponent* c : cameras)
         if (!c->over_interface) draw(c, false);
+    if (world != target_) renderer_.blit(*world, target_);
     for (const UiDrawList& l : front) render_ui(l);
     for (CameraComponent* c : cameras)
         if (c->over_interface) draw(c, true);
     stats_ = renderer_.stats();
+}
+
+RenderTarget& SceneRenderer::world_target(glm::ivec2 size) {
+    if (!world_target_)
+        world_target_ = std::make_unique<RenderTarget>(size.x, size.y);
+    else if (world_target_->size() != size)
+        world_target_->resize(size.x, size.y);
+    return *world_target_;
 }
 
 void SceneRenderer::draw_quad_batch(const std::string& texture, const std::vector<Quad>& quads,

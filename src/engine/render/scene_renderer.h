@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/render_list.h"
 
 namespace hw {
@@ -16,7 +17,9 @@ struct UiQuad;
 struct UiTextDraw;
 
 // Draws a scene as its cameras see it, then its interface on top: meshes, lines and particles
-// are gathered from the scene's components every frame.
+// are gathered from the scene's components every frame. When frames run slow the world is drawn
+// smaller and stretched (see DynamicResolution); the interface stays sharp. Scenes with a
+// backdrop canvas behind the world are always drawn whole.
 class SceneRenderer {
 public:
     explicit SceneRenderer(Renderer& renderer);
@@ -28,6 +31,8 @@ public:
     void render_ui(const UiDrawList& list);
 
     const RenderStats& last_stats() const { return stats_; }
+    // Fed with the time of each frame by whoever runs the frames.
+    DynamicResolution& resolution() { return resolution_; }
 
 private:
     void gather(Scene& scene);
@@ -35,6 +40,7 @@ private:
                          const std::optional<glm::ivec4>& scissor);
     void draw_text(const UiTextDraw& text);
     const Texture* atlas_page(int page);
+    RenderTarget& world_target(glm::ivec2 size);
 
     Renderer& renderer_;
     RenderTarget* target_ = nullptr;
@@ -44,6 +50,8 @@ private:
     std::vector<std::shared_ptr<Texture>> pages_;
     std::vector<uint64_t> page_versions_;
     RenderStats stats_;
+    DynamicResolution resolution_;
+    std::unique_ptr<RenderTarget> world_target_;
 };
 
 }  // namespace hw

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/render/model_mesh.h"
 #include "test_scene.h"
 
 // The plan needs no GL context: these run wherever the tests run.
@@ -166,6 +168,31 @@ TEST(DrawPlan, OpaqueGroupsNearestFirstThenTransparentBackToFront) {
     // Neighbouring glass with the same state shares a call.
     EXPECT_EQ(plan.batches()[2].first, 4u);
     EXPECT_EQ(plan.batches()[2].count, 2u);
+}
+
+TEST(DrawPlan, OfTwoPartsOfOneObjectTheOneInFrontFirst) {
+    // A floor tile seen from above: its face before the grout slab under it, whatever the
+    // order of the list, so that the slab's hidden top is never shaded.
+    const hw::ModelRecipe recipe =
+        hw::load_model_recipe(std::filesystem::path(HW_SOURCE_ASSETS) / "Models/floor_tile.model");
+    const hw::Mesh tile(hw::build_model_mesh(recipe));
+    ASSERT_EQ(tile.sub_mesh_count(), 2);
+    hw::Material face(hw::shaders::kLitTexture), grout(hw::shaders::kLitTexture);
+    grout.set_color("_Color", {0.8f, 0.8f, 0.8f, 1});
+    // Seen from below (a camera under the floor) the slab is the nearer part.
+    for (const auto& [eye, first] : {std::pair{glm::vec3(0, 8, -4), 0}, {glm::vec3(0, -8, -4), 1}})
+        for (bool grout_listed_first : {true, false}) {
+            hw::Camera cam;
+            cam.position = eye;
+            cam.look_at({0, 0, 0});
+            std::vector<hw::DrawItem> draws{{&tile, 0, &face, glm::mat4(1.0f), 0},
+                                            {&tile, 1, &grout, glm::mat4(1.0f), 0}};
+            if (grout_listed_first) std::swap(draws[0], draws[1]);
+            hw::DrawPlan plan;
+            ASSERT_TRUE(plan.build(cam, {draws, {}, {}, {}}, kTarget));
+            ASSERT_EQ(plan.draws().size(), 2u);
+            EXPECT_EQ(plan.draws()[0].item->sub_mesh, first) << eye.y << grout_listed_first;
+        }
 }
 
 TEST(DrawPlan, TransparentDrawsBetweenOthersSplitTheirBatch) {

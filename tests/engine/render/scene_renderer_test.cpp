@@ -189,3 +189,66 @@ TEST_F(SceneRendererTest, FakedBoldDrawsThickerGlyphs) {
     EXPECT_GT(regular, 0);
     EXPECT_GT(bold, regular * 1.15) << "regular " << regular << ", bold " << bold;
 }
+
+// After slow frames the world is drawn at half size and stretched: the box still shows where it
+// did, while the interface (an opaque panel and a text over the clear colour) keeps every pixel
+// it has at full resolution. Turned off, the whole picture is the full-resolution one.
+TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
+    constexpr int kSize = 128;
+    hw::Harness h;
+    hw::Ui::set_screen_size({kSize, kSize});
+    hw::Scene& scene = h.scene();
+    hw::GameObject* cam = scene.create("camera");
+    cam->set_local_position({0, 0, -5});
+    cam->add_component<hw::CameraComponent>()->settings.clear_color = {0.2f, 0.2f, 0.6f, 1};
+    add_box(scene, "box", unit_box(), {0, 1, 0, 1});
+    hw::GameObject* canvas = hw::create_canvas(scene, "hud");
+    canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
+    hw::RectTransform* panel = hw::add_ui_child(*canvas, "panel", {0, 1}, {3, -3}, {21, 13});
+    panel->pivot = {0, 1};
+    panel->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
+    hw::RectTransform* label = hw::add_ui_child(*canvas, "label", {0, 0}, {0, 0}, {kSize, 30});
+    label->pivot = {0, 0};
+    auto* t = label->game_object().add_component<hw::Text>();
+    t->text = "Wm";
+    t->font_size = 24;
+    t->color = {1, 1, 1, 1};
+    h.frames(1);
+
+    hw::RenderTarget target(kSize, kSize);
+    hw::SceneRenderer sr(*renderer);
+    auto shot = [&] {
+        sr.render(scene, {kSize, kSize}, &target);
+        return renderer->read_back(&target);
+    };
+    const hw::Bitmap full = shot();
+    for (int i = 0; i < hw::DynamicResolution::kWindow; i++) sr.resolution().add_frame(100.0);
+    ASSERT_FLOAT_EQ(sr.resolution().scale(), 0.5f);
+    const hw::Bitmap half = shot();
+
+    auto px = [](const hw::Bitmap& b, int x, int y) { return glm::ivec3(b.pixel(x, y)); };
+    // The box, smoothed at its edges but whole in the middle.
+    EXPECT_EQ(px(half, 64, 64), px(full, 64, 64));
+    EXPECT_GT(px(half, 64, 64).y, 100);
+    EXPECT_EQ(px(half, 64, 64).x, 0);
+    int differ = 0, text_pixels = 0;
+    for (int y = 0; y < kSize; y++)
+        for (int x = 0; x < kSize; x++) {
+            const bool box_area = x > 30 && x < 98 && y > 30 && y < 98;
+            if (box_area) {
+                differ += px(half, x, y) != px(full, x, y);
+                continue;
+            }
+            // Everything but the box: the clear colour, the panel and the text, pixel for pixel.
+            ASSERT_EQ(px(half, x, y), px(full, x, y)) << x << ", " << y;
+            text_pixels += y >= kSize - 30 && px(full, x, y).x > 200;
+        }
+    EXPECT_GT(text_pixels, 30) << "the text is drawn";
+    EXPECT_GT(differ, 0) << "the box is drawn smaller";
+    EXPECT_EQ(px(full, 4, 4), glm::ivec3(255, 255, 0)) << "the panel";
+    EXPECT_EQ(px(full, 2, 2), px(full, 40, 10)) << "the clear colour beside the panel";
+
+    sr.resolution().set_enabled(false);
+    const hw::Bitmap off = shot();
+    EXPECT_EQ(off.rgba, full.rgba);
+}
