@@ -8,6 +8,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/window_mode.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
@@ -59,6 +60,7 @@ void SettingsControl::start() {
     auto_roll_collection = Prefs().GetInt("auto_roll_collection") == 1;
     vibrations = Prefs().GetInt("vibrations") == 1;
     draw_line_to_cashier = Prefs().GetInt("draw_line_to_cashier") == 1;
+    dynamic_resolution = Prefs().GetInt(hw::kDynamicResolutionPreference, 1) == 1;
     if (MenuMusicPlayer::Instance) ApplyMusic();
     if (KeyBindingManager* keys = KeyBindingManager::Instance)
         keys->redraw_bindings_screen = [this] { RedrawBindingsScreen(); };
@@ -123,6 +125,8 @@ void SettingsControl::RedrawToggles() {
          Prefs().GetInt("draw_line_to_cashier") == 1);
     draw(text_vibrations, Persistent("Vibrations"), Prefs().GetInt("vibrations") == 1);
     draw(text_fullscreen, Menu("Full Screen"), hw::WindowMode::Fullscreen());
+    draw(text_dynamic_resolution, Menu("Dynamic Resolution"),
+         Prefs().GetInt(hw::kDynamicResolutionPreference, 1) == 1);
     SetActive(text_fullscreen ? text_fullscreen->game_object().parent() : nullptr,
               hw::WindowMode::Available());
 }
@@ -170,6 +174,11 @@ void SettingsControl::PressEnableDisableFullscreen() {
     hw::WindowMode::SetFullscreen(on);
     PlayClipOneShot(preview, 0.5f, on ? 1.1f : 0.9f);
     RedrawToggles();
+}
+
+// The window loop reads the preference every frame, so the view changes at once.
+void SettingsControl::PressEnableDisableDynamicResolution() {
+    Flip(dynamic_resolution, hw::kDynamicResolutionPreference, true);
 }
 
 void SettingsControl::SetMusicVolume(float level) {

@@ -47,7 +47,8 @@ public:
              *text_draw_line_to_cashier = nullptr, *text_vibrations = nullptr,
              *text_keybindings_header = nullptr, *text_music_volume = nullptr,
              *text_sfx_volume = nullptr, *text_keybindings_done = nullptr,
-             *text_debug_title = nullptr, *text_debug_close = nullptr, *text_fullscreen = nullptr;
+             *text_debug_title = nullptr, *text_debug_close = nullptr, *text_fullscreen = nullptr,
+             *text_dynamic_resolution = nullptr;
     // The rows of kBindingRows, in order.
     std::array<hw::Text*, 8> text_keybindings{};
     hw::Slider *slider_music_volume = nullptr, *slider_sfx_volume = nullptr;
@@ -55,7 +56,7 @@ public:
     glm::vec4 col_enabled{0.3f, 0.75f, 0.3f, 1.0f}, col_disabled{0.9f, 0.3f, 0.3f, 1.0f};
 
     bool music_muted = false, sfx_muted = false, auto_roll_collection = false, vibrations = false,
-         draw_line_to_cashier = false;
+         draw_line_to_cashier = false, dynamic_resolution = true;
 
     void start() override;
 
@@ -68,6 +69,7 @@ public:
     void PressEnableDisableVibrations();
     // Full screen or windowed, where the game has a window to switch.
     void PressEnableDisableFullscreen();
+    void PressEnableDisableDynamicResolution();
     void SetMusicVolume(float level);
     void SetSfxVolume(float level);
     void PressLanguage();

@@ -117,7 +117,9 @@ SettingsControl* BuildSettingsWindow(hw::Scene& scene) {
     s->text_manage_privacy =
         Row(*normal, "button_manage_privacy", {290, -180}, [s] { s->PressPrivacySettings(); });
     s->text_debug_mode_button =
-        Row(*normal, "button_debug_mode", {0, -275}, [s] { s->PressDebugMode(); });
+        Row(*normal, "button_debug_mode", {290, -275}, [s] { s->PressDebugMode(); });
+    s->text_dynamic_resolution = Row(*normal, "button_dynamic_resolution", {-290, -275},
+                                     [s] { s->PressEnableDisableDynamicResolution(); });
     s->text_close_settings = BigButton(*normal, "button_close_settings", {0, -390}, {380, 110},
                                        kGreen, [s] { s->PressCloseSettings(); });
 

@@ -13,6 +13,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/platform/window_mode.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -105,6 +106,18 @@ TEST_F(SettingsWindow, TogglesWriteTheirPreferencesAndTakeEffectAtOnce) {
     EXPECT_EQ(SoundsPlaying(), sounding);
     s().PressEnableDisableSfx();
     EXPECT_EQ(SoundsPlaying(), sounding + 1);
+}
+
+// Dynamic resolution is on until switched off; its line is pressed like the others.
+TEST_F(SettingsWindow, DynamicResolutionIsOnUntilSwitchedOff) {
+    Open("1-Menu");
+    EXPECT_NE(s().text_dynamic_resolution->text.find("ENABLED"), std::string::npos);
+    ASSERT_TRUE(harness->press_button("button_dynamic_resolution"));
+    EXPECT_EQ(prefs().GetInt(hw::kDynamicResolutionPreference, 1), 0);
+    EXPECT_NE(s().text_dynamic_resolution->text.find("DISABLED"), std::string::npos);
+    ASSERT_TRUE(harness->press_button("button_dynamic_resolution"));
+    EXPECT_EQ(prefs().GetInt(hw::kDynamicResolutionPreference, 0), 1);
+    EXPECT_EQ(s().text_dynamic_resolution->text.find("DISABLED"), std::string::npos);
 }
 
 TEST_F(SettingsWindow, VolumeSlidersSetTheLevelsAndMutingKeepsThem) {
