@@ -17,39 +17,15 @@
 #include "game/consent/spinner_turn.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/save_notice.h"
+#include "game/scenes/ui_parts.h"
+
+using namespace ui_parts;
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
 constexpr float kWindowWidth = 1100.0f;
 const glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
-
-hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                glm::vec2 size, float font_size) {
-    hw::Text* t = hw::add_ui_child(parent, name, anchor, position, size)
-                      ->game_object()
-                      .add_component<hw::Text>();
-    t->font_size = font_size;
-    t->alignment = hw::TextAlignment::Center;
-    t->raycast_target = false;
-    t->shrink_to_fit = true;
-    return t;
-}
-
-// A chunky sliced button with its caption; the caption is returned through `caption`.
-hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec4 color, hw::Text*& caption) {
-    const glm::vec2 size{400, 80};
-    hw::GameObject& b = hw::add_ui_child(parent, name, anchor, position, size)->game_object();
-    hw::Image* bg = b.add_component<hw::Image>();
-    bg->sprite = "button_wide";
-    bg->type = hw::Image::Type::Sliced;
-    bg->color = color;
-    caption = Label(b, "text", kCentre, {0, 0}, size, 46);
-    caption->font = "BebasNeue";
-    caption->outline_width = 3.0f;
-    return b.add_component<hw::Button>();
-}
+const glm::vec2 kPopupButton{400, 80};
 
 }  // namespace
 
@@ -92,6 +68,7 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
 
     popup->body_text = Label(window, "body", kTop, {0, -84}, {kWindowWidth - 120, 200}, 40);
     popup->body_text->color = kInk;
+    popup->body_text->outline_width = 0.0f;
     popup->body_text->alignment = hw::TextAlignment::Top;
     // The window grows to the body's height instead.
     popup->body_text->shrink_to_fit = false;
@@ -107,16 +84,18 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     dots->raycast_target = false;
 
     const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};
-    popup->ok_button = WideButton(window, "ok_button", kBottom, {0, 16}, green, popup->ok_text);
+    popup->ok_button =
+        WideButton(window, "ok_button", kBottom, {0, 16}, kPopupButton, green, 46, popup->ok_text);
     popup->ok_button->on_click.push_back([popup] { popup->PressOkayOnProcessingResultMessage(); });
 
     hw::GameObject& pair =
         hw::add_ui_child(window, "yes_no_buttons", kBottom, {0, 16}, {880, 80})->game_object();
     popup->yes_no_buttons = &pair;
     popup->yes_button =
-        WideButton(pair, "yes_button", {0.0f, 0.5f}, {20, 0}, green, popup->yes_text);
+        WideButton(pair, "yes_button", kLeft, {20, 0}, kPopupButton, green, 46, popup->yes_text);
     popup->yes_button->on_click.push_back([popup] { popup->PressYesOnProcessingResultMessage(); });
-    popup->no_button = WideButton(pair, "no_button", {1.0f, 0.5f}, {-20, 0}, red, popup->no_text);
+    popup->no_button =
+        WideButton(pair, "no_button", kRight, {-20, 0}, kPopupButton, red, 46, popup->no_text);
     popup->no_button->on_click.push_back([popup] { popup->PressNoOnProcessingResultMessage(); });
 
     for (hw::GameObject* part : {popup->black_bg, &window}) part->set_active(false);
@@ -134,7 +113,6 @@ PopupControl* BuildPopupHost(hw::Scene& scene) {
     notice->banner = &strip;
     notice->text = Label(strip, "text", kCentre, {0, 0}, {1440, 72}, 34);
     notice->text->color = {1.0f, 1.0f, 1.0f, 1.0f};
-    notice->text->outline_width = 3.0f;
     strip.set_active(false);
 
     hw::GameObject* gate = scene.create("AgeGate");

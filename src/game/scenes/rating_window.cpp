@@ -13,40 +13,14 @@
 #include "game/consent/spinner_turn.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/scenes/ui_parts.h"
+
+using namespace ui_parts;
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f};
 const glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
-
-hw::GameObject& Child(hw::GameObject& parent, const char* name, glm::vec2 anchor,
-                      glm::vec2 position, glm::vec2 size) {
-    return hw::add_ui_child(parent, name, anchor, position, size)->game_object();
-}
-
-hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                glm::vec2 size, float font_size) {
-    hw::Text* t = Child(parent, name, anchor, position, size).add_component<hw::Text>();
-    t->font_size = font_size;
-    t->alignment = hw::TextAlignment::Center;
-    t->raycast_target = false;
-    t->shrink_to_fit = true;
-    return t;
-}
-
-hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec4 color, hw::Text*& caption) {
-    const glm::vec2 size{380, 100};
-    hw::GameObject& b = Child(parent, name, anchor, position, size);
-    hw::Image* bg = b.add_component<hw::Image>();
-    bg->sprite = "button_wide";
-    bg->type = hw::Image::Type::Sliced;
-    bg->color = color;
-    caption = Label(b, "text", kCentre, {0, 0}, size, 50);
-    caption->font = "BebasNeue";
-    caption->outline_width = 3.0f;
-    return b.add_component<hw::Button>();
-}
+const glm::vec2 kRatingButton{380, 100};
 
 }  // namespace
 
@@ -62,7 +36,7 @@ void BuildRatingWindow(hw::GameObject& canvas, GUIController& gui) {
             if (GameController* gc = GameController::Instance) gc->PressNoThanksOnReviewScreen();
     };
 
-    hw::GameObject& panel = Child(*gui.rating_window, "panel", kCentre, {0, 0}, {1100, 560});
+    hw::GameObject& panel = *Group(*gui.rating_window, "panel", kCentre, {0, 0}, {1100, 560});
     hw::Image* bg = panel.add_component<hw::Image>();
     bg->sprite = "panel";
     bg->type = hw::Image::Type::Sliced;
@@ -73,13 +47,14 @@ void BuildRatingWindow(hw::GameObject& canvas, GUIController& gui) {
     gui.rating_window_header->outline_width = 4.0f;
     gui.rating_window_body = Label(panel, "rating_window_body", kTop, {0, -112}, {960, 170}, 44);
     gui.rating_window_body->color = kInk;
+    gui.rating_window_body->outline_width = 0.0f;
 
-    gui.rating_stars = &Child(panel, "rating_stars", {0.5f, 0.0f}, {0, 70}, {860, 160});
+    gui.rating_stars = Group(panel, "rating_stars", kBottom, {0, 70}, {860, 160});
     auto* view = gui.rating_stars->add_component<RatingStarsView>();
     for (int i = 0; i < 5; i++) {
         const std::string name = "star_" + std::to_string(i + 1);
-        hw::GameObject& star = Child(*gui.rating_stars, name.c_str(), {0.0f, 0.5f},
-                                     {20.0f + i * 168.0f, 0}, {150, 150});
+        hw::GameObject& star =
+            *Group(*gui.rating_stars, name.c_str(), kLeft, {20.0f + i * 168.0f, 0}, {150, 150});
         hw::Image* image = star.add_component<hw::Image>();
         image->sprite = view->spr_empty;
         auto* button = star.add_component<hw::Button>();
@@ -89,21 +64,21 @@ void BuildRatingWindow(hw::GameObject& canvas, GUIController& gui) {
         });
         view->stars.push_back(button);
     }
-    gui.rating_spinner = &Child(panel, "rating_spinner", {0.5f, 0.0f}, {0, 100}, {110, 110});
+    gui.rating_spinner = Group(panel, "rating_spinner", kBottom, {0, 100}, {110, 110});
     hw::Image* dots = gui.rating_spinner->add_component<hw::Image>();
     dots->sprite = SpinnerTurn::FrameSprite(0);
     dots->color = {1.0f, 0.62f, 0.2f, 1.0f};
     gui.rating_spinner->add_component<SpinnerTurn>();
 
-    gui.rating_yes_no = &Child(panel, "rating_yes_no", {0.5f, 0.0f}, {0, 50}, {860, 100});
+    gui.rating_yes_no = Group(panel, "rating_yes_no", kBottom, {0, 50}, {860, 100});
     const glm::vec4 green{0.36f, 0.84f, 0.36f, 1.0f}, red{1.0f, 0.42f, 0.36f, 1.0f};
-    gui.rating_review_button = WideButton(*gui.rating_yes_no, "rating_yes", {0.0f, 0.5f}, {20, 0},
-                                          green, gui.rating_yes_text);
+    gui.rating_review_button = WideButton(*gui.rating_yes_no, "rating_yes", kLeft, {20, 0},
+                                          kRatingButton, green, 50, gui.rating_yes_text);
     gui.rating_review_button->on_click.push_back([] {
         if (GameController* gc = GameController::Instance) gc->PressSendReview();
     });
-    hw::Button* no = WideButton(*gui.rating_yes_no, "rating_no", {1.0f, 0.5f}, {-20, 0}, red,
-                                gui.rating_no_Text);
+    hw::Button* no = WideButton(*gui.rating_yes_no, "rating_no", kRight, {-20, 0}, kRatingButton,
+                                red, 50, gui.rating_no_Text);
     no->on_click.push_back([] {
         if (GameController* gc = GameController::Instance) gc->PressNoThanksOnReviewScreen();
     });

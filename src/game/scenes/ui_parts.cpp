@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -36,6 +37,19 @@ hw::Text* Label(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm:
     t->raycast_target = false;
     t->shrink_to_fit = true;
     return t;
+}
+
+hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 color, float font_size,
+                       hw::Text*& caption) {
+    hw::GameObject* b = Group(parent, name, anchor, position, size);
+    hw::Image* bg = b->add_component<hw::Image>();
+    bg->sprite = "button_wide";
+    bg->type = hw::Image::Type::Sliced;
+    bg->color = color;
+    caption = Label(*b, "text", kCentre, {0, 0}, size, font_size);
+    caption->font = "BebasNeue";
+    return b->add_component<hw::Button>();
 }
 
 hw::Text* ScrollingText(hw::GameObject& parent, const char* name, glm::vec2 anchor,

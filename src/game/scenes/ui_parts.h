@@ -4,6 +4,7 @@
 
 namespace hw {
 class Animation;
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -33,6 +34,11 @@ hw::Text* ScrollingText(hw::GameObject& parent, const char* name, glm::vec2 anch
 // A picture (or a plain rectangle without a sprite) that lets pointers through.
 hw::Image* Picture(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, glm::vec4 color);
+// A chunky tinted button of the stretchable "button_wide" picture with an outlined BebasNeue
+// caption (the child "text"), returned through `caption`.
+hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 color, float font_size,
+                       hw::Text*& caption);
 // A rounded, stretchable panel.
 hw::Image* Panel(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                  glm::vec2 size, glm::vec4 color);

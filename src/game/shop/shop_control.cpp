@@ -28,27 +28,14 @@
 #include "game/level/instructions_ctr.h"
 #include "game/shop/shop_popup_control.h"
 #include "game/shop/shop_purchase.h"
+#include "game/shop/shop_view.h"
 #include "game/shop/upgrade_nib.h"
 #include "game/shop/upgrade_scroller.h"
 #include "game/visuals/color_scheme_generator.h"
 
+using namespace shop_view;
+
 namespace {
-
-hw::PlayerPrefs& Prefs() {
-    return hw::PlayerPrefs::Instance();
-}
-
-std::string T(std::string_view english) {
-    return TranslationControl::TranslateShop(english);
-}
-
-void SetActive(hw::GameObject* o, bool on) {
-    if (o) o->set_active(on);
-}
-
-void SetText(hw::Text* t, std::string s) {
-    if (t) t->text = std::move(s);
-}
 
 void PlaceX(hw::GameObject* o, float x) {
     if (!o) return;

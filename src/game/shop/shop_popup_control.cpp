@@ -15,25 +15,12 @@
 #include "game/frontend/vibration_manager.h"
 #include "game/shop/shop_control.h"
 #include "game/shop/shop_purchase.h"
+#include "game/shop/shop_view.h"
 #include "game/shop/upgrade_nib.h"
 
+using namespace shop_view;
+
 namespace {
-
-hw::PlayerPrefs& Prefs() {
-    return hw::PlayerPrefs::Instance();
-}
-
-std::string T(std::string_view english) {
-    return TranslationControl::TranslateShop(english);
-}
-
-void SetActive(hw::GameObject* o, bool on) {
-    if (o) o->set_active(on);
-}
-
-void SetText(hw::Text* t, std::string s) {
-    if (t) t->text = std::move(s);
-}
 
 void Play(AudioControlShop::Clip AudioControlShop::*clip, float volume = 1, float pitch = 1) {
     if (AudioControlShop* audio = AudioControlShop::Instance)

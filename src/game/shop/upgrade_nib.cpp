@@ -10,14 +10,9 @@
 #include "game/frontend/audio_control_shop.h"
 #include "game/frontend/translation_control.h"
 #include "game/shop/shop_control.h"
+#include "game/shop/shop_view.h"
 
-namespace {
-
-void SetActive(hw::GameObject* o, bool on) {
-    if (o) o->set_active(on);
-}
-
-}  // namespace
+using shop_view::SetActive;
 
 void UpgradeNib::awake() {
     auto text = [&](const char* name) {
