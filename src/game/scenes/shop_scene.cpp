@@ -115,14 +115,15 @@ std::shared_ptr<const hw::GameObject> MakeNibTemplate(glm::vec2 size, bool list_
     hw::Image* spin = Sprite(tile, "spinner", "spinner", kTop, {0, -16 - (size.x - 34) * 0.25f},
                              {(size.x - 34) * 0.5f, (size.x - 34) * 0.5f}, {1.0f, 0.62f, 0.2f, 1});
     spin->game_object().add_component<Rotate>()->rate = -6.0f;
-    hw::Text* header = Label(tile, "text_header", kBottom, {0, 46}, {size.x - 20, 60}, 30);
+    // As wide as the picture, so a long name wraps or shrinks inside the frame.
+    hw::Text* header = Label(tile, "text_header", kBottom, {0, 46}, {size.x - 34, 60}, 30);
     header->font = "BebasNeue";
     header->color = kInk;
     header->outline_width = 0;
     header->auto_size = true;
     header->max_size = 30;
     header->min_size = 14;
-    hw::Text* rarity = Label(tile, "text_rarity", kBottom, {0, 14}, {size.x - 20, 34}, 24);
+    hw::Text* rarity = Label(tile, "text_rarity", kBottom, {0, 14}, {size.x - 34, 34}, 24);
     rarity->outline_color = kInk;
     rarity->outline_width = 2.5f;
     Sprite(tile, "equipped_check", "check", kTopRight, {-6, -6}, {56, 56}, kGreen);
