@@ -45,7 +45,9 @@ namespace {
 constexpr glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f}, kWhite{1, 1, 1, 1},
     kGold{1.0f, 0.84f, 0.25f, 1.0f}, kGreen{0.36f, 0.84f, 0.36f, 1}, kBlue{0.32f, 0.62f, 1.0f, 1},
     kRed{1.0f, 0.42f, 0.36f, 1}, kPanel{0.24f, 0.16f, 0.42f, 0.85f},
-    kCream{1.0f, 0.96f, 0.86f, 1.0f}, kFocusTint{0.62f, 0.78f, 1.0f, 1.0f};
+    kCream{1.0f, 0.96f, 0.86f, 1.0f},
+    // Warm, as on the other screens: a darker tint reads as a button that cannot be pressed.
+    kFocusTint{1.0f, 0.93f, 0.55f, 1.0f};
 
 hw::Text* Caption(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at,
                   glm::vec2 size, float font_size, glm::vec4 color = kWhite) {
