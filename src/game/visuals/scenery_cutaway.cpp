@@ -46,6 +46,8 @@ bool SceneryCutaway::Hides(glm::vec3 wall, glm::vec3 focus, glm::vec2 view) {
 void SceneryCutaway::IndexWalls(const std::vector<hw::GameObject*>& scenery) {
     walls_by_cell_.clear();
     lowered_.clear();
+    near_cells_.clear();
+    near_walls_.clear();
     indexed_count_ = scenery.size();
     indexed_first_ = scenery.empty() ? nullptr : scenery.front();
     // The scenery's walls keep their model's name.
@@ -78,16 +80,24 @@ void SceneryCutaway::late_update() {
         view = {f.x, f.z};
     }
     // Only walls near something in view can hide it; the rest are at full height or rising.
-    std::vector<hw::GameObject*> candidates = lowered_;
-    for (const glm::vec3& f : focus) {
-        const int cx = CellOf(f.x), cz = CellOf(f.z);
-        for (int x = cx - kCellReach; x <= cx + kCellReach; ++x)
-            for (int z = cz - kCellReach; z <= cz + kCellReach; ++z) {
-                auto it = walls_by_cell_.find(CellKey(x, z));
-                if (it == walls_by_cell_.end()) continue;
-                candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-            }
+    // Those walls stay the same while what is in view stays in the same cells.
+    std::vector<long long> cells;
+    for (const glm::vec3& f : focus) cells.push_back(CellKey(CellOf(f.x), CellOf(f.z)));
+    if (cells != near_cells_) {
+        near_cells_ = std::move(cells);
+        near_walls_.clear();
+        for (const glm::vec3& f : focus) {
+            const int cx = CellOf(f.x), cz = CellOf(f.z);
+            for (int x = cx - kCellReach; x <= cx + kCellReach; ++x)
+                for (int z = cz - kCellReach; z <= cz + kCellReach; ++z) {
+                    auto it = walls_by_cell_.find(CellKey(x, z));
+                    if (it == walls_by_cell_.end()) continue;
+                    near_walls_.insert(near_walls_.end(), it->second.begin(), it->second.end());
+                }
+        }
     }
+    std::vector<hw::GameObject*> candidates = lowered_;
+    candidates.insert(candidates.end(), near_walls_.begin(), near_walls_.end());
     // A wall near two things in view is looked at once.
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

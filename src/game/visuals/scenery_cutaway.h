@@ -28,6 +28,9 @@ private:
 
     std::unordered_map<long long, std::vector<hw::GameObject*>> walls_by_cell_;
     std::vector<hw::GameObject*> lowered_;  // walls below their full height
+    // The cells of what was in view last frame and the walls near them.
+    std::vector<long long> near_cells_;
+    std::vector<hw::GameObject*> near_walls_;
     size_t indexed_count_ = 0;
     hw::GameObject* indexed_first_ = nullptr;
 };
