@@ -80,6 +80,7 @@ void apply_transform(TargetPose& p) {
 void apply_clip_pose(GameObject& root, const AnimationClip& clip, double t,
                      const TrackProblem& problem) {
     std::vector<TargetPose> poses;
+    poses.reserve(clip.tracks.size());
     std::vector<Animatable*> written;
     float time = static_cast<float>(t);
     for (const AnimTrack& track : clip.tracks) {
