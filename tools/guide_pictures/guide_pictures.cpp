@@ -626,17 +626,21 @@ const Shot kShots[] = {
      }},
     {"intro_slide_5", kSlideSize,
      [](Stage& s, const char* name, glm::ivec2 size) {
-         // The legend: the player alone with a cart of gold, seen from low down.
+         // The legend: the player with a cart of gold, seen from low down, the crowd looking on.
          const Floor f = OpenFloor(s);
          s.clear_floor();
          humanoid& p = s.player();
-         const glm::vec3 at = f.at(0, 0);
+         const glm::vec3 at = f.at(0, 0.5f);
          Stage::place(p, at, at);
          s.fill_cart(p, 3, true);
-         Stage::place(p, at, f.at(1.6f, 3));
+         Stage::place(p, at, f.at(1.4f, 4));
+         for (int i = 0; i < 4; i++) {
+             const glm::vec3 behind = f.at(-2.4f + 1.6f * float(i), -2.2f - 0.5f * float(i % 2));
+             Stage::place(s.rival(i), behind, at);
+         }
          s.frames(3);
-         s.shoot(name, f.at(-1.0f, 4.2f) + glm::vec3(0, 0.8f, 0), at + glm::vec3(0, 0.9f, 0), size,
-                 40.0f);
+         s.shoot(name, f.at(-0.7f, 3.6f) + glm::vec3(0, 0.55f, 0), at + glm::vec3(0.2f, 0.95f, 0),
+                 size, 42.0f);
      }},
 };
 
