@@ -33,7 +33,8 @@ LANGUAGES = ["french", "indonesian", "italian", "portuguese", "spanish", "vietna
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 CALL = re.compile(r"TranslationControl::Translate(" + "|".join(GROUPS) + r")\(")
 MARKER = re.compile(r"//\s*translate-keys:\s*(\w+)(?:\s+column\s+(\d+))?")
-DEFINITION = re.compile(r"(?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\(|(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?\{)")
+DEFINITION = re.compile(r"(?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\(([^)]*)\)|(\w+)\s*\(([^;{}()]*)\)\s*(?:const\s*)?\{)")
+INCLUDE = re.compile(r'#include\s+"([^"]+)"')
 
 
 def unescape(text):
@@ -155,24 +156,50 @@ def data_file_keys():
     return {"characterselect": keys}
 
 
+def helpers_of(src, path, marked_names):
+    """The helpers `src` defines, name -> group: functions whose parameter goes on to TranslateX.
+
+    A call of TranslateX with a bare name must be one of those or hand on a constant marked with
+    translate-keys; anything else is a text the tool cannot see, and stops it."""
+    helpers = {}
+    for m in CALL.finditer(src):
+        args = arguments(src, m.end() - 1).strip()
+        if not re.fullmatch(r"\w+", args):
+            continue
+        defs = list(DEFINITION.finditer(src, 0, m.start()))
+        d = defs[-1] if defs else None
+        params = d and (d.group(2) if d.group(1) else d.group(4))
+        if params is not None and re.search(r"\b" + args + r"\b", params):
+            helpers[d.group(1) or d.group(3)] = GROUPS[m.group(1)]
+        elif args not in marked_names:
+            line = src.count("\n", 0, m.start()) + 1
+            sys.exit(f"{path}:{line}: the texts `{args}` hands to Translate{m.group(1)} are not "
+                     "seen; pass literals, a helper's parameter or a translate-keys constant")
+    return helpers
+
+
 def extract(paths):
+    sources = {path: path.read_text(encoding="utf-8") for path in paths}
     keys = {group: set() for group in GROUPS.values()}
-    for path in paths:
-        src = path.read_text(encoding="utf-8")
-        helpers = {}
-        for m in CALL.finditer(src):
-            group = GROUPS[m.group(1)]
-            args = arguments(src, m.end() - 1)
-            keys[group].update(top_level_literals(args))
-            if re.fullmatch(r"\s*\w+\s*", args):
-                defs = list(DEFINITION.finditer(src, 0, m.start()))
-                if defs:
-                    helpers[defs[-1].group(1) or defs[-1].group(2)] = group
-        for name, group in helpers.items():
-            for m in re.finditer(r"(?<![\w:.>])" + re.escape(name) + r"\(", src):
-                keys[group].update(top_level_literals(arguments(src, m.end() - 1)))
+    marked_names = set()
+    for path, src in sources.items():
         for group, key in marked_keys(src, path):
             keys[group].add(key)
+        for m in MARKER.finditer(src):
+            statement = statement_after(src, src.find("\n", m.end()) + 1)
+            marked_names.update(re.findall(r"(\w+)\s*(?:\[[^\]]*\])?\s*(?:=|\{)", statement))
+    helpers = {path: helpers_of(src, path, marked_names) for path, src in sources.items()}
+    for path, src in sources.items():
+        for m in CALL.finditer(src):
+            keys[GROUPS[m.group(1)]].update(top_level_literals(arguments(src, m.end() - 1)))
+        # A file calls its own helpers and those of the headers it includes.
+        known = {}
+        for include in INCLUDE.findall(src):
+            known.update(helpers.get(ROOT / "src" / include, {}))
+        known.update(helpers[path])
+        for name, group in known.items():
+            for m in re.finditer(r"(?<![\w:.>])" + re.escape(name) + r"\(", src):
+                keys[group].update(top_level_literals(arguments(src, m.end() - 1)))
     for group, found in data_file_keys().items():
         keys[group].update(found)
     # A text without letters (a number, a price) reads the same in every language.

@@ -145,10 +145,9 @@ void GameController::LoadStoreName() {
         hw::log::warning("Could not load 'grocery store names.txt' from Resources.");
         return;
     }
-    const StoreNameAndMotto names = StoreNames::ForLevel(
-        level_number, text,
-        [](std::string_view s) { return TranslationControl::TranslateMainGame(s); },
-        [](std::string_view s) { return hw::to_upper_utf8(s); });
+    const StoreNameAndMotto names =
+        StoreNames::ForLevel(level_number, text, &TranslationControl::TranslateMainGame,
+                             [](std::string_view s) { return hw::to_upper_utf8(s); });
     store_name = names.store_name;
     store_motto = names.store_motto;
 }

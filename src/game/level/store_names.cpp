@@ -84,6 +84,7 @@ StoreNameAndMotto StoreNames::ForLevel(int level_number,
         }
         result.store_name = to_upper(name);
     } else {
+        // translate-keys: maingame
         result.store_name =
             to_upper(ReplaceAll(translate("Store #999"), "999", std::to_string(level_number)));
         // translate-keys: maingame
