@@ -1,5 +1,6 @@
 #include "game/scenes/ui_parts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -47,7 +48,9 @@ hw::Button* WideButton(hw::GameObject& parent, const char* name, glm::vec2 ancho
     bg->sprite = "button_wide";
     bg->type = hw::Image::Type::Sliced;
     bg->color = color;
-    caption = Label(*b, "text", kCentre, {0, 0}, size, font_size);
+    // The caption keeps off the border: a longer translation shrinks before it reaches it.
+    const glm::vec2 inside = size - glm::vec2(std::max(24.0f, size.y * 0.4f), 12.0f);
+    caption = Label(*b, "text", kCentre, {0, 0}, inside, font_size);
     caption->font = "BebasNeue";
     return b->add_component<hw::Button>();
 }
