@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Lists the English texts the code passes to a translate operation, by group, and the keys each
-translation table under assets/Resources/Translations lacks.
+translation table under assets/Resources/Translations lacks or holds unused.
 
-    tools/translations/missing_keys.py            # missing keys per table
+    tools/translations/missing_keys.py            # missing and unused keys per table
     tools/translations/missing_keys.py --keys     # every key found, by group
-    tools/translations/missing_keys.py --check    # only the tables lacking keys; fails if any
+    tools/translations/missing_keys.py --check    # only the tables to mend; fails if any
 
 Texts are found where a literal reaches TranslationControl::TranslateX directly (also through a
-ternary or adjacent literals), and where a literal reaches a small helper in the same file whose
-parameter goes on to TranslateX (`Tr("Next")`, `set(button, "PLAY NOW")`).
+ternary or adjacent literals), and where a literal reaches a small helper, in the same file or in
+a header it includes, whose parameter goes on to TranslateX (`T("Next")`, `set(b, "PLAY NOW")`).
 
 Texts that reach a translate operation through a variable (a table of rows, a member set
 elsewhere) are marked where they are written, on the line before the statement holding them:
@@ -218,7 +218,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--keys", action="store_true", help="print every key found, by group")
     parser.add_argument("--check", action="store_true",
-                        help="print only the tables lacking keys and fail when there is one")
+                        help="print only the tables lacking or holding unused keys; fail if any")
     options = parser.parse_args()
     sources = sorted((ROOT / "src").rglob("*.cpp")) + sorted((ROOT / "src").rglob("*.h"))
     keys = extract(sources)
@@ -229,21 +229,26 @@ def main():
                 print("  " + k)
         return 0
     folder = ROOT / "assets/Resources/Translations"
-    missing_total = 0
+    missing_total = unused_total = 0
     for lang in LANGUAGES:
         for group, found in keys.items():
             table = folder / f"{lang}_{group}.txt"
             have = table_keys(table) if table.exists() else set()
             missing = sorted(found - have)
+            # A key no code passes is a text that went away, or one this tool lost sight of.
+            unused = sorted(have - found)
             missing_total += len(missing)
-            if options.check and not missing:
+            unused_total += len(unused)
+            if options.check and not missing and not unused:
                 continue
             state = "no table" if not table.exists() else f"{len(found) - len(missing)}/{len(found)}"
-            print(f"{lang}_{group}: {state}, {len(missing)} missing")
+            print(f"{lang}_{group}: {state}, {len(missing)} missing, {len(unused)} unused")
             for k in missing:
-                print("    " + k)
-    print(f"{missing_total} keys missing in all")
-    return 1 if options.check and missing_total else 0
+                print("    missing: " + k)
+            for k in unused:
+                print("    unused:  " + k)
+    print(f"{missing_total} keys missing, {unused_total} unused in all")
+    return 1 if options.check and (missing_total or unused_total) else 0
 
 
 if __name__ == "__main__":
