@@ -66,6 +66,28 @@ TEST(GameControllerText, IntroClockFollowsTheLanguagePreference) {
     EXPECT_EQ(GameController::Get7amStr(false), "6h00");
 }
 
+// A level in the player's language: the store's name from that language's list, upper-cased
+// with its marks kept, and the splash's store number and difficulty from the level's table.
+TEST(GameControllerText, TheStoreSplashSpeaksThePlayersLanguage) {
+    struct Case {
+        const char *lang, *name, *splash;
+    } cases[] = {
+        {"vietnamese", "CHỢ HOARDWICK", "Cửa hàng #1 - <color=#"},
+        {"french", "MARCHÉ DE HOARDWICK", "Magasin n°1 - <color=#"},
+        {"portuguese", "MERCADO HOARDWICK", "Loja nº 1 - <color=#"},
+    };
+    LevelScene s(1);
+    for (const Case& c : cases) {
+        hw::PlayerPrefs::Instance().SetString("lang", c.lang);
+        s.gc().LoadStoreName();
+        EXPECT_EQ(s.gc().store_name, c.name);
+        s.gui().ShowIntroStoreSplash();
+        const std::string& splash = s.gui().intro_store_number->text;
+        EXPECT_EQ(splash.rfind(c.splash, 0), 0u) << splash;
+        EXPECT_EQ(splash.find("Easy"), std::string::npos) << splash;
+    }
+}
+
 float Speed(const GameController& gc, int i) {
     return gc.ALL_HUMANS_[static_cast<size_t>(i)]->get_component<humanoid>()->movement_speed;
 }
