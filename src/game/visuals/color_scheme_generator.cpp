@@ -258,6 +258,28 @@ glm::vec4 ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(const glm::vec4&
     return LabColorUtilities::LabToRGB(chosen, a1, b1);
 }
 
+glm::vec4 ColorSchemeGenerator::EnsureReadableOn(const glm::vec4& textColor,
+                                                 const glm::vec4& background, float minRatio) {
+    if (LabColorUtilities::ContrastRatio(textColor, background) >= minRatio) return textColor;
+    float L, a, b;
+    LabColorUtilities::RGBToLab(textColor, L, a, b);
+    // Whole L* steps both ways; the first step that reads wins, the lighter one on a tie.
+    for (int step = 1; step <= 100; step++) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float lightness = L + sign * static_cast<float>(step);
+            if (lightness < 0.0f || lightness > 100.0f) continue;
+            const glm::vec4 c = LabColorUtilities::LabToRGB(lightness, a, b);
+            if (LabColorUtilities::ContrastRatio(c, background) >= minRatio)
+                return {c.x, c.y, c.z, textColor.w};
+        }
+    }
+    const glm::vec4 black(0.0f, 0.0f, 0.0f, textColor.w), white(1.0f, 1.0f, 1.0f, textColor.w);
+    return LabColorUtilities::ContrastRatio(black, background) >
+                   LabColorUtilities::ContrastRatio(white, background)
+               ? black
+               : white;
+}
+
 glm::vec4 ColorSchemeGenerator::AdjustHSV(const glm::vec4& inputColor, float h_amount,
                                           float s_amount, float v_amount) {
     float h, s, v;

@@ -50,6 +50,11 @@ public:
     static glm::vec4 EnsureEnoughBrightnessDifferent(const glm::vec4& mainColor,
                                                      const glm::vec4& otherColor,
                                                      float totalDifference);
+    // textColor kept when its contrast ratio against background reaches minRatio; else the
+    // nearest lightness (same a*b*) that reaches it, else black or white, whichever contrasts
+    // more.
+    static glm::vec4 EnsureReadableOn(const glm::vec4& textColor, const glm::vec4& background,
+                                      float minRatio);
     static glm::vec4 AdjustHSV(const glm::vec4& inputColor, float h_amount, float s_amount,
                                float v_amount);
     // Three draws: hue, saturation and value raised by shares that add up to total_variance.

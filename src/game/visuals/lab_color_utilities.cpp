@@ -22,6 +22,12 @@ float LabFInverse(float t) {
 float Clamp01(float c) {
     return c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
 }
+
+float Luminance(const glm::vec4& c) {
+    return 0.2126f * LabColorUtilities::SRGBToLinear(Clamp01(c.x)) +
+           0.7152f * LabColorUtilities::SRGBToLinear(Clamp01(c.y)) +
+           0.0722f * LabColorUtilities::SRGBToLinear(Clamp01(c.z));
+}
 }  // namespace
 
 float LabColorUtilities::SRGBToLinear(float c) {
@@ -70,4 +76,9 @@ float LabColorUtilities::LabDistanceSquared(float L1, float a1, float b1, float 
     float da = a1 - a2;
     float db = b1 - b2;
     return dL * dL + da * da + db * db;
+}
+
+float LabColorUtilities::ContrastRatio(const glm::vec4& x, const glm::vec4& y) {
+    const float lx = Luminance(x), ly = Luminance(y);
+    return (std::max(lx, ly) + 0.05f) / (std::min(lx, ly) + 0.05f);
 }

@@ -13,4 +13,8 @@ public:
     static float LinearToSRGB(float c);
 
     static float LabDistanceSquared(float L1, float a1, float b1, float L2, float a2, float b2);
+
+    // How far apart two colours' luminances are, (lighter + 0.05) / (darker + 0.05): 1 for the
+    // same luminance, 21 for black on white. Readable text wants 4.5, large titles 3.
+    static float ContrastRatio(const glm::vec4& x, const glm::vec4& y);
 };

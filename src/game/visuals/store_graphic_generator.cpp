@@ -184,13 +184,18 @@ StoreGraphicVariant StoreGraphicGenerator::DressLayout(const std::string& store_
     v.bg_A.color = scheme.camera_bg_col;
     v.bg_B.color = scheme.wall_baseboard_col;
     v.header = store_name;
-    v.text_header.color = ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(scheme.style1_floor,
-                                                                                v.bg_A.color, 35);
+    v.text_header.color = ColorSchemeGenerator::EnsureReadableOn(
+        ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(scheme.style1_floor, v.bg_A.color,
+                                                              35),
+        v.bg_A.color, kHeaderContrast);
     if (!header_fonts.empty())
         v.header_font = header_fonts[static_cast<size_t>(level) % header_fonts.size()];
     v.motto = store_motto;
-    v.text_motto.color = ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(
-        scheme.style1_decorativeAccent, v.bg_A.color, 35);
+    // The motto sits on the ribbon, so the ribbon is what it must stand out from.
+    v.text_motto.color = ColorSchemeGenerator::EnsureReadableOn(
+        ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(scheme.style1_decorativeAccent,
+                                                              v.bg_A.color, 35),
+        v.bg_B.color, kMottoContrast);
     const bool odd = level % 2 != 0;
     v.icon_stroke_sprite = odd ? spr_shopping_cart_stroke : spr_toilet_roll_stroke;
     v.icon_fill_sprite = odd ? spr_shopping_cart_fill : spr_toilet_roll_fill;

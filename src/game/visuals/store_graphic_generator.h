@@ -40,6 +40,10 @@ public:
     static constexpr int IMAGE_HEIGHT = 512;
     static constexpr int BASE_COMPOSITE_YIELD_FREQ = 16384;
     static constexpr int BASE_STROKE_YIELD_FREQ = 8192;
+    // Least contrast ratio of the texts against what they are drawn on: the name is a large
+    // title on the badge, the motto smaller text on the ribbon.
+    static constexpr float kHeaderContrast = 3.0f;
+    static constexpr float kMottoContrast = 4.5f;
 
     // The poster of the current level's colours, handed to onComplete a few frames later.
     void GenerateSprite(std::string store_name, std::string store_motto,
@@ -52,7 +56,8 @@ public:
     // The layout as the off-screen camera draws it, a frame later.
     hw::Routine CopyRenderTextureRoutine(StoreGraphicVariant layout, Done onCopyComplete);
 
-    // The layout dressed for a store: its colours, texts, header font and icon.
+    // The layout dressed for a store: its colours, texts, header font and icon. Both texts are
+    // made to read against what lies behind them.
     StoreGraphicVariant DressLayout(const std::string& store_name, const std::string& store_motto,
                                     int level, const ColorSchemeHolder& scheme) const;
     // Everything the poster of a dressed layout is drawn from, for the poster cache.

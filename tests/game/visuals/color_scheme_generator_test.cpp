@@ -325,3 +325,35 @@ TEST(ColorSchemeGenerator, EnsureEnoughBrightnessDifferent) {
         LabDistance(ColorSchemeGenerator::EnsureEnoughBrightnessDifferent(grey, grey, 30.0f), grey),
         30.0f, 0.05f);
 }
+
+// Text that already reads keeps its colour; grey on grey moves in lightness only as far as it
+// must; where no lightness reaches the ratio, black or white, whichever contrasts more.
+TEST(ColorSchemeGenerator, EnsureReadableOnReachesTheContrastRatio) {
+    const glm::vec4 grey{0.45f, 0.45f, 0.47f, 1.0f}, greyish{0.5f, 0.52f, 0.5f, 0.8f};
+    const glm::vec4 white{1, 1, 1, 1}, navy{0.1f, 0.1f, 0.4f, 1};
+    EXPECT_NEAR(LabColorUtilities::ContrastRatio(white, {0, 0, 0, 1}), 21.0f, 1e-3f);
+    EXPECT_NEAR(LabColorUtilities::ContrastRatio(grey, grey), 1.0f, 1e-6f);
+    EXPECT_EQ(ColorSchemeGenerator::EnsureReadableOn(navy, white, 4.5f), navy);
+
+    struct Case {
+        glm::vec4 text, background;
+        float ratio;
+    };
+    const Case cases[] = {{greyish, grey, 4.5f}, {grey, greyish, 3.0f}, {navy, navy, 4.5f}};
+    for (const Case& c : cases) {
+        const glm::vec4 r = ColorSchemeGenerator::EnsureReadableOn(c.text, c.background, c.ratio);
+        const float got = LabColorUtilities::ContrastRatio(r, c.background);
+        EXPECT_GE(got, c.ratio);
+        EXPECT_LT(got, c.ratio * 1.1f);  // the nearest lightness that reads, not the extreme
+        EXPECT_EQ(r.w, c.text.w);
+        float L, a, b, L0, a0, b0;
+        LabColorUtilities::RGBToLab(r, L, a, b);
+        LabColorUtilities::RGBToLab(c.text, L0, a0, b0);
+        EXPECT_NEAR(a, a0, 3.0f);
+        EXPECT_NEAR(b, b0, 3.0f);
+    }
+    // 7:1 on mid grey: no colour reaches it, black comes closest.
+    const glm::vec4 mid{0.54f, 0.54f, 0.54f, 1.0f};
+    EXPECT_EQ(ColorSchemeGenerator::EnsureReadableOn(greyish, mid, 7.0f),
+              glm::vec4(0, 0, 0, greyish.w));
+}

@@ -4,7 +4,11 @@
 
 #include "engine/headless/harness.h"
 #include "game/level/gui_controller.h"
+#include "game/level/level_progression.h"
+#include "game/level/level_random.h"
 #include "game/visuals/color_scheme_holder.h"
+#include "game/visuals/color_scheme_loader.h"
+#include "game/visuals/lab_color_utilities.h"
 #include "game/visuals/store_graphic_painter.h"
 
 namespace {
@@ -55,6 +59,33 @@ TEST(StoreGraphicGenerator, OddLevelsShowTheCartEvenLevelsTheRoll) {
         EXPECT_EQ(v.icon_stroke_sprite, level % 2 ? "poster_cart_stroke" : "poster_roll_stroke");
         EXPECT_EQ(v.header_font, g.header_fonts[static_cast<size_t>(level) % 3]);
         EXPECT_EQ(v.header, "NAME");
+    }
+}
+
+// The store's colours as the level start makes them: the difficulty draw, then the scheme.
+ColorSchemeHolder LevelScheme(int level) {
+    LevelRandom rand(level);
+    LevelProgression::GetStoreDifficulty(level, rand);
+    return ColorSchemeLoader::LoadColorScheme(
+        level, rand, [](const std::string&) { return StoredColorSchemeAnswer{}; });
+}
+
+// The name reads on the badge and the motto on the ribbon, whatever colours the level drew;
+// the table holds levels whose drawn colours were grey on grey or close.
+TEST(StoreGraphicGenerator, TextsContrastWithWhatIsBehindThem) {
+    StoreGraphicGenerator g;
+    for (int level : {1, 2, 3, 7, 8, 13, 24, 30, 47, 64, 92, 100, 128, 150, 173, 200}) {
+        SCOPED_TRACE(level);
+        const ColorSchemeHolder scheme = LevelScheme(level);
+        const StoreGraphicVariant v = g.DressLayout("NAME", "\"motto\"", level, scheme);
+        EXPECT_GE(LabColorUtilities::ContrastRatio(v.text_header.color, v.bg_A.color),
+                  StoreGraphicGenerator::kHeaderContrast);
+        EXPECT_GE(LabColorUtilities::ContrastRatio(v.text_motto.color, v.bg_B.color),
+                  StoreGraphicGenerator::kMottoContrast);
+        // The same level dresses the same poster.
+        const StoreGraphicVariant again = g.DressLayout("NAME", "\"motto\"", level, scheme);
+        EXPECT_EQ(again.text_motto.color, v.text_motto.color);
+        EXPECT_EQ(again.text_header.color, v.text_header.color);
     }
 }
 
