@@ -25,7 +25,8 @@ std::optional<glm::vec2> hit_plane(glm::vec3 from, glm::vec3 dir, float height) 
     return glm::vec2(p.x, p.z);
 }
 
-float axis_shift(float seen_min, float seen_max, float store_min, float store_max) {
+float axis_shift(float seen_min, float seen_max, float store_min, float store_max,
+                 float max_slide) {
     float shift = 0.0f;
     if (seen_max - seen_min >= store_max - store_min)
         shift = (store_min + store_max - seen_min - seen_max) * 0.5f;
@@ -34,15 +35,15 @@ float axis_shift(float seen_min, float seen_max, float store_min, float store_ma
     else if (seen_max > store_max)
         shift = store_max - seen_max;
     // The followed character stays clear of the screen's edges and the buttons there.
-    const float limit = CameraFraming::kMaxSlide * (seen_max - seen_min) * 0.5f;
+    const float limit = max_slide * (seen_max - seen_min) * 0.5f;
     return std::clamp(shift, -limit, limit);
 }
 
 }  // namespace
 
 glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store) {
-    return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x),
-            axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y)};
+    return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, kMaxSlideAcross),
+            axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong)};
 }
 
 void CameraFraming::late_update() {

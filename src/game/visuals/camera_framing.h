@@ -13,10 +13,12 @@ public:
         glm::vec2 min{0.0f};
         glm::vec2 max{0.0f};
     };
-    // At most this share of the half view is slid, so the player keeps out of the edges.
-    static constexpr float kMaxSlide = 0.55f;
-    // The slide (x, z) that brings the seen area inside the store, within kMaxSlide; an axis on
-    // which the store is smaller than the view is centred.
+    // At most this share of the half view is slid, so the player keeps out of the edges: less
+    // across the screen, where the buttons and panels stand at both sides.
+    static constexpr float kMaxSlideAcross = 0.45f;
+    static constexpr float kMaxSlideAlong = 0.55f;
+    // The slide (x, z) that brings the seen area inside the store, within those shares; an axis
+    // on which the store is smaller than the view is centred.
     static glm::vec2 ShiftInside(const Area& seen, const Area& store);
 
     void late_update() override;

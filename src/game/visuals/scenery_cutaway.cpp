@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/actors/humanoid.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
@@ -13,14 +13,15 @@
 namespace {
 
 constexpr float kCutRate = 6.0f;  // share of the height per second
-// How far in front of what it hides (toward the camera) a wall still covers it, and how far to
-// the side.
-constexpr float kReachToward = 2.6f;
-constexpr float kReachBehind = 0.6f;
-constexpr float kReachAside = 1.6f;
+// The sight lines go to a character's middle and to its head; the boxes are widened by about
+// half a character, so a shoulder behind a corner counts too.
+constexpr float kBodyHeight = 0.6f;
+constexpr float kHeadHeight = 1.4f;
+constexpr float kWiden = 0.3f;
 
-// Walls are indexed by whole ground units; a wall can hide a focus only within
-// hypot(kReachToward, kReachAside) of it, so this many cells each way cover every case.
+// Objects are indexed by the whole ground unit of their box's centre; the sight line from the
+// high camera is below the tallest object's top within two units of the focus, and no box is
+// more than two units wide, so this many cells each way cover every case.
 constexpr int kCellReach = 4;
 
 int CellOf(float v) {
@@ -31,31 +32,93 @@ long long CellKey(int x, int z) {
     return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(z);
 }
 
-}  // namespace
-
-bool SceneryCutaway::Hides(glm::vec3 wall, glm::vec3 focus, glm::vec2 view) {
-    const float len = glm::length(view);
-    if (len < 1e-5f) return false;
-    const glm::vec2 along = view / len;
-    const glm::vec2 d(focus.x - wall.x, focus.z - wall.z);
-    const float toward = glm::dot(d, along);  // > 0: the wall is nearer the camera
-    const float aside = std::fabs(d.x * along.y - d.y * along.x);
-    return toward > -kReachBehind && toward < kReachToward && aside < kReachAside;
+// Whether the segment from a to b passes through the box (slab by slab).
+bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, const SceneryCutaway::Box& box) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; axis++) {
+        const float d = b[axis] - a[axis];
+        if (std::fabs(d) < 1e-6f) {
+            if (a[axis] < box.min[axis] || a[axis] > box.max[axis]) return false;
+            continue;
+        }
+        float t0 = (box.min[axis] - a[axis]) / d, t1 = (box.max[axis] - a[axis]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
-void SceneryCutaway::IndexWalls(const std::vector<hw::GameObject*>& scenery) {
-    walls_by_cell_.clear();
+void Grow(SceneryCutaway::Box& box, glm::vec3 p) {
+    box.min = glm::min(box.min, p);
+    box.max = glm::max(box.max, p);
+}
+
+using LocalBoxes = std::unordered_map<const hw::Mesh*, SceneryCutaway::Box>;
+
+// The world box of everything the object draws; false when it draws nothing. Meshes are shared
+// between copies, so their own boxes are measured once.
+bool BoxOf(const hw::GameObject& object, LocalBoxes& local_boxes, SceneryCutaway::Box& box,
+           bool any = false) {
+    if (const auto* r = object.get_component<hw::MeshRenderer>();
+        r && r->mesh && !r->mesh->data().positions.empty()) {
+        auto [it, fresh] = local_boxes.try_emplace(r->mesh.get());
+        if (fresh) {
+            const std::vector<glm::vec3>& points = r->mesh->data().positions;
+            it->second = {points.front(), points.front()};
+            for (const glm::vec3& p : points) Grow(it->second, p);
+        }
+        const SceneryCutaway::Box& local = it->second;
+        const glm::mat4& m = object.world_matrix();
+        for (int corner = 0; corner < 8; corner++) {
+            const glm::vec3 p((corner & 1) ? local.max.x : local.min.x,
+                              (corner & 2) ? local.max.y : local.min.y,
+                              (corner & 4) ? local.max.z : local.min.z);
+            const glm::vec3 w(m * glm::vec4(p, 1.0f));
+            if (!any) box = {w, w};
+            Grow(box, w);
+            any = true;
+        }
+    }
+    for (const auto& child : object.children()) any = BoxOf(*child, local_boxes, box, any);
+    return any;
+}
+
+}  // namespace
+
+bool SceneryCutaway::Hides(const Box& box, glm::vec3 focus, glm::vec3 camera) {
+    const Box wide{box.min - glm::vec3(kWiden, 0.0f, kWiden),
+                   box.max + glm::vec3(kWiden, 0.0f, kWiden)};
+    for (const float height : {kBodyHeight, kHeadHeight})
+        if (SegmentHitsBox(camera, focus + glm::vec3(0.0f, height, 0.0f), wide)) return true;
+    return false;
+}
+
+void SceneryCutaway::IndexScenery(const mapControl& map) {
+    const std::vector<hw::GameObject*>& scenery = map.instantiated_scenery;
+    tall_by_cell_.clear();
     lowered_.clear();
     near_cells_.clear();
-    near_walls_.clear();
+    near_tall_.clear();
     indexed_count_ = scenery.size();
     indexed_first_ = scenery.empty() ? nullptr : scenery.front();
-    // The scenery's walls keep their model's name.
-    for (hw::GameObject* wall : scenery) {
-        if (wall->destroyed() || (wall->name() != "wall" && wall->name() != "wall_unit")) continue;
-        const glm::vec3 p = wall->position();
-        walls_by_cell_[CellKey(CellOf(p.x), CellOf(p.z))].push_back(wall);
-        if (wall->local_scale().y != 1.0f) lowered_.push_back(wall);
+    LocalBoxes local_boxes;
+    const std::vector<hw::GameObject*>& cashiers = map.cashier_objects;
+    for (hw::GameObject* object : scenery) {
+        // Cashiers are what the cut-away keeps in view, never what it cuts.
+        Box box;
+        if (object->destroyed() ||
+            std::find(cashiers.begin(), cashiers.end(), object) != cashiers.end() ||
+            !BoxOf(*object, local_boxes, box))
+            continue;
+        // A box measured while cut is stretched back to the object's full height.
+        const float base = object->position().y, scale = object->local_scale().y;
+        if (scale > 0.0f && scale != 1.0f) box.max.y = base + (box.max.y - base) / scale;
+        if (box.max.y < kTallEnough) continue;
+        const glm::vec3 centre = (box.min + box.max) * 0.5f;
+        tall_by_cell_[CellKey(CellOf(centre.x), CellOf(centre.z))].push_back({object, box});
+        if (scale != 1.0f) lowered_.push_back({object, box});
     }
 }
 
@@ -66,54 +129,55 @@ void SceneryCutaway::late_update() {
     const std::vector<hw::GameObject*>& scenery = map->instantiated_scenery;
     if (scenery.size() != indexed_count_ ||
         (scenery.empty() ? nullptr : scenery.front()) != indexed_first_)
-        IndexWalls(scenery);
+        IndexScenery(*map);
     std::vector<glm::vec3> focus;
-    if (gc->player_humanoid && gc->player_humanoid->game_object().active_in_hierarchy()) {
+    if (gc->player_humanoid && gc->player_humanoid->game_object().active_in_hierarchy() &&
+        gc->main_camera_child) {
         const glm::vec3 player = gc->player_humanoid->game_object().position();
         focus.push_back(player);
         for (const glm::vec3& c : map->cashier_positions())
             if (glm::distance(c, player) < kCashierReach) focus.push_back(c);
     }
-    glm::vec2 view(0.0f, 1.0f);
-    if (gc->main_camera_child) {
-        const glm::vec3 f = gc->main_camera_child->forward();
-        view = {f.x, f.z};
-    }
-    // Only walls near something in view can hide it; the rest are at full height or rising.
-    // Those walls stay the same while what is in view stays in the same cells.
+    const glm::vec3 camera =
+        gc->main_camera_child ? gc->main_camera_child->position() : glm::vec3(0.0f);
+    // Only objects near something in view can hide it; the rest are at full height or rising.
+    // Those objects stay the same while what is in view stays in the same cells.
     std::vector<long long> cells;
     for (const glm::vec3& f : focus) cells.push_back(CellKey(CellOf(f.x), CellOf(f.z)));
     if (cells != near_cells_) {
         near_cells_ = std::move(cells);
-        near_walls_.clear();
+        near_tall_.clear();
         for (const glm::vec3& f : focus) {
             const int cx = CellOf(f.x), cz = CellOf(f.z);
             for (int x = cx - kCellReach; x <= cx + kCellReach; ++x)
                 for (int z = cz - kCellReach; z <= cz + kCellReach; ++z) {
-                    auto it = walls_by_cell_.find(CellKey(x, z));
-                    if (it == walls_by_cell_.end()) continue;
-                    near_walls_.insert(near_walls_.end(), it->second.begin(), it->second.end());
+                    auto it = tall_by_cell_.find(CellKey(x, z));
+                    if (it == tall_by_cell_.end()) continue;
+                    near_tall_.insert(near_tall_.end(), it->second.begin(), it->second.end());
                 }
         }
     }
-    std::vector<hw::GameObject*> candidates = lowered_;
-    candidates.insert(candidates.end(), near_walls_.begin(), near_walls_.end());
-    // A wall near two things in view is looked at once.
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<Tall> candidates = lowered_;
+    candidates.insert(candidates.end(), near_tall_.begin(), near_tall_.end());
+    // An object near two things in view is looked at once.
+    auto by_object = [](const Tall& a, const Tall& b) { return a.object < b.object; };
+    std::sort(candidates.begin(), candidates.end(), by_object);
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Tall& a, const Tall& b) { return a.object == b.object; }),
+                     candidates.end());
     lowered_.clear();
     const float step = static_cast<float>(hw::Time::delta_time()) * kCutRate;
-    for (hw::GameObject* wall : candidates) {
-        if (wall->destroyed()) continue;
-        const glm::vec3 p = wall->position();
-        const bool hides =
-            std::any_of(focus.begin(), focus.end(), [&](glm::vec3 f) { return Hides(p, f, view); });
-        glm::vec3 s = wall->local_scale();
+    for (const Tall& tall : candidates) {
+        hw::GameObject* object = tall.object;
+        if (object->destroyed()) continue;
+        const bool hides = std::any_of(focus.begin(), focus.end(),
+                                       [&](glm::vec3 f) { return Hides(tall.box, f, camera); });
+        glm::vec3 s = object->local_scale();
         const float wanted = hides ? kCutHeight : 1.0f;
         if (s.y != wanted) {
             s.y = s.y < wanted ? std::min(wanted, s.y + step) : std::max(wanted, s.y - step);
-            wall->set_local_scale(s);
+            object->set_local_scale(s);
         }
-        if (s.y != 1.0f) lowered_.push_back(wall);
+        if (s.y != 1.0f) lowered_.push_back(tall);
     }
 }

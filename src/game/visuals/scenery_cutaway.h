@@ -5,32 +5,47 @@
 
 #include "engine/core/component.h"
 
-// Cuts walls down to a low stub where they stand between the camera and the player or a
-// cashier near the player, and raises them again once nothing is behind them: the cut-away of
-// top-down games, so no wall hides who the player is looking for.
+class mapControl;
+
+// Cuts tall scenery (walls, shelves, wall units, posters) down to a low stub where it stands
+// between the camera and the player or a cashier near the player, and raises it again once
+// nothing is behind it: the cut-away of top-down games, so nothing hides who the player is
+// looking for, from whichever side the camera sees them.
 class SceneryCutaway : public hw::ComponentOf<SceneryCutaway> {
 public:
-    // Whether a wall cell at `wall` hides something standing at `focus` from a camera that
-    // looks along `view` (its direction on the ground, x and z, any length).
-    static bool Hides(glm::vec3 wall, glm::vec3 focus, glm::vec2 view);
+    // World box of an object at its full height.
+    struct Box {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
 
-    // The height a cut wall keeps, as a share of its own.
+    // Whether `box` hides a character standing at `focus` (its feet) from a camera at `camera`:
+    // the sight line to the character's middle or head passes through it.
+    static bool Hides(const Box& box, glm::vec3 focus, glm::vec3 camera);
+
+    // The height a cut object keeps, as a share of its own.
     static constexpr float kCutHeight = 0.12f;
+    // Objects lower than this hide no one.
+    static constexpr float kTallEnough = 1.3f;
     // Cashiers this close to the player are kept in view too.
     static constexpr float kCashierReach = 7.0f;
 
     void late_update() override;
 
 private:
-    // The walls by ground cell, so a frame looks only at the walls near what is kept in view
+    struct Tall {
+        hw::GameObject* object;
+        Box box;
+    };
+    // The tall objects by ground cell, so a frame looks only at those near what is kept in view
     // and at those still cut; rebuilt when the scenery changes.
-    void IndexWalls(const std::vector<hw::GameObject*>& scenery);
+    void IndexScenery(const mapControl& map);
 
-    std::unordered_map<long long, std::vector<hw::GameObject*>> walls_by_cell_;
-    std::vector<hw::GameObject*> lowered_;  // walls below their full height
-    // The cells of what was in view last frame and the walls near them.
+    std::unordered_map<long long, std::vector<Tall>> tall_by_cell_;
+    std::vector<Tall> lowered_;  // objects below their full height
+    // The cells of what was in view last frame and the tall objects near them.
     std::vector<long long> near_cells_;
-    std::vector<hw::GameObject*> near_walls_;
+    std::vector<Tall> near_tall_;
     size_t indexed_count_ = 0;
     hw::GameObject* indexed_first_ = nullptr;
 };

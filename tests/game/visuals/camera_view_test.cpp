@@ -16,8 +16,9 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
     const Case cases[] = {
         {"inside: no slide", {{5, 5}, {15, 12}}, {0, 0}},
         {"past the near wall: slid away from it", {{5, -1}, {15, 6}}, {0, 1.5f}},
-        {"past the far and right walls", {{22, 25}, {32, 30.5f}}, {-2.5f, -1}},
-        {"never more than part of the half view", {{-10, 5}, {2, 12}}, {0.55f * 6, 0}},
+        {"past the far and right walls", {{20, 25}, {31, 30.5f}}, {-1.5f, -1}},
+        {"never more than part of the half view", {{-10, 5}, {2, 12}}, {0.45f * 6, 0}},
+        {"a larger part along the view", {{5, -10}, {15, 2}}, {0, 0.55f * 6}},
         {"a store narrower than the view is centred", {{-20, 5}, {40, 12}}, {4.5f, 0}},
     };
     for (const Case& c : cases) {
@@ -27,27 +28,40 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
     }
 }
 
-TEST(SceneryCutaway, CutsOnlyWallsBetweenTheCameraAndWhatItFollows) {
+TEST(SceneryCutaway, CutsWhatStandsOnTheSightLineFromTheCamera) {
+    using Box = SceneryCutaway::Box;
     const glm::vec3 player(10, 0, 10);
-    const glm::vec2 view(0, 1);  // the camera looks toward +z
+    // The follow camera: high above, a few units toward -z.
+    const glm::vec3 behind(10, 10.5f, 6.5f);
+    // Slid sideways by the framing near an outer wall.
+    const glm::vec3 aside(6, 10.5f, 6.5f);
+    auto cell = [](float x, float z, float top) {
+        return Box{{x - 0.5f, 0, z - 0.5f}, {x + 0.5f, top, z + 0.5f}};
+    };
     struct Case {
         const char* what;
-        glm::vec3 wall;
-        glm::vec2 view;
+        Box box;
+        glm::vec3 camera;
         bool hides;
     };
     const Case cases[] = {
-        {"just in front", {10, 0, 9}, view, true},
-        {"in front, a little to the side", {11, 0, 8}, view, true},
-        {"the cell itself", {10, 0, 10}, view, true},
-        {"behind", {10, 0, 12}, view, false},
-        {"far in front", {10, 0, 5}, view, false},
-        {"beside", {13, 0, 10}, view, false},
-        {"in front when the camera looks the other way", {10, 0, 11}, {0, -1}, true},
-        {"no view direction", {10, 0, 9}, {0, 0}, false},
+        {"a wall just in front", cell(10, 9, 2.2f), behind, true},
+        {"a wall in front, a little to the side", cell(10.7f, 9, 2.2f), behind, true},
+        {"a wall behind", cell(10, 11, 2.2f), behind, false},
+        {"a wall far in front, under the sight line", cell(10, 6, 2.2f), behind, false},
+        {"a wall beside", cell(12, 10, 2.2f), behind, false},
+        {"a tall shelf in front", cell(10, 9, 1.75f), behind, true},
+        {"a counter in front is lower than the sight line", cell(10, 9, 0.9f), behind, false},
+        {"a poster box overhead", {{9, 1.7f, 9}, {11, 3.0f, 11}}, behind, true},
+        {"a wall poster on the wall in front",
+         {{9.5f, 0.7f, 9.45f}, {10.5f, 2.0f, 9.5f}},
+         behind,
+         true},
+        {"a wall to the left, seen from a camera slid left", cell(9, 10, 2.2f), aside, true},
+        {"the same wall from straight behind", cell(9, 10, 2.2f), behind, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SceneryCutaway::Hides(c.wall, player, c.view), c.hides) << c.what;
+        EXPECT_EQ(SceneryCutaway::Hides(c.box, player, c.camera), c.hides) << c.what;
 }
 
 }  // namespace
