@@ -3,6 +3,7 @@
 
 #include "game/visuals/camera_framing.h"
 #include "game/visuals/scenery_cutaway.h"
+#include "support/level_scene.h"
 
 namespace {
 
@@ -62,6 +63,40 @@ TEST(SceneryCutaway, CutsWhatStandsOnTheSightLineFromTheCamera) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SceneryCutaway::Hides(c.box, player, c.camera), c.hides) << c.what;
+}
+
+// In a real store: a wall and a tall shelf sink while the player stands just behind them (on
+// the far side from the camera) and stand up again once the player has walked away.
+TEST(SceneryCutaway, TallSceneryInFrontOfThePlayerSinksAndRisesAgain) {
+    level_test::LevelScene level(1);
+    ASSERT_TRUE(level.loaded);
+    ASSERT_TRUE(level.UntilIntro());
+    level.PlayerByHand();
+    level.gc().CamOverPlayers();
+    for (const char* name : {"wall", "shelf_two_tone"}) {
+        SCOPED_TRACE(name);
+        hw::GameObject* tall = nullptr;
+        // One well inside the store, so the camera looks at it from straight behind.
+        for (hw::GameObject* o : level.map().instantiated_scenery) {
+            const glm::vec3 p = o->position();
+            if (o->name() == name && p.x > 5 && p.x < 24 && p.z > 5 && p.z < 24) {
+                tall = o;
+                break;
+            }
+        }
+        ASSERT_TRUE(tall);
+        hw::GameObject& player = level.gc().player_humanoid->game_object();
+        auto stand_at = [&](glm::vec3 p) {
+            for (int i = 0; i < 60; i++) {
+                player.set_position(p);
+                level.harness->frames(1);
+            }
+        };
+        stand_at(tall->position() + glm::vec3(0, 0, 0.9f));
+        EXPECT_NEAR(tall->local_scale().y, SceneryCutaway::kCutHeight, 1e-4);
+        stand_at(tall->position() + glm::vec3(0, 0, -6));
+        EXPECT_EQ(tall->local_scale().y, 1.0f);
+    }
 }
 
 }  // namespace
