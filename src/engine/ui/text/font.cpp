@@ -109,6 +109,10 @@ std::optional<Font::Box> Font::ink_box(int glyph) const {
 
 SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
                            float distance_scale) const {
+    return distance_field(outline(glyph, px_per_em), padding, on_edge, distance_scale);
+}
+
+std::vector<OutlineSegment> Font::outline(int glyph, float px_per_em) const {
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(info_.get(), glyph, &vertices);
     const float scale = em_scale_ * px_per_em;
@@ -172,7 +176,7 @@ SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t
     const float limit = kMaxGlyphEms * px_per_em;
     for (const OutlineSegment& seg : outline)
         if (!(std::abs(seg.a.x) <= limit && std::abs(seg.a.y) <= limit)) return {};
-    return distance_field(outline, padding, on_edge, distance_scale);
+    return outline;
 }
 
 }  // namespace hw

@@ -51,6 +51,9 @@ public:
     // `distance_scale` is the value change per pixel of distance. Empty for blank glyphs.
     SdfBitmap render_sdf(int glyph, float px_per_em, int padding, std::uint8_t on_edge,
                          float distance_scale) const;
+    // The glyph's outline as segments in pixels at `px_per_em` (y down, origin at the pen), the
+    // input of its field; empty for blank glyphs and outlines too large to be real.
+    std::vector<OutlineSegment> outline(int glyph, float px_per_em) const;
 
 private:
     Font() = default;

@@ -53,20 +53,17 @@ const AtlasGlyph& GlyphAtlas::glyph(const Font& font, int glyph_index) {
     auto& of_font = glyphs_[font.id()];
     if (auto it = of_font.find(glyph_index); it != of_font.end()) return it->second;
     AtlasGlyph& entry = of_font[glyph_index];
-    const SdfBitmap field =
-        font.render_sdf(glyph_index, px_per_em, padding, on_edge, distance_scale);
-    if (field.pixels.empty()) return entry;
+    std::vector<OutlineSegment> outline = font.outline(glyph_index, px_per_em);
+    const SdfBitmap field = field_frame(outline, padding);
+    if (field.width == 0) return entry;
     if (field.width > page_size_ || field.height > page_size_) {
         log::warning("glyph atlas: glyph " + std::to_string(glyph_index) + " of " + font.name() +
                      " is larger than a page, not drawn");
         return entry;
     }
     const glm::ivec2 at = place(field.width, field.height);
-    AtlasPage& page = pages_.back();
-    for (int y = 0; y < field.height; y++)
-        std::copy_n(field.pixels.begin() + static_cast<ptrdiff_t>(y) * field.width, field.width,
-                    page.pixels.begin() + static_cast<ptrdiff_t>(at.y + y) * page.width + at.x);
-    page.version++;
+    const AtlasPage& page = pages_.back();
+    pending_.push_back({static_cast<int>(pages_.size()) - 1, at, std::move(outline)});
     const glm::vec2 page_size(page.width, page.height);
     entry.page = static_cast<int>(pages_.size()) - 1;
     entry.uv_min = glm::vec2(at) / page_size;
@@ -74,6 +71,20 @@ const AtlasGlyph& GlyphAtlas::glyph(const Font& font, int glyph_index) {
     entry.offset = glm::vec2(field.offset) / px_per_em;
     entry.size = glm::vec2(field.width, field.height) / px_per_em;
     return entry;
+}
+
+const std::vector<AtlasPage>& GlyphAtlas::pages() const {
+    for (const Pending& p : pending_) {
+        const SdfBitmap field = distance_field(p.outline, padding, on_edge, distance_scale);
+        AtlasPage& page = pages_[static_cast<size_t>(p.page)];
+        for (int y = 0; y < field.height; y++)
+            std::copy_n(
+                field.pixels.begin() + static_cast<ptrdiff_t>(y) * field.width, field.width,
+                page.pixels.begin() + static_cast<ptrdiff_t>(p.at.y + y) * page.width + p.at.x);
+        page.version++;
+    }
+    pending_.clear();
+    return pages_;
 }
 
 }  // namespace hw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/text/font.h"
+#include "engine/ui/text/glyph_sdf.h"
 
 // Glyphs rasterised on demand into single-channel pages as signed distance fields. One field per
 // glyph serves every text size (the quad scales), and the shader gets outlines, shadows and
@@ -44,10 +45,12 @@ public:
 
     explicit GlyphAtlas(int page_size = 1024);
 
-    // The glyph's place in the atlas, rasterised on first use. A full page opens a new one.
+    // The glyph's place in the atlas, given on first use. A full page opens a new one. Its
+    // field is worked out when the pages are next read: laying text out (measuring, headless
+    // runs) needs only the places.
     const AtlasGlyph& glyph(const Font& font, int glyph_index);
 
-    const std::vector<AtlasPage>& pages() const { return pages_; }
+    const std::vector<AtlasPage>& pages() const;
     // Centre of a block of fully inside texels on page 0, for solid rectangles (underlines).
     glm::vec2 solid_uv() const { return solid_uv_; }
 
@@ -66,11 +69,18 @@ private:
         int height = 0;
         int x = 0;
     };
+    // A placed glyph whose field is still to be worked out.
+    struct Pending {
+        int page;
+        glm::ivec2 at;  // the page texel of its field's top-left
+        std::vector<OutlineSegment> outline;
+    };
     glm::ivec2 place(int w, int h);
     void open_page();
 
     int page_size_;
-    std::vector<AtlasPage> pages_;
+    mutable std::vector<AtlasPage> pages_;
+    mutable std::vector<Pending> pending_;
     std::vector<Shelf> shelves_;  // of the last page
     glm::vec2 solid_uv_{0};
     std::unordered_map<std::uint64_t, std::unordered_map<int, AtlasGlyph>> glyphs_;  // font id

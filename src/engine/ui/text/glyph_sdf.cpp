@@ -23,8 +23,7 @@ struct Crossing {
 
 }  // namespace
 
-SdfBitmap distance_field(const std::vector<OutlineSegment>& outline, int padding,
-                         std::uint8_t on_edge, float distance_scale) {
+SdfBitmap field_frame(const std::vector<OutlineSegment>& outline, int padding) {
     SdfBitmap out;
     if (outline.empty()) return out;
     glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
@@ -38,6 +37,14 @@ SdfBitmap distance_field(const std::vector<OutlineSegment>& outline, int padding
     out.width = static_cast<int>(std::ceil(hi.x)) + padding - x0;
     out.height = static_cast<int>(std::ceil(hi.y)) + padding - y0;
     out.offset = {x0, y0};
+    return out;
+}
+
+SdfBitmap distance_field(const std::vector<OutlineSegment>& outline, int padding,
+                         std::uint8_t on_edge, float distance_scale) {
+    SdfBitmap out = field_frame(outline, padding);
+    if (out.width == 0) return out;
+    const int x0 = out.offset.x, y0 = out.offset.y;
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
 
     const float reach = static_cast<float>(padding) + 1;

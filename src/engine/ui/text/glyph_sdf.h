@@ -21,6 +21,10 @@ struct OutlineSegment {
     glm::vec2 b;
 };
 
+// Where the field of an outline lies and how large it is, as distance_field makes it, without
+// working out a single distance (the pixels stay empty); width 0 when there is no field.
+SdfBitmap field_frame(const std::vector<OutlineSegment>& outline, int padding);
+
 // The field of closed contours given as segments in pixels (y down, origin at the pen), inside
 // by the non-zero winding rule, `padding` pixels of field around the outline's box.
 SdfBitmap distance_field(const std::vector<OutlineSegment>& outline, int padding,
