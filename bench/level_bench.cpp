@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/quick_sound_assets.h"
+#include "engine/platform/picture_cache.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
@@ -19,7 +20,6 @@
 #include "game/level/level_status.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
-#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void SetUpLevels(benchmark::State& state, const std::filesystem::path* cache = n
         hw::ClipSynthesis synthesis;
         synthesis.disk_cache = *cache / "sounds";
         hw::set_clip_synthesis(synthesis);
-        StorePosterCache::SetFolder(*cache / "posters");
+        hw::PictureCache::SetFolder(*cache / "pictures");
         for (int level = 1; level <= 30; level++) {
             harness.load("bench-empty");
             SetUpLevel(harness, level);

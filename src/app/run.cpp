@@ -10,6 +10,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/platform/cache_dir.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/picture_cache.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/render/frame_stats.h"
@@ -22,7 +23,6 @@
 #include "game/mapgen/map_saver_loader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/shop/shop_purchase.h"
-#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int RunGame(const LaunchOptions& o) {
     synthesis.silent = !audible;
     if (audible && !hw::cache_dir().empty()) synthesis.disk_cache = hw::cache_dir() / "sounds";
     hw::set_clip_synthesis(synthesis);
-    if (!hw::cache_dir().empty()) StorePosterCache::SetFolder(hw::cache_dir() / "posters");
+    if (!hw::cache_dir().empty()) hw::PictureCache::SetFolder(hw::cache_dir() / "pictures");
     hw::install_engine_hooks(hw::engine());
     RegisterGameScenes();
     FastStart::Launch();

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/picture_cache.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
@@ -25,6 +26,7 @@ void Harness::reset_process_state() {
     Random::Seed(1);
     Input::instance().reset();
     ClipLibrary::reset();
+    PictureCache::Reset();
     WindowMode::SetSwitch({});
     // After the engine, whose scene may still stop its sounds on the way out.
     Audio::reset();

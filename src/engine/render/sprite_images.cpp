@@ -12,6 +12,7 @@
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_bytes.h"
+#include "engine/platform/picture_cache.h"
 #include "engine/platform/resources.h"
 #include "engine/render/svg_size.h"
 #include "engine/render/texture_store.h"
@@ -156,13 +157,32 @@ std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scal
                          " pixels; at most " + std::to_string(kMaxSvgSide) + " a side");
             return std::nullopt;
         }
+        // Drawing a vector picture takes milliseconds; its pixels are kept by its text and size.
+        const std::string recipe = "svg 1 " + std::to_string(static_cast<int>(size.x)) + "x" +
+                                   std::to_string(static_cast<int>(size.y)) + "\n" + bytes;
+        if (auto kept = PictureCache::Find(recipe)) {
+            Bitmap drawn;
+            drawn.width = kept->width;
+            drawn.height = kept->height;
+            drawn.rgba = kept->rgba;
+            return drawn;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         img = from_surface(
             rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x), static_cast<int>(size.y))
                : nullptr);
         if (rw) SDL_RWclose(rw);
-        if (!img)
+        if (!img) {
             log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
+            return img;
+        }
+        if (!PictureCache::EntryPath(recipe).empty()) {
+            auto keep = std::make_shared<PictureCache::Picture>();
+            keep->width = img->width;
+            keep->height = img->height;
+            keep->rgba = img->rgba;
+            PictureCache::Keep(recipe, std::move(keep));
+        }
         return img;
     }
     // PNGs go through the decoder that checks the declared size before allocating.

@@ -61,7 +61,6 @@
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_cutaway.h"
 #include "game/visuals/store_graphic_generator.h"
-#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -265,5 +264,4 @@ void ResetLevelStatics() {
     TransitionsControl::ResetStatics();
     instructions_ctr::ResetStatics();
     LevelReporter::ResetStatics();
-    StorePosterCache::Reset();
 }

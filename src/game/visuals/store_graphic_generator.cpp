@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/platform/picture_cache.h"
 #include "engine/platform/resources.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/color_scheme_generator.h"
 #include "game/visuals/store_graphic_painter.h"
-#include "game/visuals/store_poster_cache.h"
 
 namespace {
 
@@ -220,10 +220,11 @@ hw::Routine StoreGraphicGenerator::GenerateSpriteRoutine(
         done(std::move(picture));
     };
     const std::string recipe = PosterRecipe(v);
-    if (auto kept = StorePosterCache::Find(recipe, IMAGE_WIDTH, IMAGE_HEIGHT)) {
+    if (auto kept = hw::PictureCache::Find(recipe);
+        kept && kept->width == IMAGE_WIDTH && kept->height == IMAGE_HEIGHT) {
         // Still answered in a later frame, as a drawn poster is.
         co_await hw::next_frame();
-        deliver(*kept);
+        deliver(kept->rgba);
         co_return;
     }
     std::shared_ptr<Pixels> base, name, composite, icon, result;
@@ -263,9 +264,13 @@ hw::Routine StoreGraphicGenerator::GenerateSpriteRoutine(
         ReleaseTexture2D(std::exchange(composite, result));
     }
 
-    auto poster = std::make_shared<const Pixels>(std::move(*composite));
-    StorePosterCache::Keep(recipe, IMAGE_WIDTH, IMAGE_HEIGHT, poster);
-    deliver(*poster);
+    auto poster = std::make_shared<hw::PictureCache::Picture>();
+    poster->width = IMAGE_WIDTH;
+    poster->height = IMAGE_HEIGHT;
+    poster->rgba = std::move(*composite);
+    deliver(poster->rgba);
+    // Remembered for a retry of the level.
+    hw::PictureCache::Keep(recipe, std::move(poster), true);
 }
 
 std::string StoreGraphicGenerator::PosterRecipe(const StoreGraphicVariant& v) const {
@@ -299,10 +304,10 @@ std::string StoreGraphicGenerator::PosterRecipe(const StoreGraphicVariant& v) co
     std::vector<std::string> stamps;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root / "Fonts", ec))
-        stamps.push_back(StorePosterCache::FileStamp(entry.path()));
+        stamps.push_back(hw::PictureCache::FileStamp(entry.path()));
     std::sort(stamps.begin(), stamps.end());
     for (const std::string* sprite : {&v.icon_stroke_sprite, &v.icon_fill_sprite})
-        stamps.push_back(StorePosterCache::FileStamp(root / "Sprites" / (*sprite + ".svg")));
+        stamps.push_back(hw::PictureCache::FileStamp(root / "Sprites" / (*sprite + ".svg")));
     for (const std::string& stamp : stamps) recipe += "\n" + stamp;
     return recipe;
 }

@@ -1,4 +1,4 @@
-#include "game/visuals/store_poster_cache.h"
+#include "engine/platform/picture_cache.h"
 
 #include <unistd.h>
 
@@ -14,13 +14,17 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/content_hash.h"
 
+namespace hw {
 namespace {
 
-constexpr char kMagic[8] = {'H', 'W', 'P', 'O', 'S', 'T', '1', '\n'};
+constexpr char kMagic[8] = {'H', 'W', 'P', 'I', 'C', 'T', '1', '\n'};
 // Written in the machine's byte order; a cache copied to another machine is drawn again.
 constexpr uint32_t kByteOrder = 0x01020304;
-// A poster is a megabyte: a few are enough for a retry and a return to the last level.
+// Remembered pictures are posters of a megabyte: a few are enough for a retry and a return to the
+// last level.
 constexpr size_t kKeptInMemory = 3;
+// No picture the game draws is larger than this a side.
+constexpr int32_t kMaxSide = 8192;
 
 struct Header {
     char magic[8];
@@ -40,8 +44,7 @@ struct Run {
 
 struct Kept {
     std::string recipe;
-    int width, height;
-    std::shared_ptr<const StorePosterCache::Pixels> pixels;
+    std::shared_ptr<const PictureCache::Picture> picture;
 };
 
 struct State {
@@ -56,10 +59,10 @@ State& Cache() {
 
 // Two independent hashes: one names the file, the other is checked inside it.
 uint64_t FileHash(const std::string& recipe) {
-    return hw::fnv1a(recipe);
+    return fnv1a(recipe);
 }
 uint64_t InnerHash(const std::string& recipe) {
-    return hw::fnv1a(recipe, 0x84222325cbf29ce4ull);
+    return fnv1a(recipe, 0x84222325cbf29ce4ull);
 }
 
 std::string Hex(uint64_t v) {
@@ -69,10 +72,9 @@ std::string Hex(uint64_t v) {
     return out;
 }
 
-std::shared_ptr<const StorePosterCache::Pixels> ReadEntry(const std::filesystem::path& file,
-                                                          uint64_t key, int width, int height,
-                                                          std::string& problem) {
-    const auto bytes = hw::read_file_bytes(file);
+std::shared_ptr<const PictureCache::Picture> ReadEntry(const std::filesystem::path& file,
+                                                       uint64_t key, std::string& problem) {
+    const auto bytes = read_file_bytes(file);
     if (!bytes) return nullptr;
     Header h{};
     if (bytes->size() < sizeof h) {
@@ -81,10 +83,10 @@ std::shared_ptr<const StorePosterCache::Pixels> ReadEntry(const std::filesystem:
     }
     std::memcpy(&h, bytes->data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byte_order != kByteOrder) {
-        problem = "not a poster entry";
+        problem = "not a picture entry";
         return nullptr;
     }
-    if (h.key != key || h.width != width || h.height != height) {
+    if (h.key != key) {
         problem = "drawn from another recipe";
         return nullptr;
     }
@@ -92,8 +94,15 @@ std::shared_ptr<const StorePosterCache::Pixels> ReadEntry(const std::filesystem:
         problem = "cut short";
         return nullptr;
     }
-    const size_t pixel_count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto pixels = std::make_shared<StorePosterCache::Pixels>(pixel_count * 4);
+    if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) {
+        problem = "damaged";
+        return nullptr;
+    }
+    auto picture = std::make_shared<PictureCache::Picture>();
+    picture->width = h.width;
+    picture->height = h.height;
+    const size_t pixel_count = static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
+    picture->rgba.resize(pixel_count * 4);
     size_t at = 0;
     for (uint32_t r = 0; r < h.runs; r++) {
         Run run;
@@ -103,17 +112,19 @@ std::shared_ptr<const StorePosterCache::Pixels> ReadEntry(const std::filesystem:
             return nullptr;
         }
         for (uint32_t i = 0; i < run.count; i++, at++)
-            std::memcpy(pixels->data() + at * 4, run.rgba, 4);
+            std::memcpy(picture->rgba.data() + at * 4, run.rgba, 4);
     }
-    if (at != pixel_count || hw::quick_checksum(pixels->data(), pixels->size()) != h.checksum) {
+    if (at != pixel_count ||
+        quick_checksum(picture->rgba.data(), picture->rgba.size()) != h.checksum) {
         problem = "damaged";
         return nullptr;
     }
-    return pixels;
+    return picture;
 }
 
-void WriteEntry(const std::filesystem::path& file, uint64_t key, int width, int height,
-                const StorePosterCache::Pixels& pixels) {
+void WriteEntry(const std::filesystem::path& file, uint64_t key,
+                const PictureCache::Picture& picture) {
+    const std::vector<uint8_t>& pixels = picture.rgba;
     std::vector<Run> runs;
     for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
         if (!runs.empty() && std::memcmp(runs.back().rgba, pixels.data() + i, 4) == 0) {
@@ -127,11 +138,11 @@ void WriteEntry(const std::filesystem::path& file, uint64_t key, int width, int 
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.byte_order = kByteOrder;
-    h.width = width;
-    h.height = height;
+    h.width = picture.width;
+    h.height = picture.height;
     h.runs = static_cast<uint32_t>(runs.size());
     h.key = key;
-    h.checksum = hw::quick_checksum(pixels.data(), pixels.size());
+    h.checksum = quick_checksum(pixels.data(), pixels.size());
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     // A name of its own per writer; a torn entry is caught by its checksum, so no flush is needed.
@@ -144,7 +155,7 @@ void WriteEntry(const std::filesystem::path& file, uint64_t key, int width, int 
         out.write(reinterpret_cast<const char*>(runs.data()),
                   static_cast<std::streamsize>(runs.size() * sizeof(Run)));
         if (!out) {
-            hw::log::warning("poster: cannot write the poster cache entry " + temp.string());
+            log::warning("pictures: cannot write the picture cache entry " + temp.string());
             out.close();
             std::filesystem::remove(temp, ec);
             return;
@@ -152,8 +163,8 @@ void WriteEntry(const std::filesystem::path& file, uint64_t key, int width, int 
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
-        hw::log::warning("poster: cannot keep the poster cache entry " + file.string() + ": " +
-                         ec.message());
+        log::warning("pictures: cannot keep the picture cache entry " + file.string() + ": " +
+                     ec.message());
         std::filesystem::remove(temp, ec);
     }
 }
@@ -166,40 +177,40 @@ void KeepInMemory(Kept kept) {
 
 }  // namespace
 
-void StorePosterCache::SetFolder(std::filesystem::path folder) {
+void PictureCache::SetFolder(std::filesystem::path folder) {
     Cache().folder = std::move(folder);
 }
 
-std::filesystem::path StorePosterCache::EntryPath(const std::string& recipe) {
+std::filesystem::path PictureCache::EntryPath(const std::string& recipe) {
     if (Cache().folder.empty()) return {};
-    return Cache().folder / (Hex(FileHash(recipe)) + ".poster");
+    return Cache().folder / (Hex(FileHash(recipe)) + ".picture");
 }
 
-std::shared_ptr<const StorePosterCache::Pixels> StorePosterCache::Find(const std::string& recipe,
-                                                                       int width, int height) {
+std::shared_ptr<const PictureCache::Picture> PictureCache::Find(const std::string& recipe) {
     for (const Kept& k : Cache().kept)
-        if (k.recipe == recipe && k.width == width && k.height == height) return k.pixels;
+        if (k.recipe == recipe) return k.picture;
     const std::filesystem::path file = EntryPath(recipe);
     if (file.empty()) return nullptr;
     std::string problem;
-    auto pixels = ReadEntry(file, InnerHash(recipe), width, height, problem);
+    auto picture = ReadEntry(file, InnerHash(recipe), problem);
     if (!problem.empty())
-        hw::log::info("poster: cache entry " + file.string() + " is " + problem +
-                      "; drawing it again");
-    if (pixels) KeepInMemory({recipe, width, height, pixels});
-    return pixels;
+        log::info("pictures: cache entry " + file.string() + " is " + problem +
+                  "; drawing it again");
+    return picture;
 }
 
-void StorePosterCache::Keep(const std::string& recipe, int width, int height,
-                            std::shared_ptr<const Pixels> pixels) {
-    if (!pixels || pixels->size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+void PictureCache::Keep(const std::string& recipe, std::shared_ptr<const Picture> picture,
+                        bool remember) {
+    if (!picture || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() !=
+            static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4)
         return;
     const std::filesystem::path file = EntryPath(recipe);
-    if (!file.empty()) WriteEntry(file, InnerHash(recipe), width, height, *pixels);
-    KeepInMemory({recipe, width, height, std::move(pixels)});
+    if (!file.empty()) WriteEntry(file, InnerHash(recipe), *picture);
+    if (remember) KeepInMemory({recipe, std::move(picture)});
 }
 
-std::string StorePosterCache::FileStamp(const std::filesystem::path& file) {
+std::string PictureCache::FileStamp(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) return file.filename().string() + " missing";
@@ -208,6 +219,8 @@ std::string StorePosterCache::FileStamp(const std::filesystem::path& file) {
            std::to_string(changed.time_since_epoch().count());
 }
 
-void StorePosterCache::Reset() {
+void PictureCache::Reset() {
     Cache() = State{};
 }
+
+}  // namespace hw

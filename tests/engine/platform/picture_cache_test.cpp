@@ -1,68 +1,78 @@
-#include "game/visuals/store_poster_cache.h"
+#include "engine/platform/picture_cache.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/headless/harness.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
+#include "engine/render/sprite_images.h"
 #include "game/level/gui_controller.h"
 #include "game/visuals/store_graphic_generator.h"
 #include "game/visuals/store_graphic_painter.h"
 
+namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
-using Pixels = StorePosterCache::Pixels;
+using Picture = PictureCache::Picture;
 
 constexpr int W = 64;
 
 // A badge-like picture: clear corners, a flat disc, a soft edge.
-std::shared_ptr<const Pixels> Picture(uint8_t shade) {
-    auto p = std::make_shared<Pixels>(static_cast<size_t>(W) * W * 4, 0);
+std::shared_ptr<const Picture> Badge(uint8_t shade, int width = W) {
+    auto p = std::make_shared<Picture>();
+    p->width = width;
+    p->height = W;
+    p->rgba.assign(static_cast<size_t>(width) * W * 4, 0);
     for (int y = 0; y < W; y++)
-        for (int x = 0; x < W; x++) {
+        for (int x = 0; x < width; x++) {
             const int d = (x - 32) * (x - 32) + (y - 32) * (y - 32);
-            uint8_t* px = p->data() + (static_cast<size_t>(y) * W + x) * 4;
+            uint8_t* px = p->rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
             if (d < 20 * 20)
                 px[0] = shade, px[1] = 40, px[2] = static_cast<uint8_t>(x), px[3] = 255;
         }
     return p;
 }
 
-class StorePosterCacheTest : public ::testing::Test {
-protected:
-    void SetUp() override { StorePosterCache::SetFolder(temp_.path() / "posters"); }
-    // A later run: nothing in memory, the same folder.
-    void NextRun() {
-        StorePosterCache::Reset();
-        StorePosterCache::SetFolder(temp_.path() / "posters");
-    }
-
-    hw::TempDir temp_;
-};
-
-TEST_F(StorePosterCacheTest, ServesWhatItKeptAcrossRunsAndNeverForAnotherRecipe) {
-    StorePosterCache::Keep("poster 1\nSHOP", W, W, Picture(200));
-    NextRun();
-    const auto served = StorePosterCache::Find("poster 1\nSHOP", W, W);
-    ASSERT_TRUE(served);
-    EXPECT_EQ(*served, *Picture(200));
-    // Another text, another size: other recipes.
-    EXPECT_FALSE(StorePosterCache::Find("poster 1\nSHOP!", W, W));
-    EXPECT_FALSE(StorePosterCache::Find("poster 1\nSHOP", W / 2, W * 2));
-    // Without a folder only this run's posters are kept.
-    StorePosterCache::Reset();
-    EXPECT_FALSE(StorePosterCache::Find("poster 1\nSHOP", W, W));
-    StorePosterCache::Keep("poster 1\nSHOP", W, W, Picture(9));
-    EXPECT_EQ(*StorePosterCache::Find("poster 1\nSHOP", W, W), *Picture(9));
+bool Same(const std::shared_ptr<const Picture>& a, const std::shared_ptr<const Picture>& b) {
+    return a && b && a->width == b->width && a->height == b->height && a->rgba == b->rgba;
 }
 
-TEST_F(StorePosterCacheTest, DamagedEntriesAreDrawnAgainAndReplaced) {
+class PictureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { PictureCache::SetFolder(temp_.path() / "pictures"); }
+    // A later run: nothing in memory, the same folder.
+    void NextRun() {
+        PictureCache::Reset();
+        PictureCache::SetFolder(temp_.path() / "pictures");
+    }
+
+    TempDir temp_;
+};
+
+TEST_F(PictureCacheTest, ServesWhatItKeptAcrossRunsAndNeverForAnotherRecipe) {
+    PictureCache::Keep("poster 1\nSHOP", Badge(200));
+    PictureCache::Keep("poster 1\nWIDE", Badge(7, 2 * W));
+    NextRun();
+    EXPECT_TRUE(Same(PictureCache::Find("poster 1\nSHOP"), Badge(200)));
+    EXPECT_TRUE(Same(PictureCache::Find("poster 1\nWIDE"), Badge(7, 2 * W)));
+    EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP!"));
+    // Without a folder only what was to be remembered is kept, for this run.
+    PictureCache::Reset();
+    EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP"));
+    PictureCache::Keep("poster 1\nSHOP", Badge(9));
+    EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP"));
+    PictureCache::Keep("poster 1\nSHOP", Badge(9), true);
+    EXPECT_TRUE(Same(PictureCache::Find("poster 1\nSHOP"), Badge(9)));
+}
+
+TEST_F(PictureCacheTest, DamagedEntriesAreDrawnAgainAndReplaced) {
     const std::string recipe = "poster 1\nMARKET";
-    const fs::path entry = StorePosterCache::EntryPath(recipe);
+    const fs::path entry = PictureCache::EntryPath(recipe);
     struct Case {
         const char* what;
         void (*damage)(const fs::path& entry, const fs::path& other);
@@ -90,33 +100,56 @@ TEST_F(StorePosterCacheTest, DamagedEntriesAreDrawnAgainAndReplaced) {
              fs::copy_file(other, e, fs::copy_options::overwrite_existing);
          }},
     };
-    StorePosterCache::Keep("poster 1\nOTHER", W, W, Picture(3));
-    const fs::path other = StorePosterCache::EntryPath("poster 1\nOTHER");
+    PictureCache::Keep("poster 1\nOTHER", Badge(3));
+    const fs::path other = PictureCache::EntryPath("poster 1\nOTHER");
     for (const Case& c : cases) {
-        StorePosterCache::Keep(recipe, W, W, Picture(100));
+        PictureCache::Keep(recipe, Badge(100));
         c.damage(entry, other);
         NextRun();
-        hw::log::Capture capture;
-        EXPECT_FALSE(StorePosterCache::Find(recipe, W, W)) << c.what;
-        EXPECT_TRUE(capture.contains(hw::log::Level::Info, "drawing it again")) << c.what;
+        log::Capture capture;
+        EXPECT_FALSE(PictureCache::Find(recipe)) << c.what;
+        EXPECT_TRUE(capture.contains(log::Level::Info, "drawing it again")) << c.what;
         // Drawn again and kept: the next run is served.
-        StorePosterCache::Keep(recipe, W, W, Picture(100));
+        PictureCache::Keep(recipe, Badge(100));
         NextRun();
-        const auto served = StorePosterCache::Find(recipe, W, W);
-        ASSERT_TRUE(served) << c.what;
-        EXPECT_EQ(*served, *Picture(100)) << c.what;
+        EXPECT_TRUE(Same(PictureCache::Find(recipe), Badge(100))) << c.what;
     }
+}
+
+// A vector picture is drawn once per text and size: a changed picture is drawn anew.
+TEST_F(PictureCacheTest, VectorPicturesAreDrawnOncePerTextAndSize) {
+    const fs::path file = temp_ / "box.svg";
+    TempDir::write(file,
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\">"
+                   "<rect width=\"8\" height=\"4\" fill=\"#FF0000\"/></svg>");
+    const auto drawn = load_picture(file, 2.0f);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->width, 16);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_ / "pictures"), {}), 1);
+    NextRun();
+    const auto served = load_picture(file, 2.0f);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->rgba, drawn->rgba);
+    EXPECT_TRUE(load_picture(file, 1.0f));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_ / "pictures"), {}), 2);
+    TempDir::write(file,
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\">"
+                   "<rect width=\"8\" height=\"4\" fill=\"#0000FF\"/></svg>");
+    const auto changed = load_picture(file, 2.0f);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->pixel(3, 3), glm::u8vec4(0, 0, 255, 255));
 }
 
 // A level start after the first takes its poster from the cache, the same pixels a frame later;
 // a font or picture that changed makes it draw anew.
-TEST_F(StorePosterCacheTest, TheGeneratorDrawsEachPosterOncePerVersionOfItsSources) {
-    hw::TempDir assets;
+TEST_F(PictureCacheTest, TheGeneratorDrawsEachPosterOncePerVersionOfItsSources) {
+    TempDir assets;
     fs::copy(HW_SOURCE_ASSETS "/Fonts", assets / "Fonts");
     fs::copy(HW_SOURCE_ASSETS "/Sprites", assets / "Sprites");
     auto generate = [&](int& frames) {
-        hw::Harness harness;
-        hw::set_assets_root(assets.path());
+        Harness harness;
+        PictureCache::SetFolder(temp_.path() / "pictures");
+        set_assets_root(assets.path());
         auto* generator = harness.scene().create("g")->add_component<StoreGraphicGenerator>();
         generator->generationSpeed = 64;
         std::shared_ptr<const GuiPicture> poster;
@@ -128,7 +161,6 @@ TEST_F(StorePosterCacheTest, TheGeneratorDrawsEachPosterOncePerVersionOfItsSourc
     };
     int drawn_frames = 0, served_frames = 0;
     const auto drawn = generate(drawn_frames);
-    NextRun();
     const auto served = generate(served_frames);
     ASSERT_TRUE(drawn && served);
     EXPECT_EQ(served_frames, 1);
@@ -140,10 +172,10 @@ TEST_F(StorePosterCacheTest, TheGeneratorDrawsEachPosterOncePerVersionOfItsSourc
     for (const char* source : {"Fonts/Lobster-Regular.otf", "Sprites/poster_cart_fill.svg"}) {
         const fs::path file = assets / source;
         fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
-        NextRun();
         ASSERT_TRUE(generate(frames)) << source;
         EXPECT_EQ(frames, drawn_frames) << source;
     }
 }
 
 }  // namespace
+}  // namespace hw
