@@ -175,7 +175,7 @@ void ShopPopupControl::PressYesOnPopup() {
         curr_popup_context == popup_context::loot_box_open) {
         if (SkinsControl::EverythingUnlocked()) {
             HideElements();
-            ShowMessage("Nothing else to unlock at this time - you've got it all!",
+            ShowMessage(T("Nothing else to unlock at this time - you've got it all!"),
                         [this] { OnExitLootBoxScreens(); });
         } else if (ShopControl::HasEnoughForMoreLootBoxes()) {
             OpenBox();
