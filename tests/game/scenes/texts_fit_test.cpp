@@ -10,13 +10,17 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/consent/popup_control.h"
+#include "game/consent/rate_app_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/settings_control.h"
+#include "game/frontend/translation_control.h"
 #include "game/level/instructions_ctr.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
 #include "game/shop/playerselectcontrol.h"
 #include "game/shop/shop_control.h"
+#include "game/shop/shop_popup_control.h"
 #include "support/level_scene.h"
 
 namespace {
@@ -92,9 +96,28 @@ TEST(TextsFit, FrontEndScreensInEveryLanguage) {
             check("how-to-play " + std::to_string(page));
         }
         hw::PlayerPrefs::Instance().SetInt("created_character", 1);
+        hw::PlayerPrefs::Instance().SetInt("total_hoard", 5000);
+        hw::PlayerPrefs::Instance().SetInt("total_hoard_gold", 50);
         ASSERT_TRUE(harness.load("5-Shop"));
         harness.seconds(1.0);
         check("shop");
+        ShopControl& shop = *ShopControl::Instance;
+        shop.PressUpgrade("outfit");
+        harness.seconds(1.0);
+        check("shop outfits");
+        shop.PressBack();
+        shop.ClickGoldenRollsText();
+        harness.seconds(1.0);
+        check("instant unlock");
+        ShopPopupControl& popups = *ShopPopupControl::Instance;
+        popups.PressBackKey();
+        popups.PressOpenLootBox();
+        harness.seconds(1.0);
+        check("loot box");
+        popups.ShowMessage(TranslationControl::TranslateShop(
+                               "Nothing else to unlock at this time - you've got it all!"),
+                           nullptr);
+        check("shop message");
     }
     ResetLevelStatics();
     LaunchOptions::Reset();
@@ -102,11 +125,11 @@ TEST(TextsFit, FrontEndScreensInEveryLanguage) {
 }
 
 // The level's screens in every language: store splash, lore page, challenger teaser and reveal,
-// the HUD in play, "Store Closed!" and the tally.
+// boss intro, the HUD in play, "Store Closed!", the tally, and the popups over a level.
 TEST(TextsFit, LevelScreensInEveryLanguage) {
     std::vector<std::string> overflowing;
     for (std::string_view lang : SettingsControl::kLanguages)
-        for (int level : {1, 2, 4}) {
+        for (int level : {1, 2, 3, 4}) {
             const std::string where = std::string(lang) + " level " + std::to_string(level);
             level_test::LevelScene s(level);
             hw::PlayerPrefs::Instance().SetString("lang", std::string(lang));
@@ -126,8 +149,14 @@ TEST(TextsFit, LevelScreensInEveryLanguage) {
             }
             s.harness->run_until([&] { return s.gui().can_click_begin_button; }, 2.0);
             s.gc().PressBeginGameplay();
+            if (level == 3) {
+                ASSERT_TRUE(s.harness->run_until(
+                    [&] { return GUIController::IsActive(s.gui().boss_intro_text_parent); }, 15.0));
+                s.harness->seconds(2.0);
+                check("boss intro");
+            }
             ASSERT_TRUE(s.harness->run_until(
-                [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 9.0));
+                [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 20.0));
             s.gui().ShowCartFull();
             check("hud");
             s.gc().collected_this_level = level == 4 ? 10 : GameController::collect_required;
@@ -137,6 +166,19 @@ TEST(TextsFit, LevelScreensInEveryLanguage) {
             ASSERT_TRUE(
                 s.harness->run_until([&] { return s.gc().can_press_round_end_buttons; }, 10.0));
             check("tally");
+            if (level != 1) continue;
+            PopupControl& popup = *PopupControl::Instance;
+            popup.ShowAgeGateWindow();
+            check("age question");
+            popup.ActuallyShowTermsAndConditions();
+            check("terms update");
+            popup.ShowDebugModeUnavailable(nullptr);
+            check("debug refusal");
+            popup.HideProcessingResultMessage();
+            RateAppControl::Instance->ShowRatingWindowPt1();
+            check("rating stars");
+            RateAppControl::Instance->ShowRatingWindowPt2();
+            check("rating review");
         }
     EXPECT_TRUE(overflowing.empty()) << ::testing::PrintToString(overflowing);
 }
