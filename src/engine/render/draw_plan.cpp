@@ -62,6 +62,7 @@ bool same_batch(const PlannedDraw& a, const PlannedDraw& b) {
 bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 target_size) {
     draws_.clear();
     batches_.clear();
+    depth_fills_.clear();
     lines_.clear();
     particles_.clear();
     const glm::vec4 r = camera.viewport;
@@ -80,6 +81,14 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
     for (int i = 0; i < 3; i++) {
         planes_[2 * i] = t[3] + t[i];
         planes_[2 * i + 1] = t[3] - t[i];
+    }
+
+    for (const glm::ivec4& c : list.covered) {
+        const glm::ivec2 lo =
+            glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w), glm::ivec2(vx, vy));
+        const glm::ivec2 hi =
+            glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y), glm::ivec2(vx + vw, vy + vh));
+        if (hi.x > lo.x && hi.y > lo.y) depth_fills_.push_back({lo, hi - lo});
     }
 
     const glm::vec3 eye = camera.position;

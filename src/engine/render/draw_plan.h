@@ -47,6 +47,10 @@ public:
     // transparent draws back to front.
     std::span<const PlannedDraw> draws() const { return draws_; }
     std::span<const DrawBatch> batches() const { return batches_; }
+    // The parts of the covered rectangles inside the viewport, x, y, width, height in target
+    // pixels from the bottom: the back end fills their depth at the near plane before drawing,
+    // so that no pixel under opaque interface is shaded.
+    std::span<const glm::ivec4> depth_fills() const { return depth_fills_; }
     // Lines and particle systems of the camera's layers, in list order, after the meshes.
     std::span<const LineItem* const> lines() const { return lines_; }
     std::span<const ParticleItem* const> particles() const { return particles_; }
@@ -65,6 +69,7 @@ private:
     std::vector<PlannedDraw> draws_;
     std::unordered_map<uint64_t, float> nearest_;
     std::vector<DrawBatch> batches_;
+    std::vector<glm::ivec4> depth_fills_;
     std::vector<const LineItem*> lines_;
     std::vector<const ParticleItem*> particles_;
 };

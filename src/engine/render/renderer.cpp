@@ -466,6 +466,15 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    if (!plan.depth_fills().empty()) {
+        glClearDepth(0.0);
+        for (const glm::ivec4& f : plan.depth_fills()) {
+            glScissor(f.x, f.y, f.z, f.w);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepth(1.0);
+        glScissor(v.x, v.y, v.z, v.w);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 

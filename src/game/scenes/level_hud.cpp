@@ -32,7 +32,8 @@ namespace {
 
 // Backings keep every HUD text readable over any part of the store.
 constexpr glm::vec4 kBacking{0.09f, 0.07f, 0.15f, 0.72f};
-constexpr glm::vec4 kScreenPanel{0.11f, 0.09f, 0.19f, 0.97f};
+// Opaque, so the store under the screens is neither drawn nor shaded there.
+constexpr glm::vec4 kScreenPanel{0.11f, 0.09f, 0.19f, 1.0f};
 constexpr glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr glm::vec4 kGreen{0.36f, 0.84f, 0.36f, 1.0f};

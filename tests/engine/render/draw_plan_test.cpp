@@ -137,6 +137,41 @@ TEST(DrawPlan, HidesWhatLiesWhollyUnderOneOpaqueFill) {
     }
 }
 
+TEST(DrawPlan, DepthFillsAreTheCoveredPartsOfTheViewFromTheBottom) {
+    struct Case {
+        std::string name;
+        glm::vec4 viewport;
+        std::vector<glm::ivec4> covered;  // from the top left
+        std::vector<glm::ivec4> fills;    // from the bottom left
+    };
+    const glm::vec4 full{0, 0, 1, 1};
+    const std::vector<Case> cases = {
+        {"nothing covered", full, {}, {}},
+        {"a panel at the top", full, {{10, 0, 100, 20}}, {{10, 160, 100, 20}}},
+        {"a panel at the bottom", full, {{0, 150, 320, 30}}, {{0, 0, 320, 30}}},
+        {"reaching past the target", full, {{300, 170, 50, 50}}, {{300, 0, 20, 10}}},
+        {"two panels",
+         full,
+         {{0, 0, 10, 10}, {20, 20, 10, 10}},
+         {{0, 170, 10, 10}, {20, 150, 10, 10}}},
+        {"beside a right-half view", {0.5f, 0, 0.5f, 1}, {{0, 0, 160, 180}}, {}},
+        {"across a right-half view",
+         {0.5f, 0, 0.5f, 1},
+         {{100, 40, 100, 20}},
+         {{160, 120, 40, 20}}},
+        {"over a top-half view", {0, 0, 1, 0.5f}, {{0, 80, 320, 20}}, {{0, 90, 320, 10}}},
+    };
+    TestScene scene;
+    for (const Case& c : cases) {
+        hw::Camera cam = front_camera();
+        cam.viewport = c.viewport;
+        hw::DrawPlan plan;
+        ASSERT_TRUE(plan.build(cam, {scene.draws, {}, {}, c.covered}, kTarget));
+        const std::vector<glm::ivec4> fills(plan.depth_fills().begin(), plan.depth_fills().end());
+        EXPECT_EQ(fills, c.fills) << c.name;
+    }
+}
+
 TEST(DrawPlan, OpaqueGroupsNearestFirstThenTransparentBackToFront) {
     TestScene scene;
     hw::Material& near_group = scene.material(hw::shaders::kColorDetailMapGold);
