@@ -34,8 +34,11 @@ GameRun RunGame(const hw::TempDir& dir, const std::vector<std::string>& args,
                 LeakCheck leaks = LeakCheck::On) {
     std::string command =
         leaks == LeakCheck::On ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    // Its own data and cache folders: a test run never reads or fills the user's.
     command.append("XDG_DATA_HOME=");
     command.append(Quoted((dir / "xdg").string()))
+        .append(" XDG_CACHE_HOME=")
+        .append(Quoted((dir / "cache").string()))
         .append(" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null")
         .append(" LP_NUM_THREADS=2 ");
     command.append(Quoted(HW_BINARY));

@@ -22,7 +22,9 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& data) {
-    std::string cmd = "XDG_DATA_HOME='" + data.string() + "' '" + GameBinary() + "'";
+    // Its own data and cache folders: a test run never reads or fills the user's.
+    std::string cmd = "XDG_DATA_HOME='" + data.string() + "' XDG_CACHE_HOME='" + data.string() +
+                      "/cache' '" + GameBinary() + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " 2>&1";
     GameRun r;
