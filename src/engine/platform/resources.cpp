@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/platform/atomic_file.h"
+#include "engine/platform/file_bytes.h"
 
 namespace hw {
 namespace {
@@ -81,7 +81,12 @@ std::optional<std::string> Resources::Load(std::string_view name) {
     relative += ".txt";
     std::optional<std::filesystem::path> path = safe_asset_path(relative);
     if (!path) return std::nullopt;
-    return read_file_bytes(*path);
+    // A missing resource is the caller's to report, with what it does instead.
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec)) return std::nullopt;
+    FileBytes file = read_file_checked(*path, Resources::kMaxBytes);
+    if (!file.bytes) log::warning(log::outside(relative) + " " + file.problem + "; it is not read");
+    return std::move(file.bytes);
 }
 
 }  // namespace hw

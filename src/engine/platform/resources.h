@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +20,10 @@ std::optional<std::filesystem::path> safe_asset_path(std::string_view relative);
 
 // Text resources: Load("Translations/french_shop") reads
 // assets/Resources/Translations/french_shop.txt. Nothing when the name is refused or the file is
-// missing.
+// missing, or (with a warning) not a regular file or larger than kMaxBytes.
 class Resources {
 public:
+    static constexpr std::uintmax_t kMaxBytes = 16u << 20;
     static std::optional<std::string> Load(std::string_view name);
 };
 

@@ -9,6 +9,7 @@ void FastStart::Launch() {
     WriteFirstRunDefaults(influencer_mode);
     // A phone's first screen is character select, not the menu: the device's language is taken
     // here so that the first run already speaks it.
+    TranslationControl::CheckStoredLanguage();
     TranslationControl::TryResolveLanguageViaLocale();
 }
 

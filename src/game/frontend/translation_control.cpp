@@ -7,6 +7,7 @@
 #include "engine/platform/device_language.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/text/utf8.h"
 
 namespace {
 
@@ -38,6 +39,30 @@ std::string UpperAscii(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+// The languages the game speaks, by the device's two-letter code.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kLanguages{{
+    {"EN", "english"},
+    {"ES", "spanish"},
+    {"PT", "portuguese"},
+    {"ID", "indonesian"},
+    {"VI", "vietnamese"},
+    {"IT", "italian"},
+    {"FR", "french"},
+}};
+
+// Where the text stops being UTF-8 text (a bad sequence or a control byte other than a tab or
+// line end), or npos: a binary or damaged table is not read as pairs of garbage.
+size_t FirstNonTextByte(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t c = hw::next_code_point(text, at);
+        if (c == hw::replacement_character && text.substr(start, 3) != kReplacement) return start;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return start;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -101,8 +126,16 @@ TranslationControl::Table TranslationControl::LoadTranslations(std::string_view 
 TranslationControl::Table TranslationControl::ParseTable(std::string_view text,
                                                          std::string_view path) {
     Table table;
+    const std::string file = "Resources/" + std::string(path) + ".txt";
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (const size_t bad = FirstNonTextByte(text); bad != std::string_view::npos) {
+        hw::log::warning("[Localization] " + file + " is not UTF-8 text (byte " +
+                         std::to_string(bad) + "); its texts stay English");
+        return table;
+    }
     std::string_view key;
     bool have_key = false;
+    size_t too_long = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -116,11 +149,41 @@ TranslationControl::Table TranslationControl::ParseTable(std::string_view text,
             continue;
         }
         have_key = false;
+        // An overlong line still takes its place in the pairing, so the pairs after it hold.
+        if (key.size() > kMaxLineBytes || line.size() > kMaxLineBytes) {
+            too_long++;
+            continue;
+        }
         if (!table.emplace(std::string(key), std::string(line)).second)
             hw::log::warning("[Localization] Duplicate key '" + std::string(key) + "' in " +
                              std::string(path) + ".txt");
     }
+    if (have_key && key.size() > kMaxLineBytes) too_long++;
+    if (too_long > 0)
+        hw::log::warning("[Localization] " + std::to_string(too_long) +
+                         " pair(s) with a line over " + std::to_string(kMaxLineBytes) +
+                         " bytes left out of " + file);
     return table;
+}
+
+void TranslationControl::CheckStoredLanguage() {
+    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+    const std::string stored = prefs.GetString("lang");
+    if (stored.empty()) return;
+    const std::string lower = LowerAscii(stored);
+    for (const auto& [iso, language] : kLanguages) {
+        if (lower != language) continue;
+        if (stored != lower) {
+            prefs.SetString("lang", lower);
+            prefs.Save();
+        }
+        return;
+    }
+    hw::log::warning("The stored language " + hw::log::outside(stored) +
+                     " is not one the game speaks; the device's language or English is used");
+    prefs.DeleteKey("lang");
+    prefs.DeleteKey("detect_language_initial2");
+    prefs.Save();
 }
 
 void TranslationControl::TryResolveLanguageViaLocale() {
@@ -128,15 +191,6 @@ void TranslationControl::TryResolveLanguageViaLocale() {
 }
 
 void TranslationControl::ResolveLanguageFromCode(std::string_view code) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kLanguages{{
-        {"EN", "english"},
-        {"ES", "spanish"},
-        {"PT", "portuguese"},
-        {"ID", "indonesian"},
-        {"VI", "vietnamese"},
-        {"IT", "italian"},
-        {"FR", "french"},
-    }};
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
     if (prefs.GetInt("detect_language_initial2") == 1) return;
     const std::string upper = UpperAscii(code);

@@ -28,9 +28,16 @@ public:
     static std::string Translate(std::string_view input, std::string_view suffix);
     // Reads "Translations/" + lang + "_" + suffix; an empty table (with a warning) when missing.
     static Table LoadTranslations(std::string_view lang, std::string_view suffix);
-    // The pairs of one table's text; `path` names the table in the duplicate-key warning.
+    // The pairs of one table's text; `path` names the table in warnings. A byte-order mark is
+    // skipped; a text that is not UTF-8 gives no pairs, and a pair with a line longer than
+    // kMaxLineBytes is left out (each with one warning).
+    static constexpr size_t kMaxLineBytes = 4096;
     static Table ParseTable(std::string_view text, std::string_view path);
 
+    // At launch: a stored "lang" in another letter case is written in lower case; one the game
+    // does not speak (an edited or damaged store) is reported once and removed, so that the
+    // device's language is taken again instead of every table, character and lore page warning.
+    static void CheckStoredLanguage();
     // Sets "lang" once from the device's language, when it is one the game speaks.
     static void TryResolveLanguageViaLocale();
     // The same from a two-letter language code ("fr", "DE").

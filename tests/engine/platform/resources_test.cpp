@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/temp_dir.h"
@@ -45,6 +48,31 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsAreRefused) {
         EXPECT_TRUE(capture.contains(log::Level::Warning, why)) << name;
         for (const log::Line& line : capture.lines()) {
             EXPECT_EQ(line.text.find('\0'), std::string::npos);
+        }
+    }
+}
+
+// What cannot be read as a text resource reads as nothing, with one line saying why; a missing
+// one is left to the caller to report.
+TEST_F(ResourcesTest, UnreadableResourcesSayWhyAndMissingOnesStayQuiet) {
+    std::filesystem::create_directories(dir / "Resources/folder.txt");
+    hw::TempDir::write(dir / "Resources/huge.txt", "");
+    std::filesystem::resize_file(dir / "Resources/huge.txt", Resources::kMaxBytes + 1);
+    hw::TempDir::write(dir / "Resources/largest.txt", "");
+    std::filesystem::resize_file(dir / "Resources/largest.txt", Resources::kMaxBytes);
+    const std::vector<std::tuple<const char*, bool, const char*>> cases = {
+        {"folder", false, "\"Resources/folder.txt\" is a folder, not a file; it is not read"},
+        {"huge", false, "\"Resources/huge.txt\" is larger than 16777216 bytes (16777217)"},
+        {"largest", true, nullptr},
+        {"missing", false, nullptr},
+    };
+    for (const auto& [name, read, warning] : cases) {
+        SCOPED_TRACE(name);
+        log::Capture capture;
+        EXPECT_EQ(Resources::Load(name).has_value(), read);
+        EXPECT_EQ(capture.lines().size(), warning ? 1u : 0u);
+        if (warning) {
+            EXPECT_TRUE(capture.contains(log::Level::Warning, warning));
         }
     }
 }

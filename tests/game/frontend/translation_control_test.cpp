@@ -132,6 +132,42 @@ TEST_F(TranslationControlTest, AnUnsafeLanguageCodeLoadsNothingAndFallsBackToEng
     }
 }
 
+// The stored language is checked once at launch: a known one in another case is put right, one
+// the game does not speak is reported once and forgotten, and the device's language is asked.
+TEST_F(TranslationControlTest, AStoredLanguageTheGameDoesNotSpeakIsReportedOnceAndForgotten) {
+    struct Case {
+        std::string stored, after;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"french", "french", false},
+        {"French", "french", false},
+        {"VIETNAMESE", "vietnamese", false},
+        {"", "", false},
+        {"../../etc/passwd", "", true},
+        {std::string(300, 'a'), "", true},
+        {"klingon", "", true},
+        {std::string("fr\x1b[2J\n", 7), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        hw::PlayerPrefs::Instance().DeleteAll();
+        Lang(c.stored);
+        hw::PlayerPrefs::Instance().SetInt("detect_language_initial2", 1);
+        hw::log::Capture log;
+        TranslationControl::CheckStoredLanguage();
+        hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+        EXPECT_EQ(prefs.GetString("lang"), c.after);
+        EXPECT_EQ(prefs.HasKey("detect_language_initial2"), !c.warned);
+        ASSERT_EQ(log.lines().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_TRUE(log.contains(hw::log::Level::Warning, "is not one the game speaks"));
+            EXPECT_LT(log.lines()[0].text.size(), 400u);
+            EXPECT_EQ(log.lines()[0].text.find('\x1b'), std::string::npos);
+        }
+    }
+}
+
 TEST_F(TranslationControlTest, TheDeviceLanguageSetsLangOnceWhenTheGameSpeaksIt) {
     struct Case {
         std::string_view device, lang;
@@ -172,6 +208,57 @@ TEST(TranslationControlParse, LinesSplitAtCrLfAndLfAndAnUnpairedLastLineIsIgnore
     EXPECT_EQ(t.size(), 2u);
     EXPECT_EQ(t.at("a"), "A");
     EXPECT_EQ(t.at("b"), "B");
+}
+
+// Damaged tables: each gives what can be trusted of it and at most one line saying what was
+// wrong, never garbage pairs.
+TEST(TranslationControlParse, DamagedTablesKeepWhatIsSoundWithOneWarning) {
+    const std::string long_line(TranslationControl::kMaxLineBytes + 1, 'x');
+    const std::string huge_line(10u << 20, 'y');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBFPLAY\nJOUER\n", {{"PLAY", "JOUER"}}, nullptr},
+        {"CRLF",
+         "PLAY\r\nJOUER\r\nSHOP\r\nMAGASIN\r\n",
+         {{"PLAY", "JOUER"}, {"SHOP", "MAGASIN"}},
+         nullptr},
+        {"replacement character", "PLAY\n\xEF\xBF\xBD\n", {{"PLAY", "\xEF\xBF\xBD"}}, nullptr},
+        {"binary bytes", "PLAY\nJOUER\n\x89PNG\x1a\n\xff\xfe\n", {}, "is not UTF-8 text (byte 11)"},
+        {"a NUL", std::string("PLAY\nJO\0UER\n", 12), {}, "is not UTF-8 text (byte 7)"},
+        {"a cut sequence", "PLAY\nJOU\xC3", {}, "is not UTF-8 text (byte 8)"},
+        {"an overlong key",
+         long_line + "\nX\nPLAY\nJOUER\n",
+         {{"PLAY", "JOUER"}},
+         "1 pair(s) with a line over 4096 bytes left out of Resources/Translations/t.txt"},
+        {"a 10 MB translation",
+         "PLAY\n" + huge_line + "\nSHOP\nMAGASIN\n",
+         {{"SHOP", "MAGASIN"}},
+         "1 pair(s) with a line over 4096 bytes"},
+        {"a 10 MB unpaired last line",
+         "PLAY\nJOUER\n" + huge_line,
+         {{"PLAY", "JOUER"}},
+         "1 pair(s) with a line over 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hw::log::Capture log;
+        const TranslationControl::Table t =
+            TranslationControl::ParseTable(c.text, "Translations/t");
+        EXPECT_EQ(t.size(), c.pairs.size());
+        for (const auto& [key, shown] : c.pairs) {
+            EXPECT_EQ(t.count(key) ? t.at(key) : "(none)", shown);
+        }
+        ASSERT_EQ(log.lines().size(), c.warning ? 1u : 0u);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(hw::log::Level::Warning, c.warning)) << log.lines()[0].text;
+            EXPECT_LE(log.lines()[0].text.size(), hw::log::kMaxLineBytes + 100);
+        }
+    }
 }
 
 }  // namespace
