@@ -237,7 +237,9 @@ void EventSystem::process_pointer(Scene& scene, const UiPointer& p, PointerState
         s.press = taker(hit, Kind::Down);
         s.click = taker(hit, Kind::Click);
         s.drag = taker(hit, Kind::Drag);
-        // Pointing elsewhere takes the keyboard focus away (and ends an edit).
+        // Pointing elsewhere takes the keyboard focus away (and ends an edit); pointing at all
+        // hides it until a key is used again.
+        focus_shown_ = false;
         Selectable* pressed = nearest<Selectable>(hit);
         if (focused_ && focused_ != pressed) set_focus(nullptr);
         e.press_position = p.position;
@@ -349,7 +351,19 @@ Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from, gl
     return best;
 }
 
+GameObject* EventSystem::page_scroll_target(const Scene& scene) const {
+    GameObject* top = nullptr;
+    walk_ui(scene, [&](GameObject& o, const UiNodeState& st) {
+        if (taker(&o, Kind::Scroll) != &o) return true;
+        GameObject* hit = raycast(scene, to_screen_rect(st.placement).center());
+        if (hit && (hit == &o || hit->is_descendant_of(&o))) top = &o;
+        return true;
+    });
+    return top;
+}
+
 void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
+    focus_shown_ = true;
     if (InputField* field = editing(); field && field->handle_key(key)) return;
     glm::vec2 dir{0.0f};
     switch (key.key) {
@@ -367,6 +381,15 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
             break;
         case UiKey::Submit:
             if (focused_ && focused_->is_interactable()) focused_->on_submit();
+            return;
+        case UiKey::PageUp:
+        case UiKey::PageDown:
+            if (GameObject* target = page_scroll_target(scene)) {
+                PointerEvent e;
+                e.by_page = true;
+                e.scroll = {0.0f, key.key == UiKey::PageUp ? 1.0f : -1.0f};
+                send(target, Kind::Scroll, e);
+            }
             return;
         case UiKey::Cancel: {
             BackHandler* top = nullptr;

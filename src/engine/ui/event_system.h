@@ -16,7 +16,7 @@ class Selectable;
 
 // Turns each frame's pointers and keys into widget events: hit tests against the raycast targets
 // (topmost first, honouring masks and canvas groups), pointer down, up, click, drag, enter, exit
-// and scroll per pointer, focus moves by geometry, submit, back and text entry.
+// and scroll per pointer, focus moves by geometry, submit, back, page scrolls and text entry.
 class EventSystem {
 public:
     using Source = std::function<void(UiInputFrame&)>;
@@ -39,10 +39,16 @@ public:
 
     Selectable* focused() const { return focused_; }
     void set_focus(Selectable* selectable);
+    // Whether the focus is drawn: it follows the last input device, a key or the gamepad shows
+    // it, a pointer or touch press hides it. Kept across scenes and clear().
+    bool focus_shown() const { return focus_shown_; }
+    void show_focus(bool shown) { focus_shown_ = shown; }
     // The input field being edited, or null; while set the on-screen keyboard is wanted.
     InputField* editing() const;
     // The selectable reached from `from` in direction dir (screen, y down), or null.
     Selectable* navigate(const Scene& scene, const Selectable* from, glm::vec2 dir) const;
+    // The scroll handler the page keys move: the topmost one the player can see and point at.
+    GameObject* page_scroll_target(const Scene& scene) const;
 
     // Drops every reference to an object going away.
     void forget(const GameObject* object);
@@ -73,6 +79,7 @@ private:
     std::deque<UiInputFrame> queued_;
     std::map<int, PointerState> pointers_;
     Selectable* focused_ = nullptr;
+    bool focus_shown_ = true;
 };
 
 }  // namespace hw

@@ -127,6 +127,8 @@ bool InputField::handle_key(const UiKeyPress& key) {
             return true;
         case UiKey::Up:
         case UiKey::Down:
+        case UiKey::PageUp:
+        case UiKey::PageDown:
             return false;
     }
     return false;

@@ -13,6 +13,8 @@ struct PointerEvent {
     // Movement since the last event of this pointer.
     glm::vec2 delta{0.0f};
     glm::vec2 scroll{0.0f};
+    // A scroll from the page keys: scroll.y counts pages (positive toward the start), not notches.
+    bool by_page = false;
     bool dragging = false;
     // The object hit under the pointer (a raycast target), or null.
     GameObject* hit = nullptr;

@@ -37,13 +37,17 @@ bool Selectable::is_interactable() const {
 Selectable::State Selectable::state() const {
     if (!is_interactable()) return State::Disabled;
     if (is_pressed() && is_hovered()) return State::Pressed;
-    if (is_focused()) return State::Focused;
+    if (shows_focus()) return State::Focused;
     if (is_hovered()) return State::Highlighted;
     return State::Normal;
 }
 
 bool Selectable::is_focused() const {
     return Ui::events().focused() == this;
+}
+
+bool Selectable::shows_focus() const {
+    return is_focused() && Ui::events().focus_shown();
 }
 
 void Selectable::focus() {

@@ -38,6 +38,8 @@ public:
     bool is_interactable() const;
     State state() const;
     bool is_focused() const;
+    // Focused, and the focus is drawn (the last input was a key or the gamepad).
+    bool shows_focus() const;
     bool is_hovered() const { return hovers_ > 0; }
     bool is_pressed() const { return presses_ > 0; }
     // Takes the keyboard and gamepad focus.

@@ -16,7 +16,21 @@ struct UiPointer {
     glm::vec2 scroll{0.0f};  // wheel, positive y away from the user
 };
 
-enum class UiKey { Up, Down, Left, Right, Submit, Cancel, Backspace, Delete, Home, End, Text };
+enum class UiKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    Submit,
+    Cancel,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Text
+};
 
 // A key press of this frame, repeats included; Text carries typed UTF-8 text.
 struct UiKeyPress {

@@ -63,6 +63,14 @@ void UiInputSource::fill(UiInputFrame& frame) {
     }
     stick_dir_ = dir;
 
+    repeat(frame, UiKey::PageUp, in.typed_count(KeyCode::PageUp));
+    repeat(frame, UiKey::PageDown, in.typed_count(KeyCode::PageDown));
+    const float right_y = in.right_stick().y;
+    const int page_dir = right_y >= kStickPush ? 1 : right_y <= -kStickPush ? -1 : 0;
+    if (page_dir != 0 && page_dir != right_stick_dir_)
+        repeat(frame, page_dir > 0 ? UiKey::PageUp : UiKey::PageDown, 1);
+    right_stick_dir_ = page_dir;
+
     repeat(frame, UiKey::Submit,
            in.typed_count(KeyCode::Return) + in.typed_count(KeyCode::KeypadEnter));
     if (in.gamepad_down_this_frame(GamepadButton::A)) repeat(frame, UiKey::Submit, 1);

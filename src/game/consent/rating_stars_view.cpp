@@ -9,7 +9,7 @@ void RatingStarsView::late_update() {
     int hovered = -1, focused = -1;
     for (int i = 0; i < static_cast<int>(stars.size()); i++) {
         if (stars[i]->is_hovered()) hovered = i;
-        if (stars[i]->is_focused()) focused = i;
+        if (stars[i]->shows_focus()) focused = i;
     }
     const int lit = hovered >= 0 ? hovered : focused;
     for (int i = 0; i < static_cast<int>(stars.size()); i++)

@@ -1,12 +1,16 @@
 #include "game/frontend/fast_start.h"
 
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/translation_control.h"
 #include "game/level/pc_detector.h"
 
 void FastStart::Launch() {
     influencer_mode = PcDetector::IsPlayingOnPC();
     WriteFirstRunDefaults(influencer_mode);
+    // A touch screen shows the keyboard and gamepad focus only once a key or the pad is used.
+    hw::Ui::events().show_focus(influencer_mode);
     // A phone's first screen is character select, not the menu: the device's language is taken
     // here so that the first run already speaks it.
     TranslationControl::CheckStoredLanguage();

@@ -58,7 +58,13 @@ void PerfectSyncScrollText::on_pointer_up(const hw::PointerEvent&) {
 void PerfectSyncScrollText::on_scroll(const hw::PointerEvent& e) {
     // Wheel toward the user reads on, as in any document.
     velocityY = 0;
-    MoveBy(-e.scroll.y * wheelStep);
+    MoveBy(-e.scroll.y * (e.by_page ? PageStep() : wheelStep));
+}
+
+float PerfectSyncScrollText::PageStep() const {
+    if (!maskRect || !bodyText) return wheelStep;
+    // A line of the last page stays in view, so the reader keeps their place.
+    return std::max(maskRect->size().y - bodyText->font_size * 1.2f, wheelStep);
 }
 
 void PerfectSyncScrollText::MoveBy(float deltaY) {

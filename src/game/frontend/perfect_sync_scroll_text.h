@@ -11,7 +11,7 @@ class Text;
 }  // namespace hw
 
 // A long text in a window: dragged up and down, it coasts on after a flick and slows to a stop,
-// never past either end. Sits on the window's object, so drags anywhere over the text reach it.
+// never past either end. The wheel moves it by notches, the page keys by a window's height. Sits on the window's object, so drags anywhere over the text reach it.
 class PerfectSyncScrollText : public hw::ComponentOf<PerfectSyncScrollText>,
                               public hw::PointerDownHandler,
                               public hw::PointerUpHandler,
@@ -43,6 +43,8 @@ public:
     void MoveBy(float deltaY);
     // How far the text can move: its height beyond the window's, or 0 when it fits.
     float GetMaxScrollY() const;
+    // How far Page Up / Page Down (or the gamepad's right stick) move the text.
+    float PageStep() const;
 
 private:
     // A new text starts at its top.

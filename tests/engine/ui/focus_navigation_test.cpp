@@ -91,6 +91,35 @@ TEST_F(GridTest, PointingElsewhereDropsTheFocus) {
     EXPECT_EQ(buttons[2]->state(), Selectable::State::Normal);
 }
 
+// The focus is drawn after a key or the pad and hidden by a pointer press.
+TEST_F(GridTest, TheFocusShowsWhileTheLastInputIsAKey) {
+    auto look = [&](int i) { return buttons[i]->state(); };
+    buttons[0]->focus();
+    EXPECT_EQ(look(0), Selectable::State::Focused);
+    // A press on the focused button presses it and keeps the focus, but stops drawing it.
+    ui.tap({200, 150});
+    ui.step();
+    EXPECT_EQ(focused(), "tl");
+    EXPECT_FALSE(Ui::events().focus_shown());
+    EXPECT_EQ(look(0), Selectable::State::Normal);
+    EXPECT_EQ(buttons[0]->target()->state_tint, buttons[0]->normal_color);
+    ui.key(UiKey::Right);
+    EXPECT_EQ(focused(), "tr");
+    EXPECT_EQ(look(1), Selectable::State::Focused);
+    // Pointing elsewhere: no focus, and the next arrow takes the first button.
+    ui.tap({1500, 900});
+    ui.key(UiKey::Down);
+    EXPECT_EQ(focused(), "tl");
+    EXPECT_EQ(look(0), Selectable::State::Focused);
+    // A touch screen starts hidden; Enter presses and shows the focus.
+    Ui::events().show_focus(false);
+    buttons[3]->focus();
+    EXPECT_EQ(look(3), Selectable::State::Normal);
+    ui.key(UiKey::Submit);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"tl", "br"}));
+    EXPECT_EQ(look(3), Selectable::State::Focused);
+}
+
 TEST_F(GridTest, EscapeCallsTheTopmostBackHandler) {
     std::vector<std::string> backs;
     canvas->add_component<BackHandler>()->on_back = [&] { backs.push_back("screen"); };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/scripted_input.h"
+#include "engine/ui/pointer_listener.h"
 #include "engine/ui/text.h"
 #include "ui_test_support.h"
 
@@ -47,6 +50,22 @@ TEST(LiveInput, MouseKeysAndGamepadReachTheInterface) {
     in.press_button(GamepadButton::A);
     ui.harness.frames(1);
     EXPECT_EQ(left, 2);
+    // Page Down and the right stick page whatever scrolls on top; a held stick pages once.
+    std::vector<float> pages;
+    RectTransform* list = add_ui_child(*canvas, "list", {0.5f, 0.5f}, {0, -250}, {400, 150});
+    list->game_object().add_component<Image>();
+    list->game_object().add_component<PointerListener>()->on_scroll = [&](const PointerEvent& e) {
+        if (e.by_page) pages.push_back(e.scroll.y);
+    };
+    in.tap("PageDown");
+    ui.harness.frames(1);
+    in.set_right_stick({0, 1});
+    ui.harness.frames(3);
+    in.set_right_stick({0, 0});
+    ui.harness.frames(1);
+    in.set_right_stick({0, -1});
+    ui.harness.frames(1);
+    EXPECT_EQ(pages, (std::vector<float>{-1, 1, -1}));
 
     RectTransform* box = add_ui_child(*canvas, "label", {0.5f, 0.5f}, {0, 200}, {800, 100});
     Text* t = box->game_object().add_component<Text>();

@@ -15,6 +15,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input_frame.h"
 #include "engine/ui/ui_system.h"
@@ -24,6 +26,7 @@
 #include "game/frontend/intro_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/menu_controller.h"
+#include "game/frontend/perfect_sync_scroll_text.h"
 #include "game/frontend/transitions_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
@@ -472,4 +475,66 @@ TEST(FrontEndFlow, KeyboardAloneWalksTheScreens) {
     EXPECT_EQ(instructions_ctr::Instance->curr_page, 2);
     key(hw::UiKey::Cancel);
     EXPECT_EQ(instructions_ctr::Instance->curr_page, 1);
+}
+
+// On touch the keyboard focus is drawn only once a key or the pad is used, and a tap hides it
+// again; a computer draws it from the start. Every screen that opens with a focus follows it.
+TEST(FrontEndFlow, TheFocusIsDrawnAfterAKeyAndHiddenByATouch) {
+    for (const char* scene : {"1-Menu", "2-Characterselect", "3-Instructions", "5-Shop"})
+        for (bool touch : {false, true}) {
+            SCOPED_TRACE(std::string(touch ? "touch: " : "computer: ") + scene);
+            Launch l(touch);
+            l.prefs().SetInt("terms_accepted", 1);
+            ASSERT_TRUE(l.harness->load(scene));
+            l.harness->seconds(0.5);
+            hw::Selectable* focus = hw::Ui::events().focused();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->state() == hw::Selectable::State::Focused, !touch);
+            if (!touch) continue;
+            hw::Ui::events().push({{}, {{hw::UiKey::Down, {}}}});
+            l.harness->frames(1);
+            focus = hw::Ui::events().focused();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->state(), hw::Selectable::State::Focused);
+            hw::Ui::events().push({{{0, {4, 4}, true, true, false, {}}}, {}});
+            hw::Ui::events().push({{{0, {4, 4}, false, false, true, {}}}, {}});
+            l.harness->frames(2);
+            EXPECT_NE(focus->state(), hw::Selectable::State::Focused);
+        }
+}
+
+// Page Down and Page Up (the right stick on a pad) page a long biography and stop at its ends;
+// the arrows still move between the buttons.
+TEST(FrontEndFlow, PageKeysScrollALongBiography) {
+    Launch l(false);
+    ASSERT_TRUE(l.harness->load("2-Characterselect"));
+    // Past the opening fade, which takes the input while it covers the screen.
+    l.harness->seconds(1.5);
+    ASSERT_TRUE(playerselectcontrol::Instance);
+    std::string story;
+    for (int i = 0; i < 120; i++) story += "Chapter " + std::to_string(i) + " of a long hoard.\n";
+    playerselectcontrol::Instance->char_description->text = story;
+    l.harness->frames(1);
+    auto* view = l.harness->scene()
+                     .find_anywhere("char_description_scroll")
+                     ->get_component<PerfectSyncScrollText>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->GetMaxScrollY(), 3 * view->PageStep());
+    auto key = [&](hw::UiKey k) {
+        hw::Ui::events().push({{}, {{k, {}}}});
+        l.harness->frames(1);
+    };
+    auto y = [&] { return view->scroller->anchored_position.y; };
+    key(hw::UiKey::PageDown);
+    EXPECT_FLOAT_EQ(y(), view->PageStep());
+    for (int i = 0; i < 30; i++) key(hw::UiKey::PageDown);
+    EXPECT_FLOAT_EQ(y(), view->GetMaxScrollY());
+    key(hw::UiKey::PageUp);
+    EXPECT_FLOAT_EQ(y(), view->GetMaxScrollY() - view->PageStep());
+    const hw::Selectable* accept = hw::Ui::events().focused();
+    key(hw::UiKey::Left);
+    EXPECT_NE(hw::Ui::events().focused(), accept);
+    EXPECT_FLOAT_EQ(y(), view->GetMaxScrollY() - view->PageStep());
+    for (int i = 0; i < 30; i++) key(hw::UiKey::PageUp);
+    EXPECT_EQ(y(), 0.0f);
 }
