@@ -11,7 +11,8 @@ class Text;
 }  // namespace hw
 
 // A long text in a window: dragged up and down, it coasts on after a flick and slows to a stop,
-// never past either end. The wheel moves it by notches, the page keys by a window's height. Sits on the window's object, so drags anywhere over the text reach it.
+// never past either end. The wheel moves it by notches, the page keys by a window's height. Sits on
+// the window's object, so drags anywhere over the text reach it.
 class PerfectSyncScrollText : public hw::ComponentOf<PerfectSyncScrollText>,
                               public hw::PointerDownHandler,
                               public hw::PointerUpHandler,
