@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/rate_app_control.h"
+#include "game/frontend/intro_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/settings_control.h"
 #include "game/frontend/translation_control.h"
@@ -64,11 +65,26 @@ TEST(TextsFit, FrontEndScreensInEveryLanguage) {
         hw::PlayerPrefs::Instance().SetString("lang", l);
         hw::PlayerPrefs::Instance().SetInt("detect_language_initial2", 1);
         RegisterGameScenes();
-        auto check = [&](const std::string& where) {
-            harness.frames(2);
+        auto check_now = [&](const std::string& where) {
             for (std::string& s : Overflowing(harness.scene(), l + " " + where))
                 overflowing.push_back(std::move(s));
         };
+        auto check = [&](const std::string& where) {
+            harness.frames(2);
+            check_now(where);
+        };
+        // Each slide's caption as it stands once typed out, at the size its sentence was given.
+        ASSERT_TRUE(harness.load("99-Intro"));
+        hw::Text* caption = IntroControl::Instance->main_text;
+        ASSERT_NE(caption, nullptr);
+        for (int slide = 0; slide < 6; slide++) {
+            const std::string full = TranslationControl::TranslateIntro(
+                IntroControl::intro_texts[static_cast<size_t>(slide)]);
+            ASSERT_TRUE(harness.run_until([&] { return caption->size_for == full; }, 40.0))
+                << l << " intro slide " << slide;
+            caption->text = full;
+            check_now("intro slide " + std::to_string(slide));
+        }
         ASSERT_TRUE(harness.load("1-Menu"));
         harness.seconds(1.0);
         check("menu");
