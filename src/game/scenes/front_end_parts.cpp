@@ -67,7 +67,9 @@ hw::GameObject* Backdrop(hw::Scene& scene, glm::vec4 sky, bool corner_rolls) {
 }
 
 hw::Text* Title(hw::GameObject& canvas, const char* name, float y, float size, glm::vec4 color) {
-    hw::Text* t = Label(canvas, name, kCentre, {0, y}, {1600, size * 1.3f}, size);
+    // Narrower than a tablet's screen (1555 canvas units at 1440 x 1000), with room for the
+    // rolls some headers put on either side.
+    hw::Text* t = Label(canvas, name, kCentre, {0, y}, {1360, size * 1.3f}, size);
     t->font = "Lobster";
     t->color = color;
     t->outline_color = kInk;

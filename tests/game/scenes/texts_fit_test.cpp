@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@
 
 namespace {
 
-// The texts shown on screen that spill out of their widget: wider than it, or wrapped onto more
-// lines than its height holds. One line taller than its box is how a widget is drawn in English.
+// The width of the narrowest screen shape the game is drawn for (a 1440 x 1000 tablet), in
+// canvas units: the canvas is 1080 high.
+constexpr float kNarrowestScreenWidth = 1080.0f * 1440.0f / 1000.0f;
+
+// The texts shown on screen that spill out of their widget: wider than it or than the narrowest
+// screen, or wrapped onto more lines than its height holds. One line taller than its box is how
+// a widget is drawn in English.
 std::vector<std::string> Overflowing(const hw::Scene& scene, const std::string& where) {
     std::vector<std::string> out;
     std::vector<const hw::GameObject*> open;
@@ -41,7 +47,7 @@ std::vector<std::string> Overflowing(const hw::Scene& scene, const std::string& 
         if (!t || t->text.empty() || !o->get_component<hw::RectTransform>()) continue;
         const glm::vec2 box = hw::placement_of(*o).local.size();
         const hw::TextMeasure m = t->measure();
-        const bool too_wide = m.width > box.x + 1.0f;
+        const bool too_wide = m.width > std::min(box.x, kNarrowestScreenWidth) + 1.0f;
         const bool too_tall = m.line_count > 1 && m.height > box.y + 1.0f;
         if (too_wide || too_tall)
             out.push_back(where + " " + o->name() + " \"" + t->text + "\" " +
@@ -75,6 +81,8 @@ TEST(TextsFit, FrontEndScreensInEveryLanguage) {
         };
         // Each slide's caption as it stands once typed out, at the size its sentence was given.
         ASSERT_TRUE(harness.load("99-Intro"));
+        harness.seconds(1.0);
+        check("intro title card");
         hw::Text* caption = IntroControl::Instance->main_text;
         ASSERT_NE(caption, nullptr);
         for (int slide = 0; slide < 6; slide++) {
