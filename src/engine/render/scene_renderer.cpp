@@ -1,8 +1,11 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <variant>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/effect_renderers.h"
@@ -44,16 +47,37 @@ std::vector<glm::ivec4> covered_by(const std::vector<UiDrawList>& lists) {
     return out;
 }
 
-// The covered rectangles in the pixels of a view drawn at `scale`, shrunk to whole pixels that
-// stay inside them.
-std::vector<glm::ivec4> scaled(const std::vector<glm::ivec4>& rects, float scale) {
+// The covered rectangles in the pixels of a view drawn smaller by `ratio`, shrunk to whole pixels
+// that stay inside them.
+std::vector<glm::ivec4> scaled(const std::vector<glm::ivec4>& rects, glm::vec2 ratio) {
     std::vector<glm::ivec4> out;
     for (const glm::ivec4& r : rects) {
-        const glm::ivec2 a(glm::ceil(glm::vec2(r.x, r.y) * scale));
-        const glm::ivec2 b(glm::floor(glm::vec2(r.x + r.z, r.y + r.w) * scale));
+        const glm::ivec2 a(glm::ceil(glm::vec2(r.x, r.y) * ratio));
+        const glm::ivec2 b(glm::floor(glm::vec2(r.x + r.z, r.y + r.w) * ratio));
         if (b.x > a.x && b.y > a.y) out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
     }
     return out;
+}
+
+Rect scaled(const Rect& r, glm::vec2 ratio) {
+    return {r.x * ratio.x, r.y * ratio.y, r.w * ratio.x, r.h * ratio.y};
+}
+
+// A backdrop canvas drawn into the smaller view of the world (text keeps its proportions by the
+// height).
+UiDrawList scaled(UiDrawList list, glm::vec2 ratio) {
+    for (UiDrawCommand& cmd : list.commands) {
+        if (auto* q = std::get_if<UiQuad>(&cmd)) {
+            q->rect = scaled(q->rect, ratio);
+            if (q->clip) q->clip = scaled(*q->clip, ratio);
+        } else {
+            auto& t = std::get<UiTextDraw>(cmd);
+            t.rect = scaled(t.rect, ratio);
+            t.pixel_scale *= ratio.y;
+            if (t.clip) t.clip = scaled(*t.clip, ratio);
+        }
+    }
+    return list;
 }
 
 }  // namespace
@@ -122,21 +146,33 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     Camera blank;
     blank.clear_color =
         cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
-    // The world drawn smaller goes into a target of its own, stretched over the output after.
-    const float scale = back.empty() ? resolution_.scale() : 1.0f;
+    // The world drawn smaller goes into a target of its own, with the backdrops behind it, and
+    // is stretched over the output after.
+    const float scale = resolution_.scale();
+    if (scale != last_scale_) {
+        log::info("The world is drawn at " + std::to_string(std::lround(scale * 100)) +
+                  " % of the screen's resolution");
+        last_scale_ = scale;
+    }
     const glm::ivec2 out_size = target_ ? target_->size() : screen_size;
+    RenderTarget* const out = target_;
     RenderTarget* world = target_;
     std::vector<glm::ivec4> world_covered = covered;
     if (scale < 1.0f) {
         world = &world_target(glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)));
-        world_covered = scaled(covered, scale);
+        const glm::vec2 ratio = glm::vec2(world->size()) / glm::vec2(out_size);
+        world_covered = scaled(covered, ratio);
         renderer_.render(blank, std::span<const DrawItem>{}, world);
-    } else if (cameras.empty() || !back.empty()) {
-        renderer_.render(blank, std::span<const DrawItem>{}, target_);
+        target_ = world;
+        for (const Canvas* c : back) render_ui(scaled(build_ui_draw_list(*c), ratio));
+        target_ = out;
+    } else {
+        if (cameras.empty() || !back.empty())
+            renderer_.render(blank, std::span<const DrawItem>{}, target_);
+        for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
     }
     const RenderList list{draws_, lines_, particles_, {}};
     const RenderList under_interface{draws_, lines_, particles_, world_covered};
-    for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
     auto draw = [&](CameraComponent* c, bool over) {
         Camera cam = c->world_camera();
         if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color))

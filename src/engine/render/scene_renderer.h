@@ -18,8 +18,8 @@ struct UiTextDraw;
 
 // Draws a scene as its cameras see it, then its interface on top: meshes, lines and particles
 // are gathered from the scene's components every frame. When frames run slow the world is drawn
-// smaller and stretched (see DynamicResolution); the interface stays sharp. Scenes with a
-// backdrop canvas behind the world are always drawn whole.
+// smaller and stretched (see DynamicResolution), with the backdrop canvases behind it; the
+// interface in front stays sharp.
 class SceneRenderer {
 public:
     explicit SceneRenderer(Renderer& renderer);
@@ -51,6 +51,7 @@ private:
     std::vector<uint64_t> page_versions_;
     RenderStats stats_;
     DynamicResolution resolution_;
+    float last_scale_ = 1.0f;
     std::unique_ptr<RenderTarget> world_target_;
 };
 

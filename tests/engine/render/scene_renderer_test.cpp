@@ -190,9 +190,10 @@ TEST_F(SceneRendererTest, FakedBoldDrawsThickerGlyphs) {
     EXPECT_GT(bold, regular * 1.15) << "regular " << regular << ", bold " << bold;
 }
 
-// After slow frames the world is drawn at half size and stretched: the box still shows where it
-// did, while the interface (an opaque panel and a text over the clear colour) keeps every pixel
-// it has at full resolution. Turned off, the whole picture is the full-resolution one.
+// After slow frames the world is drawn at half size over its backdrop and stretched: the box
+// still shows where it did, while the interface (an opaque panel and a text over the backdrop)
+// keeps every pixel it has at full resolution. Turned off, the whole picture is the
+// full-resolution one.
 TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     constexpr int kSize = 128;
     hw::Harness h;
@@ -200,8 +201,12 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     hw::Scene& scene = h.scene();
     hw::GameObject* cam = scene.create("camera");
     cam->set_local_position({0, 0, -5});
-    cam->add_component<hw::CameraComponent>()->settings.clear_color = {0.2f, 0.2f, 0.6f, 1};
+    cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
     add_box(scene, "box", unit_box(), {0, 1, 0, 1});
+    hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
+    hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
+    fill->stretch_to_parent();
+    fill->game_object().add_component<hw::Image>()->color = {0.2f, 0.2f, 0.6f, 1};
     hw::GameObject* canvas = hw::create_canvas(scene, "hud");
     canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
     hw::RectTransform* panel = hw::add_ui_child(*canvas, "panel", {0, 1}, {3, -3}, {21, 13});
@@ -239,14 +244,14 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
                 differ += px(half, x, y) != px(full, x, y);
                 continue;
             }
-            // Everything but the box: the clear colour, the panel and the text, pixel for pixel.
+            // Everything but the box: the backdrop, the panel and the text, pixel for pixel.
             ASSERT_EQ(px(half, x, y), px(full, x, y)) << x << ", " << y;
             text_pixels += y >= kSize - 30 && px(full, x, y).x > 200;
         }
     EXPECT_GT(text_pixels, 30) << "the text is drawn";
     EXPECT_GT(differ, 0) << "the box is drawn smaller";
     EXPECT_EQ(px(full, 4, 4), glm::ivec3(255, 255, 0)) << "the panel";
-    EXPECT_EQ(px(full, 2, 2), px(full, 40, 10)) << "the clear colour beside the panel";
+    EXPECT_EQ(px(full, 2, 2), glm::ivec3(51, 51, 153)) << "the backdrop beside the panel";
 
     sr.resolution().set_enabled(false);
     const hw::Bitmap off = shot();
