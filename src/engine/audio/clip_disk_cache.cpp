@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/atomic_file.h"
 #include "engine/platform/content_hash.h"
 
 namespace hw {
@@ -19,7 +18,7 @@ namespace {
 
 // Bump when the synthesiser gives other samples for the same recipe.
 constexpr std::string_view kSynthesisVersion = "synthesis 1";
-constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '2', '\n'};
+constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '3', '\n'};
 // Written in the machine's byte order; a cache copied to another machine is re-made.
 constexpr uint32_t kByteOrder = 0x01020304;
 
@@ -65,14 +64,17 @@ std::string hex(uint64_t v) {
 // The entry's clip, or a reason it cannot be trusted.
 std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, uint64_t key,
                                             const std::string& name, std::string& problem) {
-    const auto bytes = read_file_bytes(file);
-    if (!bytes) return nullptr;
+    // The samples are read straight into the clip: a song is megabytes.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) return nullptr;
     Header h{};
-    if (bytes->size() < sizeof h) {
+    if (size < sizeof h || !in.read(reinterpret_cast<char*>(&h), sizeof h)) {
         problem = "cut short";
         return nullptr;
     }
-    std::memcpy(&h, bytes->data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byte_order != kByteOrder) {
         problem = "not a clip entry";
         return nullptr;
@@ -81,8 +83,8 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         problem = "made from another recipe";
         return nullptr;
     }
-    if (h.sample_count != (bytes->size() - sizeof h) / sizeof(int16_t) ||
-        (bytes->size() - sizeof h) % sizeof(int16_t) != 0) {
+    if (h.sample_count != (size - sizeof h) / sizeof(int16_t) ||
+        (size - sizeof h) % sizeof(int16_t) != 0) {
         problem = "cut short";
         return nullptr;
     }
@@ -91,7 +93,12 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         return nullptr;
     }
     std::vector<int16_t> samples(h.sample_count);
-    std::memcpy(samples.data(), bytes->data() + sizeof h, samples.size() * sizeof(int16_t));
+    const auto sample_bytes = static_cast<std::streamsize>(samples.size() * sizeof(int16_t));
+    if (!in.read(reinterpret_cast<char*>(samples.data()), sample_bytes) ||
+        in.gcount() != sample_bytes) {
+        problem = "cut short";
+        return nullptr;
+    }
     if (checksum(samples) != h.checksum) {
         problem = "damaged";
         return nullptr;

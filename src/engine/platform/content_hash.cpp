@@ -15,15 +15,21 @@ uint64_t fnv1a(std::string_view bytes, uint64_t seed) {
 
 uint64_t quick_checksum(const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    uint64_t hash = 14695981039346656037ull ^ size;
+    constexpr uint64_t kPrime = 1099511628211ull;
+    // Four independent lanes keep the multiplier busy; they are folded together at the end.
+    uint64_t lane[4] = {14695981039346656037ull ^ size, 0x9e3779b97f4a7c15ull,
+                        0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 1099511628211ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; i++) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; k++) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kPrime;
+            lane[k] ^= lane[k] >> 29;
+        }
+    uint64_t hash = lane[0];
+    for (int k = 1; k < 4; k++) hash = (hash ^ lane[k]) * kPrime;
+    for (; i < size; i++) hash = (hash ^ bytes[i]) * kPrime;
     return hash;
 }
 

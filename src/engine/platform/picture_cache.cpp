@@ -17,7 +17,7 @@
 namespace hw {
 namespace {
 
-constexpr char kMagic[8] = {'H', 'W', 'P', 'I', 'C', 'T', '1', '\n'};
+constexpr char kMagic[8] = {'H', 'W', 'P', 'I', 'C', 'T', '2', '\n'};
 // Written in the machine's byte order; a cache copied to another machine is drawn again.
 constexpr uint32_t kByteOrder = 0x01020304;
 // Remembered pictures are posters of a megabyte: a few are enough for a retry and a return to the
