@@ -91,8 +91,10 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
                 slept = seconds_since_start() - before;
             }
         }
-        scene_renderer.resolution().set_enabled(prefs.GetInt(hw::kDynamicResolutionPreference, 1) ==
-                                                1);
+        // Screenshots are drawn as fast as the machine goes, so their frame times say nothing
+        // of play; they keep the whole resolution and the same picture on every machine.
+        scene_renderer.resolution().set_enabled(
+            !screenshot && prefs.GetInt(hw::kDynamicResolutionPreference, 1) == 1);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) engine.quit();
