@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -90,6 +91,10 @@ bool BoxOf(const hw::GameObject& object, LocalBoxes& local_boxes, SceneryCutaway
 bool SceneryCutaway::Hides(const Box& box, glm::vec3 focus, glm::vec3 camera) {
     const Box wide{box.min - glm::vec3(kWiden, 0.0f, kWiden),
                    box.max + glm::vec3(kWiden, 0.0f, kWiden)};
+    // Most boxes lie beside the sight lines on the ground: no segment needs testing then.
+    if (wide.max.x < std::min(camera.x, focus.x) || wide.min.x > std::max(camera.x, focus.x) ||
+        wide.max.z < std::min(camera.z, focus.z) || wide.min.z > std::max(camera.z, focus.z))
+        return false;
     for (const float height : {kBodyHeight, kHeadHeight})
         if (SegmentHitsBox(camera, focus + glm::vec3(0.0f, height, 0.0f), wide)) return true;
     return false;
@@ -120,6 +125,14 @@ void SceneryCutaway::IndexScenery(const mapControl& map) {
         tall_by_cell_[CellKey(CellOf(centre.x), CellOf(centre.z))].push_back({object, box});
         if (scale != 1.0f) lowered_.push_back({object, box});
     }
+}
+
+bool SceneryCutaway::ByObject(const Tall& a, const Tall& b) {
+    return a.object < b.object;
+}
+
+bool SceneryCutaway::SameObject(const Tall& a, const Tall& b) {
+    return a.object == b.object;
 }
 
 void SceneryCutaway::late_update() {
@@ -156,15 +169,16 @@ void SceneryCutaway::late_update() {
                     near_tall_.insert(near_tall_.end(), it->second.begin(), it->second.end());
                 }
         }
+        std::sort(near_tall_.begin(), near_tall_.end(), ByObject);
+        near_tall_.erase(std::unique(near_tall_.begin(), near_tall_.end(), SameObject),
+                         near_tall_.end());
     }
-    std::vector<Tall> candidates = lowered_;
-    candidates.insert(candidates.end(), near_tall_.begin(), near_tall_.end());
-    // An object near two things in view is looked at once.
-    auto by_object = [](const Tall& a, const Tall& b) { return a.object < b.object; };
-    std::sort(candidates.begin(), candidates.end(), by_object);
-    candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                                 [](const Tall& a, const Tall& b) { return a.object == b.object; }),
-                     candidates.end());
+    // An object near two things in view, or near one and still cut, is looked at once.
+    std::sort(lowered_.begin(), lowered_.end(), ByObject);
+    std::vector<Tall> candidates;
+    candidates.reserve(lowered_.size() + near_tall_.size());
+    std::set_union(near_tall_.begin(), near_tall_.end(), lowered_.begin(), lowered_.end(),
+                   std::back_inserter(candidates), ByObject);
     lowered_.clear();
     const float step = static_cast<float>(hw::Time::delta_time()) * kCutRate;
     for (const Tall& tall : candidates) {

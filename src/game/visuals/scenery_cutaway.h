@@ -40,6 +40,8 @@ private:
     // The tall objects by ground cell, so a frame looks only at those near what is kept in view
     // and at those still cut; rebuilt when the scenery changes.
     void IndexScenery(const mapControl& map);
+    static bool ByObject(const Tall& a, const Tall& b);
+    static bool SameObject(const Tall& a, const Tall& b);
 
     std::unordered_map<long long, std::vector<Tall>> tall_by_cell_;
     std::vector<Tall> lowered_;  // objects below their full height
