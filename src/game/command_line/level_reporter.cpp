@@ -40,32 +40,38 @@ std::string LevelStyleName(const LevelStyle& style) {
     return "?";
 }
 
-std::string& LastPrintedLine() {
-    static std::string line;
-    return line;
+// Whether the level now loaded has printed its end: a line at exit would repeat it, counting
+// what the shoppers did after the store closed.
+bool& EndPrinted() {
+    static bool printed = false;
+    return printed;
 }
 
 void Print(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
-    LastPrintedLine() = line;
 }
 
 }  // namespace
 
+void LevelReporter::awake() {
+    EndPrinted() = false;
+}
+
 void LevelReporter::update() {
     GameController* gc = GameController::Instance;
-    if (printed_ || !gc || gc->curr_level_status != level_status::finished) return;
-    printed_ = true;
+    if (EndPrinted() || !gc || gc->curr_level_status != level_status::finished) return;
+    EndPrinted() = true;
     if (auto line = LevelReportLine()) Print(*line);
 }
 
 void LevelReporter::PrintAtExit() {
-    if (auto line = LevelReportLine(); line && *line != LastPrintedLine()) Print(*line);
+    if (EndPrinted()) return;
+    if (auto line = LevelReportLine()) Print(*line);
 }
 
 void LevelReporter::ResetStatics() {
-    LastPrintedLine().clear();
+    EndPrinted() = false;
 }
 
 std::optional<std::string> LevelReportLine() {

@@ -7,14 +7,12 @@
 // --report: the result line once, when the level ends.
 class LevelReporter : public hw::ComponentOf<LevelReporter> {
 public:
+    void awake() override;
     void update() override;
 
-    // The line at exit, unless a level already printed this very line.
+    // The line at exit, for a level whose end was not printed (a run stopped mid-level).
     static void PrintAtExit();
     static void ResetStatics();
-
-private:
-    bool printed_ = false;
 };
 
 // One JSON line with the level's result, or nothing when no level is loaded.

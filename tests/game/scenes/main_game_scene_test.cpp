@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,5 +162,29 @@ TEST(MainGameScene, AutopilotPlaysWholeLevelsAmongTheShoppers) {
         if (c.must_pass) {
             EXPECT_GE(gc.collected_this_level, GameController::collect_required);
         }
+    }
+}
+
+// --report: a level that ends prints its line once, as it ends; the line at exit is only for a
+// run stopped before the end, since after the store closes the shoppers still land and stun.
+TEST(MainGameScene, TheReportLineComesOncePerLevel) {
+    struct Case {
+        double stop_at;
+        std::vector<std::string> statuses;
+    };
+    for (const Case& c : {Case{20.0, {"RUNNING"}}, Case{100.0, {"finished"}}}) {
+        SCOPED_TRACE(c.stop_at);
+        LevelScene s(1, /*autopilot=*/true);
+        ASSERT_TRUE(s.loaded);
+        s.gc().game_object().add_component<LevelReporter>();
+        testing::internal::CaptureStdout();
+        while (!hw::engine().quit_requested() && hw::engine().time() < c.stop_at)
+            s.harness->frames(1);
+        LevelReporter::PrintAtExit();
+        std::vector<std::string> statuses;
+        std::istringstream out(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(out, line);)
+            statuses.push_back(nlohmann::json::parse(line)["status"]);
+        EXPECT_EQ(statuses, c.statuses);
     }
 }
