@@ -364,6 +364,20 @@ def nine_slice(w, h, border, what):
                f"white. White and light grey so the game can tint it.")
 
 
+def focus_ring():
+    # The band sits 3..17 px in from the edge; the widget's edge 18 px in, so the ring hugs it.
+    band = 'x="10" y="10" width="108" height="108" rx="30" fill="none" stroke-linejoin="round"'
+    b = '  <!-- dark outline on both sides of the band -->\n'
+    b += f'  <rect {band} stroke-width="15" stroke="{OUT}"/>\n'
+    b += '  <!-- the bright band -->\n'
+    b += f'  <rect {band} stroke-width="8" stroke="{YELLOW}"/>\n'
+    b += "  <!-- a glint along the band's top left -->\n"
+    b += '  <path d="M 8 46 L 8 40 Q 8 8 40 8 L 56 8" fill="none" stroke-width="3" stroke="#FFF7D1" stroke-linecap="round"/>\n'
+    return svg(128, 128, b, "Focus ring around the widget the keys or the gamepad are on, 128x128. 9-slice "
+               "border 40 px on every side, empty middle. The widget's edge sits 18 px in from the picture's "
+               "edge. Sunny yellow between two dark lines, so it reads on every button colour.")
+
+
 # ---------------------------------------------------------------- floor tiles (256 x 256, seamless)
 
 G = "#6E6E6E"   # grout
@@ -481,6 +495,7 @@ def main():
         "tally_pillar.svg": tally_pillar(),
         "panel.svg": nine_slice(128, 128, 32, "Rounded panel"),
         "button_wide.svg": nine_slice(256, 96, 32, "Wide button"),
+        "focus_ring.svg": focus_ring(),
         "floor_checker.svg": floor_checker(),
         "floor_squares.svg": floor_squares(),
         "floor_diagonal.svg": floor_diagonal(),

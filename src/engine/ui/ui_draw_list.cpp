@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout_provider.h"
@@ -43,6 +46,8 @@ Rect fit_aspect(const Rect& r, glm::vec2 sprite_size) {
     return f;
 }
 
+void push_sprite(UiDrawList& out, UiQuad q, const Sprite* sliced, glm::vec2 scale);
+
 void draw_image(UiDrawList& out, const Image& image, const UiNodeState& st) {
     const Sprite* sprite = Ui::sprites().find(image.shown_sprite());
     UiQuad q;
@@ -58,14 +63,18 @@ void draw_image(UiDrawList& out, const Image& image, const UiNodeState& st) {
     if (st.placement.scale.x < 0.0f) q.uv = {q.uv.x + q.uv.w, q.uv.y, -q.uv.w, q.uv.h};
     if (st.placement.scale.y < 0.0f) q.uv = {q.uv.x, q.uv.y + q.uv.h, q.uv.w, -q.uv.h};
     if (sprite && image.preserve_aspect) q.rect = fit_aspect(q.rect, sprite->size);
+    push_sprite(out, std::move(q), image.type == Image::Type::Sliced ? sprite : nullptr,
+                glm::abs(st.placement.scale));
+}
 
-    if (!sprite || image.type != Image::Type::Sliced || !sprite->has_border() ||
-        sprite->size.x <= 0.0f || sprite->size.y <= 0.0f) {
+// A quad showing a sprite; with a nine-slice sprite in nine parts: the corners keep their size
+// (times scale), the edges and the middle stretch.
+void push_sprite(UiDrawList& out, UiQuad q, const Sprite* sliced, glm::vec2 s) {
+    const Sprite* sprite = sliced;
+    if (!sprite || !sprite->has_border() || sprite->size.x <= 0.0f || sprite->size.y <= 0.0f) {
         push_quad(out, std::move(q));
         return;
     }
-    // Nine parts: the corners keep their size, the edges and the middle stretch.
-    glm::vec2 s = glm::abs(st.placement.scale);
     float l = sprite->border.x * s.x, b = sprite->border.y * s.y;
     float r = sprite->border.z * s.x, t = sprite->border.w * s.y;
     const Rect& d = q.rect;
@@ -138,9 +147,44 @@ void draw_text(UiDrawList& out, const Text& text, const UiNodeState& st) {
         draw_caret(out, *field, text, st);
 }
 
-UiVisitor drawer(UiDrawList& out) {
-    return [&out](GameObject& o, const UiNodeState& st) {
+// Where the focused widget was met on the walk, to ring it once its canvas is drawn: on top of
+// its neighbours, which would hide a ring drawn with the widget.
+struct FocusSpot {
+    std::optional<UiNodeState> state;
+};
+
+// The ring hugs the widget from outside, breathing a little so the eye finds it.
+constexpr const char* kFocusRingSprite = "focus_ring";
+constexpr float kFocusRingReach = 18.0f;  // canvas units outside the widget's edge
+constexpr float kFocusRingBreath = 3.0f;  // canvas units the ring grows and shrinks by
+constexpr double kFocusRingBreathsPerSecond = 1.2;
+
+void draw_focus_ring(UiDrawList& out, const UiNodeState& st) {
+    const Sprite* sprite = Ui::sprites().find(kFocusRingSprite);
+    if (!sprite) return;
+    double phase = std::sin(Time::clock() * kFocusRingBreathsPerSecond * 2.0 * 3.14159265358979);
+    glm::vec2 s = glm::abs(st.placement.scale);
+    glm::vec2 grow = s * (kFocusRingReach + kFocusRingBreath * static_cast<float>(phase));
+    Rect r = to_screen_rect(st.placement);
+    UiQuad q;
+    q.texture = sprite->texture;
+    q.uv = sprite->uv;
+    q.rect = {r.x - grow.x, r.y - grow.y, r.w + 2.0f * grow.x, r.h + 2.0f * grow.y};
+    q.color.a = st.alpha;
+    q.clip = st.clip;
+    push_sprite(out, std::move(q), sprite, s);
+}
+
+bool shows_focus_ring(const GameObject& o) {
+    const Selectable* focused = Ui::events().focused();
+    return focused && &focused->game_object() == &o &&
+           focused->state() == Selectable::State::Focused;
+}
+
+UiVisitor drawer(UiDrawList& out, FocusSpot& focus) {
+    return [&out, &focus](GameObject& o, const UiNodeState& st) {
         if (st.alpha <= 0.0f) return false;
+        if (shows_focus_ring(o)) focus.state = st;
         for (auto& c : o.components()) {
             if (!c->enabled() || c->destroyed()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get()))
@@ -152,17 +196,23 @@ UiVisitor drawer(UiDrawList& out) {
     };
 }
 
+void draw_canvas(UiDrawList& out, const Canvas& canvas) {
+    FocusSpot focus;
+    walk_ui(canvas, drawer(out, focus));
+    if (focus.state) draw_focus_ring(out, *focus.state);
+}
+
 }  // namespace
 
 UiDrawList build_ui_draw_list(const Scene& scene) {
     UiDrawList out;
-    walk_ui(scene, drawer(out));
+    for (const Canvas* c : ui_canvases_in_order(scene)) draw_canvas(out, *c);
     return out;
 }
 
 UiDrawList build_ui_draw_list(const Canvas& canvas) {
     UiDrawList out;
-    walk_ui(canvas, drawer(out));
+    draw_canvas(out, canvas);
     return out;
 }
 

@@ -91,7 +91,6 @@ hw::Text* BigButton(hw::GameObject& canvas, const char* name, glm::vec2 at, glm:
     caption->outline_color = kInk;
     auto* button = b->add_component<hw::Button>();
     button->target_graphic = "bg";
-    button->focused_color = {1.0f, 0.93f, 0.55f, 1.0f};
     button->on_click.push_back(std::move(on_press));
     return caption;
 }

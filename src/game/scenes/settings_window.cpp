@@ -55,7 +55,6 @@ hw::Slider* VolumeSlider(hw::GameObject& page, const char* name, hw::Text*& labe
     handle->sprite = "icon_roll";
     auto* slider = bar->add_component<hw::Slider>();
     slider->target_graphic = "Handle";
-    slider->focused_color = {1.0f, 0.93f, 0.55f, 1.0f};
     slider->on_value_changed.push_back(std::move(changed));
     return slider;
 }

@@ -45,9 +45,7 @@ namespace {
 constexpr glm::vec4 kInk{0.17f, 0.14f, 0.25f, 1.0f}, kWhite{1, 1, 1, 1},
     kGold{1.0f, 0.84f, 0.25f, 1.0f}, kGreen{0.36f, 0.84f, 0.36f, 1}, kBlue{0.32f, 0.62f, 1.0f, 1},
     kRed{1.0f, 0.42f, 0.36f, 1}, kPanel{0.24f, 0.16f, 0.42f, 0.85f},
-    kCream{1.0f, 0.96f, 0.86f, 1.0f},
-    // Warm, as on the other screens: a darker tint reads as a button that cannot be pressed.
-    kFocusTint{1.0f, 0.93f, 0.55f, 1.0f};
+    kCream{1.0f, 0.96f, 0.86f, 1.0f};
 
 hw::Text* Caption(hw::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at,
                   glm::vec2 size, float font_size, glm::vec4 color = kWhite) {
@@ -85,8 +83,6 @@ Chunky ChunkyButton(hw::GameObject& parent, const char* name, glm::vec2 anchor, 
     caption->min_size = font_size * 0.4f;
     auto* button = b->add_component<hw::Button>();
     button->target_graphic = "bg";
-    // The keys' and the gamepad's focus must show at a glance.
-    button->focused_color = kFocusTint;
     button->highlighted_color = {0.9f, 0.95f, 1.0f, 1.0f};
     if (on_press) button->on_click.push_back(std::move(on_press));
     return {b, button, face, shadow, caption};
@@ -133,7 +129,6 @@ std::shared_ptr<const hw::GameObject> MakeNibTemplate(glm::vec2 size, bool list_
     if (list_tile) {
         auto* button = tile.add_component<hw::Button>();
         button->target_graphic = "bg";
-        button->focused_color = kFocusTint;
         button->highlighted_color = {0.9f, 0.95f, 1.0f, 1.0f};
     }
     tile.add_component<UpgradeNib>();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/ui/back_handler.h"
+#include "engine/ui/sprite_registry.h"
+#include "engine/ui/ui_draw_list.h"
 #include "ui_test_support.h"
 
 using namespace hw;
@@ -118,6 +121,62 @@ TEST_F(GridTest, TheFocusShowsWhileTheLastInputIsAKey) {
     ui.key(UiKey::Submit);
     EXPECT_EQ(pressed, (std::vector<std::string>{"tl", "br"}));
     EXPECT_EQ(look(3), Selectable::State::Focused);
+}
+
+// The shown focus is a ring drawn around the focused widget after its whole canvas, so the
+// neighbours do not hide it; it moves with the focus and goes with a pointer press.
+TEST_F(GridTest, TheShownFocusIsARingAroundTheFocusedWidget) {
+    Sprite ring{"tex_ring", {0, 0, 1, 1}, {128, 128}, glm::vec4(40.0f), glm::vec4(0.0f)};
+    Ui::sprites().add("focus_ring", ring);
+    GameObject* popup = create_canvas(ui.scene(), "Popup", 10);
+    UiScene::image_box(*popup, "toast", 1500, 900, 100, 50);
+    // The ring's parts, their bounds, and whether the popup's canvas still draws after them.
+    struct Drawn {
+        int parts = 0;
+        Rect bounds;
+        bool under_popup = false;
+    };
+    auto drawn = [&] {
+        Drawn d;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        UiDrawList list = build_ui_draw_list(ui.scene());
+        for (size_t i = 0; i < list.commands.size(); i++) {
+            auto* q = std::get_if<UiQuad>(&list.commands[i]);
+            if (!q || q->texture != "tex_ring") continue;
+            d.parts++;
+            x0 = std::min(x0, q->rect.x), y0 = std::min(y0, q->rect.y);
+            x1 = std::max(x1, q->rect.x + q->rect.w), y1 = std::max(y1, q->rect.y + q->rect.h);
+            d.under_popup = i + 1 < list.commands.size();
+        }
+        d.bounds = {x0, y0, x1 - x0, y1 - y0};
+        return d;
+    };
+    auto expect_ring_around = [&](float x, float y, const char* where) {
+        SCOPED_TRACE(where);
+        Drawn d = drawn();
+        EXPECT_EQ(d.parts, 8);  // nine slices, the empty middle left out
+        EXPECT_TRUE(d.under_popup);
+        // 18 canvas units out, breathing by 3.
+        for (float reach : {x - d.bounds.x, y - d.bounds.y, d.bounds.x + d.bounds.w - (x + 200),
+                            d.bounds.y + d.bounds.h - (y + 100)}) {
+            EXPECT_GE(reach, 15.0f);
+            EXPECT_LE(reach, 21.0f);
+        }
+    };
+
+    EXPECT_EQ(drawn().parts, 0);
+    ui.key(UiKey::Down);
+    expect_ring_around(100, 100, "tl");
+    ui.key(UiKey::Right);
+    expect_ring_around(400, 100, "tr, drawn over tl's neighbour");
+    ui.tap({1000, 900});
+    EXPECT_EQ(drawn().parts, 0);
+    buttons[3]->focus();
+    EXPECT_EQ(drawn().parts, 0);  // focused, but a pointer was the last input
+    ui.key(UiKey::Left);
+    expect_ring_around(100, 300, "bl");
+    buttons[2]->interactable = false;
+    EXPECT_EQ(drawn().parts, 0);
 }
 
 TEST_F(GridTest, EscapeCallsTheTopmostBackHandler) {
