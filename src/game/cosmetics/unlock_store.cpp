@@ -146,14 +146,19 @@ bool UnlockStore::Save(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     const std::string text = Format();
+    std::string problem;
     if (std::optional<std::string> current = hw::read_file_bytes(file)) {
         UnlockStore check;
         if (*current != text && check.Parse(*current) == 0)
-            hw::write_file_atomically(BackupPath(file), *current);
+            hw::write_file_atomically(BackupPath(file), *current, &problem);
     }
-    if (!hw::write_file_atomically(file, text)) {
-        hw::log::error("Failed to save unlocked items: could not replace " + file.string());
+    if (!hw::write_file_atomically(file, text, &problem)) {
+        // A folder that cannot be written stays so: said once, not at every purchase.
+        if (problem != save_problem_) hw::log::error("Failed to save unlocked items: " + problem);
+        save_problem_ = problem;
         return false;
     }
+    if (!save_problem_.empty()) hw::log::info("Unlocked items are saved again in " + file.string());
+    save_problem_.clear();
     return true;
 }

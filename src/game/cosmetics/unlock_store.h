@@ -36,7 +36,8 @@ public:
     // a damaged file never loses what the player owned; then the store is saved again.
     void Load(const std::filesystem::path& file);
     // Rewrites the whole file atomically; the file it replaces becomes the backup while it
-    // reads cleanly. False (logged as "Failed to save unlocked items: ...") on failure.
+    // reads cleanly. False on failure, logged as "Failed to save unlocked items: ..." once while
+    // the same fault lasts.
     bool Save(const std::filesystem::path& file) const;
 
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
@@ -45,4 +46,5 @@ private:
     std::vector<std::string> order_;
     std::set<std::string, std::less<>> members_;
     std::map<std::string, int64_t, std::less<>> times_;
+    mutable std::string save_problem_;
 };

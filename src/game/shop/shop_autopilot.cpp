@@ -26,8 +26,9 @@ void ShopAutopilot::update() {
     waited_ += hw::Time::delta_time();
     if (waited_ < kPause) return;
     waited_ = 0;
-    const bool can_buy =
-        ShopControl::HasEnoughForMoreLootBoxes() && !SkinsControl::EverythingUnlocked();
+    // A purchase that cannot be saved is not tried again and again: the shop is left instead.
+    const bool can_buy = !purchase_failed_ && ShopControl::HasEnoughForMoreLootBoxes() &&
+                         !SkinsControl::EverythingUnlocked();
     switch (popup->curr_popup_context) {
         case popup_context::none:
             if (can_buy)
@@ -43,8 +44,10 @@ void ShopAutopilot::update() {
             return;
         case popup_context::loot_box_open:
             if (popup->can_open_loot_box) {
+                const int rolls = hw::PlayerPrefs::Instance().GetInt("total_hoard");
                 popup->TapOpenLootBox();
-                if (popup->curr_popup_context == popup_context::loot_box_open && popup->loot_nib)
+                purchase_failed_ = hw::PlayerPrefs::Instance().GetInt("total_hoard") == rolls;
+                if (!purchase_failed_ && popup->loot_nib)
                     bought_.push_back(popup->loot_nib->BaseKey() + " variant " +
                                       std::to_string(popup->loot_nib->VariantId()));
                 return;

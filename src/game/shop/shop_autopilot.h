@@ -17,5 +17,6 @@ private:
 
     double waited_ = 0;
     bool reported_ = false;
+    bool purchase_failed_ = false;
     std::vector<std::string> bought_;
 };

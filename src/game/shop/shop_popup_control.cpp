@@ -22,6 +22,13 @@ using namespace shop_view;
 
 namespace {
 
+// A purchase is refused for want of rolls, or when it cannot be saved (an unwritable data
+// folder): the player is told which, never "not enough" while holding enough.
+std::string RefusalText(const char* currency, int cost, std::string not_enough) {
+    if (hw::PlayerPrefs::Instance().GetInt(currency) < cost) return not_enough;
+    return T("Your purchase could not be saved, so nothing was spent.");
+}
+
 void Play(AudioControlShop::Clip AudioControlShop::*clip, float volume = 1, float pitch = 1) {
     if (AudioControlShop* audio = AudioControlShop::Instance)
         audio->PlayClipOneShot(audio->*clip, volume, pitch);
@@ -223,8 +230,10 @@ void ShopPopupControl::TapOpenLootBox() {
     if (!ShopPurchase::Spend("total_hoard", ShopControl::loot_box_cost, items)) {
         can_open_loot_box = false;
         HideElements();
-        ShowMessage(ReplaceEmoji(T("Not enough Rolls [EMOJI_GOES_HERE]!"), GetTPEmoji()),
-                    [this] { OnExitLootBoxScreens(); });
+        ShowMessage(
+            RefusalText("total_hoard", ShopControl::loot_box_cost,
+                        ReplaceEmoji(T("Not enough Rolls [EMOJI_GOES_HERE]!"), GetTPEmoji())),
+            [this] { OnExitLootBoxScreens(); });
         return;
     }
     PlayClip(loot_box_anm, "loot-box-open");
@@ -395,7 +404,9 @@ void ShopPopupControl::PressInstantUnlockAccept() {
         break;
     }
     if (!ShopPurchase::Spend("total_hoard_gold", instant_unlock_cost, items)) {
-        ShowMessage(ReplaceEmoji(T("Not enough Golden Rolls [EMOJI_GOES_HERE]!"), GetTPEmojiGold()),
+        ShowMessage(RefusalText("total_hoard_gold", instant_unlock_cost,
+                                ReplaceEmoji(T("Not enough Golden Rolls [EMOJI_GOES_HERE]!"),
+                                             GetTPEmojiGold())),
                     nullptr);
         return;
     }

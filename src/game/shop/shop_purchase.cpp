@@ -119,8 +119,8 @@ bool ShopPurchase::Spend(std::string_view currency, int cost, const std::vector<
     r.after = r.before - cost;
     r.items = items;
     Step("begin");
-    if (!hw::write_file_atomically(JournalPath(), Format(r))) {
-        hw::log::error("The purchase could not be recorded; nothing was spent");
+    if (std::string problem; !hw::write_file_atomically(JournalPath(), Format(r), &problem)) {
+        hw::log::error("The purchase could not be recorded (" + problem + "); nothing was spent");
         return false;
     }
     Step("journal written");

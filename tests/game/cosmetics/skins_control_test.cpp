@@ -122,6 +122,26 @@ TEST_F(Catalogue, ADamagedFileIsSetAsideAndNothingOwnedIsLost) {
     EXPECT_EQ(check.size(), 3u);
 }
 
+// A data folder that cannot be written says so once, not at every unlock; what was won stays
+// owned and is all written by the first save that works again.
+TEST_F(Catalogue, AnUnwritableFolderIsReportedOnceAndNothingWonIsLost) {
+    // Running as root ignores permissions: a file where the folder should be blocks writes too.
+    const std::filesystem::path blocked = dir_ / "blocked";
+    hw::TempDir::write(blocked, "a file, not a folder");
+    hw::set_data_dir(blocked);
+    Start("");
+    hw::log::Capture logs;
+    for (int v = 0; v < 11; v++) SkinsControl::UnlockEquipmentSpecificVariant("hat-army", v);
+    EXPECT_EQ(logs.count("Failed to save unlocked items: Could not save"), 1u);
+    EXPECT_TRUE(SkinsControl::IsUnlocked("hat-army", 10));
+    std::filesystem::remove(blocked);
+    SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 11);
+    EXPECT_TRUE(logs.contains(hw::log::Level::Info, "Unlocked items are saved again"));
+    UnlockStore check;
+    EXPECT_EQ(check.Parse(hw::TempDir::read(blocked / "unlocked_items.txt")), 0u);
+    EXPECT_GE(check.size(), 12u);
+}
+
 TEST_F(Catalogue, AMissingFileComesBackFromItsBackup) {
     Start("");
     SkinsControl::UnlockEquipmentSpecificVariant("hat-army", 0);

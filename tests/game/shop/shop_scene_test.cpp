@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/headless/harness.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -28,6 +31,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/shop/shop_control.h"
 #include "game/shop/shop_popup_control.h"
+#include "game/shop/shop_purchase.h"
 #include "game/shop/upgrade_nib.h"
 #include "game/shop/upgrade_scroller.h"
 #include "shop_test_support.h"
@@ -252,6 +256,20 @@ TEST_F(ShopScene, NotEnoughRollsSpendsNothing) {
     Key(hw::UiKey::Submit);
     EXPECT_FALSE(popup().IsShowing());
     EXPECT_EQ(Leaving(), "");
+}
+
+// A box bought while purchases cannot be saved (an unwritable data folder) costs nothing and
+// the player is told so, not that the rolls are lacking.
+TEST_F(ShopScene, APurchaseThatCannotBeSavedSpendsNothingAndSaysSo) {
+    Open(400, 0);
+    std::filesystem::create_directories(hw::atomic_temp_path(ShopPurchase::JournalPath()));
+    hw::log::Capture logs;
+    OpenOneBox();
+    ASSERT_EQ(popup().curr_popup_context, popup_context::message);
+    EXPECT_EQ(popup().body_text->text, "Your purchase could not be saved, so nothing was spent.");
+    EXPECT_EQ(Prefs().GetInt("total_hoard"), 400);
+    EXPECT_EQ(logs.count("could not be recorded"), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
 }
 
 TEST_F(ShopScene, ExactlyFourHundredRollsBuyOneBox) {
