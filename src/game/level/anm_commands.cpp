@@ -220,10 +220,11 @@ void anm_commands::WriteResult() {
     Prefs().SetInt("total_hoard", Prefs().GetInt("total_hoard") + gc->collected_this_level);
     Prefs().SetInt("total_hoard_gold",
                    Prefs().GetInt("total_hoard_gold") + gc->collected_this_level_gold);
-    Prefs().Save();
+    const bool saved = Prefs().Save();
     // From level 3 on the shop reminds the player of the boxes the rolls can buy.
     if (level + 1 > 2) ShopPopupControl::needs_to_show_loot_box_reminder = true;
-    hw::log::info("Level " + std::to_string(level) + " passed; progress saved");
+    hw::log::info("Level " + std::to_string(level) + " passed" +
+                  (saved ? "; progress saved" : "; progress kept for this run only"));
 }
 
 void anm_commands::SfxCoins() {

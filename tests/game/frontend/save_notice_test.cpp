@@ -36,3 +36,18 @@ TEST(SaveNotice, AnUnwritableDataFolderIsToldOnceInTheLogAndOnScreen) {
     EXPECT_EQ(log.count("Could not save"), 1u);
     hw::set_atomic_rename_fails_for_tests(false);
 }
+
+// The level-end line says whether the progress reached the disk.
+TEST(SaveNotice, ALevelPassedWhileSavesFailSaysItsProgressIsNotSaved) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        level_test::LevelScene s(1, /*autopilot=*/true);
+        ASSERT_TRUE(s.loaded);
+        hw::log::Capture log;
+        hw::set_atomic_rename_fails_for_tests(fails);
+        while (!hw::engine().quit_requested() && hw::engine().time() < 100.0) s.harness->frames(1);
+        hw::set_atomic_rename_fails_for_tests(false);
+        EXPECT_EQ(log.contains("Level 1 passed; progress saved"), !fails);
+        EXPECT_EQ(log.contains("Level 1 passed; progress kept for this run only"), fails);
+    }
+}
