@@ -10,7 +10,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-image-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglm-dev libstb-dev
     libopenal-dev nlohmann-json3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth python3
 )
 
 install_missing() {
