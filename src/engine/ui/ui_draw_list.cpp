@@ -171,7 +171,10 @@ void draw_focus_ring(UiDrawList& out, const UiNodeState& st) {
     q.uv = sprite->uv;
     q.rect = {r.x - grow.x, r.y - grow.y, r.w + 2.0f * grow.x, r.h + 2.0f * grow.y};
     q.color.a = st.alpha;
-    q.clip = st.clip;
+    // A list's viewport would cut the ring of a tile that fills its height: it may reach out.
+    if (st.clip)
+        q.clip = Rect{st.clip->x - grow.x, st.clip->y - grow.y, st.clip->w + 2.0f * grow.x,
+                      st.clip->h + 2.0f * grow.y};
     push_sprite(out, std::move(q), sprite, s);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/platform/window_mode.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/fast_start.h"
@@ -57,6 +58,16 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
             EXPECT_TRUE(renderer->read_back(&target).save_png(
                 std::filesystem::path(dir) / (std::string(shape.name) + "_" + name + ".png")));
         };
+        // The keys' focus after each of these presses, on whatever buttons they reach.
+        auto save_focus = [&](const std::string& name, std::vector<hw::UiKey> keys) {
+            for (size_t i = 0; i < keys.size(); i++) {
+                hw::UiInputFrame f;
+                f.keys.push_back({keys[i], {}});
+                hw::Ui::events().push(std::move(f));
+                harness.frames(1);
+                save(name + "_focus_" + std::to_string(i));
+            }
+        };
         auto open = [&](const char* scene) {
             ASSERT_TRUE(harness.load(scene));
             // The curtain lifts and the characters' items arrive.
@@ -65,9 +76,12 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
 
         open("1-Menu");
         save("menu");
+        using K = hw::UiKey;
+        save_focus("menu", {K::Down, K::Down, K::Right, K::Down, K::Down});
         SettingsControl& settings = *SettingsControl::Instance;
         settings.OpenSettings();
         save("settings_main");
+        save_focus("settings_main", {K::Down, K::Down, K::Down, K::Down});
         settings.PressLanguage();
         save("settings_language");
         settings.PressBack();
@@ -83,11 +97,13 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
             harness.seconds(0.5);
             save("character_" + std::to_string(i));
         }
+        save_focus("character", {K::Down, K::Right, K::Down, K::Down});
         open("3-Instructions");
         for (int page = 0; page <= instructions_ctr::kLastPage; page++) {
             if (page > 0) instructions_ctr::Instance->press_being();
             save("howto_" + std::to_string(page));
         }
+        save_focus("howto", {K::Down, K::Left});
         // The real recordings, so that each slide stays as long as in the game; the slides in
         // English, in the longest captions (Italian) and with the most accents (Vietnamese).
         const std::filesystem::path narrate = hw::assets_root() / "sfx/narrate";

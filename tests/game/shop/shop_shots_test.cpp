@@ -67,11 +67,16 @@ TEST_F(ShopShots, SavesTheShopScreens) {
         ShopControl& shop = *ShopControl::Instance;
 
         save("resume", 2.0);
+        key(hw::UiKey::Down);
+        save("resume_focus_0", 0.3);
+        key(hw::UiKey::Right);
+        save("resume_focus_1", 0.3);
         click("button_outfit", 0);
         save("category_outfits", 2.0);
         // Keyboard: along the list and press the tile.
         key(hw::UiKey::Right);
         key(hw::UiKey::Right);
+        save("category_focus", 0.3);
         key(hw::UiKey::Submit);
         save("category_keys", 1.0);
         key(hw::UiKey::Cancel);
@@ -93,6 +98,8 @@ TEST_F(ShopShots, SavesTheShopScreens) {
         save("variant_locked_selected", 0.5);
         click("button_equip", 0);
         save("instant_unlock", 1.0);
+        key(hw::UiKey::Right);
+        save("instant_unlock_focus", 0.3);
         click("accept_button", 0);
         save("instant_unlock_success_start", 0.2);
         save("instant_unlock_success", 1.0);
