@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 
@@ -200,14 +201,10 @@ void Scene::flush_destroyed() {
         pending_components_.clear();
         std::vector<Component*> gone(comps.begin(), comps.end());
         for (GameObject* o : objects) notify_destroy(*o, gone);
-        std::vector<Component*> seen;
+        // Each once, in the order first met: a busy frame destroys hundreds.
+        std::unordered_set<Component*> seen;
         gone.erase(std::remove_if(gone.begin(), gone.end(),
-                                  [&](Component* c) {
-                                      if (std::find(seen.begin(), seen.end(), c) != seen.end())
-                                          return true;
-                                      seen.push_back(c);
-                                      return false;
-                                  }),
+                                  [&](Component* c) { return !seen.insert(c).second; }),
                    gone.end());
         auto& routines = Engine::get().routines();
         for (Component* c : gone) {
