@@ -22,7 +22,7 @@ using HudShots = GlTest;
 
 // For a look by eye: HW_HUD_SHOTS=DIR saves the level's screens (store splash with its poster,
 // new-challenger teaser and reveal, lore page, boss intro, the HUD in play with the cart-full sign
-// and the guide line, a poster on the store wall, "Store Closed!", a passed and a failed tally) at
+// and the guide line, a poster on the store wall, the standing posters, "Store Closed!", a passed and a failed tally) at
 // 16:9, the phone and the tablet shape, with the keyboard's key labels and with the touch stick, as
 // DIR/<shape>_<input>_<screen>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(HudShots, SavesTheLevelScreens) {
@@ -115,6 +115,22 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                         s.gc().cam_disabled = false;
                         break;
                     }
+                }
+                // The standing posters, seen from the high play camera's side.
+                for (hw::GameObject* o : s.map().instantiated_scenery) {
+                    const std::string& name = o->name();
+                    if (name != "floor_poster" && name != "jumbo_poster") continue;
+                    s.gc().cam_disabled = true;
+                    const glm::vec3 top = o->find("Model")->position() + glm::vec3(0, 3.0f, 0);
+                    s.gc().main_camera_parent->set_position(top + glm::vec3(0, 6.0f, -6.0f));
+                    s.gc().main_camera_parent->look_at(top);
+                    save(name + "_" + std::to_string(level));
+                    s.gc().cam_disabled = false;
+                    // And behind the player, from the play camera.
+                    s.gc().player_humanoid->game_object().set_position(
+                        top * glm::vec3(1, 0, 1) + glm::vec3(0, 0, -4.0f));
+                    s.harness->seconds(2.0);
+                    save(name + "_play_" + std::to_string(level));
                 }
                 s.gc().collected_this_level = level == 4 ? 10 : GameController::collect_required;
                 s.gc().TimeUp();

@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/resources.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_store.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
 #include "game/command_line/level_store_dump.h"
@@ -163,6 +165,47 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
     map.RebuildAllScenery();
     s.harness->frames(1);
     EXPECT_EQ(s.harness->scene().roots().size(), roots);
+}
+
+// The standing posters show the store's poster on every side and on top, where the high game
+// camera sees them best: the topmost upward faces are in the poster's slot, which the scenery
+// build gives the poster picture.
+TEST(MapControlScenery, StandingPostersShowThePosterOnTop) {
+    int seen = 0;
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        LevelScene s(level);
+        ASSERT_TRUE(s.UntilIntro());
+        const auto* paper = hw::TextureStore::get().find(GameController::kPaperPosterSprite);
+        ASSERT_NE(paper, nullptr);
+        for (hw::GameObject* o : s.map().instantiated_scenery) {
+            if (o->name() != "floor_poster" && o->name() != "jumbo_poster") continue;
+            SCOPED_TRACE(o->name());
+            seen++;
+            const auto* r = o->find("Model")->get_component<hw::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            ASSERT_FALSE(r->materials.empty());
+            EXPECT_EQ(r->materials[0].get_texture("_MainTex"), paper->get());
+            EXPECT_EQ(r->materials[0].get_color("_Color"), glm::vec4(1.0f));
+            // The sub-mesh of the highest triangle facing up.
+            const hw::MeshData& mesh = r->mesh->data();
+            float top = -1e9f;
+            size_t top_sub = mesh.sub_meshes.size();
+            for (size_t sub = 0; sub < mesh.sub_meshes.size(); sub++) {
+                const hw::SubMesh& part = mesh.sub_meshes[sub];
+                for (uint32_t i = part.first_index; i + 2 < part.first_index + part.index_count;
+                     i += 3) {
+                    const glm::vec3 a = mesh.positions[mesh.indices[i]],
+                                    b = mesh.positions[mesh.indices[i + 1]],
+                                    c = mesh.positions[mesh.indices[i + 2]];
+                    if (glm::normalize(glm::cross(b - a, c - a)).y < 0.99f) continue;
+                    if (a.y > top) top = a.y, top_sub = sub;
+                }
+            }
+            EXPECT_EQ(top_sub, 0u) << "the top at " << top << " is not the poster";
+        }
+    }
+    EXPECT_GE(seen, 2);
 }
 
 // The map command's dump reads back to the store the level scene builds (the pipeline test reads

@@ -77,7 +77,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
         open("1-Menu");
         save("menu");
         using K = hw::UiKey;
-        save_focus("menu", {K::Down, K::Down, K::Right, K::Down, K::Down});
+        save_focus("menu", {K::Down, K::Up, K::Down, K::Right, K::Down});
         SettingsControl& settings = *SettingsControl::Instance;
         settings.OpenSettings();
         save("settings_main");
