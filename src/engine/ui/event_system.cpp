@@ -380,8 +380,7 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
             dir = {1, 0};
             break;
         case UiKey::Submit:
-            if (focused_ && focused_->is_interactable() && !covered(scene, *focused_))
-                focused_->on_submit();
+            if (focused_ && focused_->is_interactable()) focused_->on_submit();
             return;
         case UiKey::PageUp:
         case UiKey::PageDown:
@@ -408,19 +407,9 @@ void EventSystem::process_key(Scene& scene, const UiKeyPress& key) {
         default:
             return;
     }
-    // A focused widget that was disabled meanwhile still gives the starting point; one that a
-    // popup opened over does not: the keys go on in the popup.
-    const Selectable* from = focused_ && covered(scene, *focused_) ? nullptr : focused_;
-    if (from && focused_->is_interactable() && focused_->on_move(dir)) return;
-    if (Selectable* next = navigate(scene, from, dir)) set_focus(next);
-}
-
-bool EventSystem::covered(const Scene& scene, const Selectable& selectable) const {
-    const auto* rt = selectable.game_object().get_component<RectTransform>();
-    if (!rt) return false;
-    GameObject* hit = raycast(scene, rt->screen_rect().center());
-    return hit && hit != &selectable.game_object() &&
-           !hit->is_descendant_of(&selectable.game_object());
+    // A focused widget that was disabled meanwhile still gives the starting point.
+    if (focused_ && focused_->is_interactable() && focused_->on_move(dir)) return;
+    if (Selectable* next = navigate(scene, focused_, dir)) set_focus(next);
 }
 
 void EventSystem::forget(const GameObject* object) {

@@ -74,9 +74,6 @@ private:
     void release(PointerState& s, int id, glm::vec2 position, bool cancelled);
     void update_hover(PointerState& s, int id, GameObject* hit);
     void process_key(Scene& scene, const UiKeyPress& key);
-    // Something else takes the pointer at the widget's centre: a popup over it. (Masked away
-    // or off screen is not covered.)
-    bool covered(const Scene& scene, const Selectable& selectable) const;
 
     Source source_;
     std::deque<UiInputFrame> queued_;

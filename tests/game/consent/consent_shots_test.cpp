@@ -73,6 +73,8 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
         hw::PlayerPrefs::Instance().SetInt("age_gate_min_age", 16);
         popup.ShowAgeGateWindow();
         save("age_question");
+        key(hw::UiKey::Right);
+        save("age_question_keyboard");
         click("no_button", 0);
         ASSERT_TRUE(popup.IsTermsNotice());
         save("terms_refusal");
@@ -106,6 +108,7 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
         RateAppControl::Instance->ShowRatingWindowPt2();
         save("rating_review");
         key(hw::UiKey::Right);
+        save("rating_review_keyboard");
         key(hw::UiKey::Submit);
         EXPECT_FALSE(GUIController::IsActive(s.gui().rating_window));
     }

@@ -22,9 +22,9 @@ using HudShots = GlTest;
 
 // For a look by eye: HW_HUD_SHOTS=DIR saves the level's screens (store splash with its poster,
 // new-challenger teaser and reveal, lore page, boss intro, the HUD in play with the cart-full sign
-// and the guide line, a poster on the store wall, the standing posters, "Store Closed!", a passed and a failed tally) at
-// 16:9, the phone and the tablet shape, with the keyboard's key labels and with the touch stick, as
-// DIR/<shape>_<input>_<screen>.png. HW_SHOTS_SHAPE keeps one shape.
+// and the guide line, a poster on the store wall, the standing posters, "Store Closed!", a passed
+// and a failed tally) at 16:9, the phone and the tablet shape, with the keyboard's key labels and
+// with the touch stick, as DIR/<shape>_<input>_<screen>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(HudShots, SavesTheLevelScreens) {
     const char* dir = std::getenv("HW_HUD_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_HUD_SHOTS to a folder to save the pictures";
@@ -127,8 +127,8 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                     save(name + "_" + std::to_string(level));
                     s.gc().cam_disabled = false;
                     // And behind the player, from the play camera.
-                    s.gc().player_humanoid->game_object().set_position(
-                        top * glm::vec3(1, 0, 1) + glm::vec3(0, 0, -4.0f));
+                    s.gc().player_humanoid->game_object().set_position(top * glm::vec3(1, 0, 1) +
+                                                                       glm::vec3(0, 0, -4.0f));
                     s.harness->seconds(2.0);
                     save(name + "_play_" + std::to_string(level));
                 }
