@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = HW_TEST_DATA;
 
 void write(const fs::path& file, std::string_view text) {
     fs::create_directories(file.parent_path());
