@@ -6,11 +6,9 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/render/target_reader.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/cashier_line.h"
 #include "game/level/anm_commands.h"
@@ -43,18 +41,6 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 hw::PlayerPrefs::Instance().SetInt("show_key_bindings", 1);
                 hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", 1);
                 hw::Ui::set_screen_size(shape.size);
-                // The portrait cameras (the challenger's card) draw with every frame, as in the
-                // game's window.
-                hw::set_target_reader(
-                    [&](const hw::RenderTarget& t) { return renderer->read_back(&t); });
-                hw::engine().on_render.push_back(
-                    [&] { scene_renderer.render(hw::engine().scene(), shape.size, &target); });
-                struct DrawHooksOff {
-                    ~DrawHooksOff() {
-                        hw::engine().on_render.clear();
-                        hw::set_target_reader(nullptr);
-                    }
-                } hooks_off;
                 ASSERT_TRUE(s.UntilIntro());
                 auto save = [&](const std::string& name) {
                     s.harness->frames(2);
