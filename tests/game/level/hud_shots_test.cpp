@@ -6,11 +6,14 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/target_reader.h"
 #include "engine/ui/ui_system.h"
 #include "game/actors/cashier_line.h"
+#include "game/cosmetics/item_screenshot_taker.h"
 #include "game/level/anm_commands.h"
 #include "game/level/virtual_joystick.h"
 #include "game/mapgen/position_contents.h"
@@ -41,6 +44,22 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                 hw::PlayerPrefs::Instance().SetInt("show_key_bindings", 1);
                 hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", 1);
                 hw::Ui::set_screen_size(shape.size);
+                // The challenger's portrait is read back at the end of the frame its camera
+                // draws in, so frames are drawn while the picture stage works, and only then:
+                // drawing every frame makes the run too slow.
+                hw::set_target_reader(
+                    [&](const hw::RenderTarget& t) { return renderer->read_back(&t); });
+                hw::engine().on_render.push_back([&] {
+                    const ItemScreenshotTaker* taker = ItemScreenshotTaker::Instance;
+                    if (taker && taker->busy())
+                        scene_renderer.render(hw::engine().scene(), shape.size, &target);
+                });
+                struct DrawHooksOff {
+                    ~DrawHooksOff() {
+                        hw::engine().on_render.clear();
+                        hw::set_target_reader(nullptr);
+                    }
+                } hooks_off;
                 ASSERT_TRUE(s.UntilIntro());
                 auto save = [&](const std::string& name) {
                     s.harness->frames(2);
