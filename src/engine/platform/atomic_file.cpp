@@ -53,8 +53,10 @@ std::filesystem::path atomic_temp_path(const std::filesystem::path& path) {
     return tmp;
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
-                           std::string* problem) {
+namespace {
+
+bool replace_file(const std::filesystem::path& path, std::string_view contents,
+                  std::string* problem, bool flush) {
     const std::filesystem::path tmp = atomic_temp_path(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -63,7 +65,7 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
     }
     bool written = write_all(fd, contents);
     int err = errno;
-    if (written && ::fsync(fd) != 0) {
+    if (written && flush && ::fsync(fd) != 0) {
         written = false;
         err = errno;
     }
@@ -82,8 +84,20 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
         std::remove(tmp.c_str());
         return false;
     }
-    sync_directory(path.parent_path());
+    if (flush) sync_directory(path.parent_path());
     return true;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
+                           std::string* problem) {
+    return replace_file(path, contents, problem, true);
+}
+
+bool write_backup_file(const std::filesystem::path& path, std::string_view contents,
+                       std::string* problem) {
+    return replace_file(path, contents, problem, false);
 }
 
 bool remove_unfinished_save(const std::filesystem::path& path, const std::string& what) {

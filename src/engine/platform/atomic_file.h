@@ -13,6 +13,12 @@ namespace hw {
 bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::string* problem = nullptr);
 
+// The same replacement without waiting for the disk, for a backup copy written just before its
+// original is saved with write_file_atomically: that save's flush carries the copy to the disk too
+// on journaling file systems, and a copy lost to a power cut is found damaged and set aside.
+bool write_backup_file(const std::filesystem::path& path, std::string_view contents,
+                       std::string* problem = nullptr);
+
 // The whole file as bytes, or nothing when it cannot be opened.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
 

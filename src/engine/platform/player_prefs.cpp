@@ -208,7 +208,7 @@ bool PlayerPrefs::Save() {
     // The file on disk becomes the backup, but only while it is sound and differs from the new one.
     if (std::optional<std::string> current = read_file_bytes(file_)) {
         if (*current != text && parse_prefs(*current).ok()) {
-            write_file_atomically(backup_file(), *current, &problem);
+            write_backup_file(backup_file(), *current, &problem);
         }
     }
     if (write_file_atomically(file_, text, &problem)) {

@@ -150,7 +150,7 @@ bool UnlockStore::Save(const std::filesystem::path& file) const {
     if (std::optional<std::string> current = hw::read_file_bytes(file)) {
         UnlockStore check;
         if (*current != text && check.Parse(*current) == 0)
-            hw::write_file_atomically(BackupPath(file), *current, &problem);
+            hw::write_backup_file(BackupPath(file), *current, &problem);
     }
     if (!hw::write_file_atomically(file, text, &problem)) {
         // A folder that cannot be written stays so: said once, not at every purchase.

@@ -54,14 +54,17 @@ void KeyBindingManager::TryAutoSetBindings() {
 }
 
 void KeyBindingManager::SetBindingIfUnassigned(std::string_view name, hw::KeyCode key) {
-    if (!hw::PlayerPrefs::Instance().HasKey(pref_key(name))) RegisterBinding(name, key);
+    if (!hw::PlayerPrefs::Instance().HasKey(pref_key(name))) StoreBinding(name, key);
 }
 
 void KeyBindingManager::RegisterBinding(std::string_view name, hw::KeyCode key) {
+    StoreBinding(name, key);
+    hw::PlayerPrefs::Instance().Save();
+}
+
+void KeyBindingManager::StoreBinding(std::string_view name, hw::KeyCode key) {
     _bindings.insert_or_assign(std::string(name), key);
-    hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
-    prefs.SetString(pref_key(name), hw::key_name(key));
-    prefs.Save();
+    hw::PlayerPrefs::Instance().SetString(pref_key(name), hw::key_name(key));
 }
 
 void KeyBindingManager::LoadBindingsFromPrefs() {

@@ -45,7 +45,9 @@ public:
     // The listen step.
     void update() override;
 
+    // The defaults go to the disk in one save, not one per key: a first start saved nine times.
     void TryAutoSetBindings();
+    // Like RegisterBinding, but the caller saves.
     void SetBindingIfUnassigned(std::string_view name, hw::KeyCode key);
     // Sets the live binding and stores the key's name under "binding_" + name (saved at once).
     void RegisterBinding(std::string_view name, hw::KeyCode key);
@@ -68,6 +70,8 @@ public:
     static bool IsMouseKey(hw::KeyCode key) { return hw::is_mouse_key(key); }
 
 private:
+    void StoreBinding(std::string_view name, hw::KeyCode key);
+
     std::map<std::string, hw::KeyCode, std::less<>> _bindings;
     bool _isListening = false;
     std::string _pendingName;
