@@ -1,8 +1,5 @@
 #include "engine/audio/clip_disk_cache.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/content_hash.h"
 
 namespace hw {
@@ -52,13 +50,6 @@ uint64_t inner_hash(const std::string& key) {
 
 uint64_t checksum(const std::vector<int16_t>& samples) {
     return quick_checksum(samples.data(), samples.size() * sizeof(int16_t));
-}
-
-std::string hex(uint64_t v) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; i--, v >>= 4) out[static_cast<size_t>(i)] = kDigits[v & 15];
-    return out;
 }
 
 // The entry's clip, or a reason it cannot be trusted.
@@ -116,38 +107,18 @@ void write_entry(const std::filesystem::path& file, uint64_t key, const AudioCli
     h.key = key;
     h.sample_count = samples.size();
     h.checksum = checksum(samples);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // A name of its own per writer: two threads may make the same clip at once. A torn or
-    // half-written entry is caught by its checksum, so no flush to disk is needed.
-    static std::atomic<unsigned> writers{0};
-    std::filesystem::path temp = file;
-    temp += "." + std::to_string(getpid()) + "-" + std::to_string(writers++) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
-        if (!out) {
-            log::warning("audio: cannot write the sound cache entry " + temp.string());
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        log::warning("audio: cannot keep the sound cache entry " + file.string() + ": " +
-                     ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    write_cache_entry(file,
+                      {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+                       std::string_view(reinterpret_cast<const char*>(samples.data()),
+                                        samples.size() * sizeof(int16_t))},
+                      "audio", "sound cache entry");
 }
 
 }  // namespace
 
 std::filesystem::path ClipDiskCache::entry_path(std::string_view kind,
                                                 std::string_view recipe) const {
-    return dir_ / (hex(file_hash(key_text(kind, recipe))) + ".clip");
+    return dir_ / (hash_hex(file_hash(key_text(kind, recipe))) + ".clip");
 }
 
 std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kind,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -98,6 +99,34 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
 bool write_backup_file(const std::filesystem::path& path, std::string_view contents,
                        std::string* problem) {
     return replace_file(path, contents, problem, false);
+}
+
+void write_cache_entry(const std::filesystem::path& path,
+                       std::initializer_list<std::string_view> pieces, std::string_view area,
+                       std::string_view what) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    static std::atomic<unsigned> writers{0};
+    std::filesystem::path temp = path;
+    temp += "." + std::to_string(getpid()) + "-" + std::to_string(writers++) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (std::string_view piece : pieces)
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (!out) {
+            log::warning(std::string(area) + ": cannot write the " + std::string(what) + " " +
+                         temp.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        log::warning(std::string(area) + ": cannot keep the " + std::string(what) + " " +
+                     path.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+    }
 }
 
 bool remove_unfinished_save(const std::filesystem::path& path, const std::string& what) {

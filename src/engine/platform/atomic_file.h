@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view c
 // on journaling file systems, and a copy lost to a power cut is found damaged and set aside.
 bool write_backup_file(const std::filesystem::path& path, std::string_view contents,
                        std::string* problem = nullptr);
+
+// Writes an entry of a disk cache (something the game can make again) from `pieces`, through a
+// temporary file of this writer's own renamed over `path`: threads and processes may write the
+// same entry at once. Nothing is flushed, since a torn entry is caught by the checksum it
+// carries. On failure nothing is left behind and a warning names the `what` ("sound cache
+// entry") under the log's `area` ("audio").
+void write_cache_entry(const std::filesystem::path& path,
+                       std::initializer_list<std::string_view> pieces, std::string_view area,
+                       std::string_view what);
 
 // The whole file as bytes, or nothing when it cannot be opened.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);

@@ -33,4 +33,11 @@ uint64_t quick_checksum(const void* data, size_t size) {
     return hash;
 }
 
+std::string hash_hex(uint64_t hash) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; i--, hash >>= 4) out[static_cast<size_t>(i)] = kDigits[hash & 15];
+    return out;
+}
+
 }  // namespace hw

@@ -1,11 +1,7 @@
 #include "engine/platform/picture_cache.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -63,13 +59,6 @@ uint64_t FileHash(const std::string& recipe) {
 }
 uint64_t InnerHash(const std::string& recipe) {
     return fnv1a(recipe, 0x84222325cbf29ce4ull);
-}
-
-std::string Hex(uint64_t v) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; i--, v >>= 4) out[static_cast<size_t>(i)] = kDigits[v & 15];
-    return out;
 }
 
 std::shared_ptr<const PictureCache::Picture> ReadEntry(const std::filesystem::path& file,
@@ -143,30 +132,11 @@ void WriteEntry(const std::filesystem::path& file, uint64_t key,
     h.runs = static_cast<uint32_t>(runs.size());
     h.key = key;
     h.checksum = quick_checksum(pixels.data(), pixels.size());
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // A name of its own per writer; a torn entry is caught by its checksum, so no flush is needed.
-    static std::atomic<unsigned> writers{0};
-    std::filesystem::path temp = file;
-    temp += "." + std::to_string(getpid()) + "-" + std::to_string(writers++) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(runs.data()),
-                  static_cast<std::streamsize>(runs.size() * sizeof(Run)));
-        if (!out) {
-            log::warning("pictures: cannot write the picture cache entry " + temp.string());
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        log::warning("pictures: cannot keep the picture cache entry " + file.string() + ": " +
-                     ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    write_cache_entry(
+        file,
+        {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+         std::string_view(reinterpret_cast<const char*>(runs.data()), runs.size() * sizeof(Run))},
+        "pictures", "picture cache entry");
 }
 
 void KeepInMemory(Kept kept) {
@@ -183,7 +153,7 @@ void PictureCache::SetFolder(std::filesystem::path folder) {
 
 std::filesystem::path PictureCache::EntryPath(const std::string& recipe) {
     if (Cache().folder.empty()) return {};
-    return Cache().folder / (Hex(FileHash(recipe)) + ".picture");
+    return Cache().folder / (hash_hex(FileHash(recipe)) + ".picture");
 }
 
 std::shared_ptr<const PictureCache::Picture> PictureCache::Find(const std::string& recipe) {

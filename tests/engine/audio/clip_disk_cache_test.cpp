@@ -8,6 +8,7 @@
 #include "engine/audio/clip_loader.h"
 #include "engine/core/log.h"
 #include "engine/platform/temp_dir.h"
+#include "support/cache_entry_damage.h"
 
 namespace hw {
 namespace {
@@ -69,33 +70,16 @@ TEST_F(ClipDiskCacheTest, DamagedEntriesAreMadeAgainAndReplaced) {
     const std::string recipe = "layer saw\n";
     const ClipDiskCache cache(dir_);
     const fs::path entry = cache.entry_path(".sfx", recipe);
-    struct Case {
-        const char* what;
-        void (*damage)(const fs::path& entry, const fs::path& other);
-    };
-    const Case cases[] = {
-        {"cut short",
-         [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 3); }},
-        {"a flipped sample",
-         [](const fs::path& e, const fs::path&) {
-             std::fstream f(e, std::ios::binary | std::ios::in | std::ios::out);
-             f.seekp(static_cast<std::streamoff>(fs::file_size(e) - 10));
-             f.put('\x55');
-         }},
-        {"only a header's worth",
-         [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }},
-        {"empty", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 0); }},
-        {"not an entry",
-         [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::binary) << "hello"; }},
-        {"another recipe's entry",
-         [](const fs::path& e, const fs::path& other) {
-             fs::copy_file(other, e, fs::copy_options::overwrite_existing);
-         }},
-    };
+    std::vector<cache_test::EntryDamage> cases = cache_test::CommonEntryDamages();
+    cases.push_back({"a flipped sample", [](const fs::path& e, const fs::path&) {
+                         cache_test::PutNearEnd(e, 10, '\x55');
+                     }});
+    cases.push_back({"only a header's worth",
+                     [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }});
     get(cache, "layer square\n", 30);
     const fs::path other = cache.entry_path(".sfx", "layer square\n");
     get(cache, recipe);
-    for (const Case& c : cases) {
+    for (const cache_test::EntryDamage& c : cases) {
         makes_ = 0;
         c.damage(entry, other);
         log::Capture capture;

@@ -13,6 +13,7 @@
 #include "game/level/gui_controller.h"
 #include "game/visuals/store_graphic_generator.h"
 #include "game/visuals/store_graphic_painter.h"
+#include "support/cache_entry_damage.h"
 
 namespace hw {
 namespace {
@@ -73,36 +74,16 @@ TEST_F(PictureCacheTest, ServesWhatItKeptAcrossRunsAndNeverForAnotherRecipe) {
 TEST_F(PictureCacheTest, DamagedEntriesAreDrawnAgainAndReplaced) {
     const std::string recipe = "poster 1\nMARKET";
     const fs::path entry = PictureCache::EntryPath(recipe);
-    struct Case {
-        const char* what;
-        void (*damage)(const fs::path& entry, const fs::path& other);
-    };
-    const Case cases[] = {
-        {"cut short",
-         [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 3); }},
-        {"a flipped pixel",
-         [](const fs::path& e, const fs::path&) {
-             std::fstream f(e, std::ios::binary | std::ios::in | std::ios::out);
-             f.seekp(static_cast<std::streamoff>(fs::file_size(e) - 2));
-             f.put('\x55');
-         }},
-        {"a run too long",
-         [](const fs::path& e, const fs::path&) {
-             std::fstream f(e, std::ios::binary | std::ios::in | std::ios::out);
-             f.seekp(static_cast<std::streamoff>(fs::file_size(e) - 8));
-             f.put('\x7f');
-         }},
-        {"empty", [](const fs::path& e, const fs::path&) { fs::resize_file(e, 0); }},
-        {"not an entry",
-         [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::binary) << "hello"; }},
-        {"another recipe's entry",
-         [](const fs::path& e, const fs::path& other) {
-             fs::copy_file(other, e, fs::copy_options::overwrite_existing);
-         }},
-    };
+    std::vector<cache_test::EntryDamage> cases = cache_test::CommonEntryDamages();
+    cases.push_back({"a flipped pixel", [](const fs::path& e, const fs::path&) {
+                         cache_test::PutNearEnd(e, 2, '\x55');
+                     }});
+    cases.push_back({"a run too long", [](const fs::path& e, const fs::path&) {
+                         cache_test::PutNearEnd(e, 8, '\x7f');
+                     }});
     PictureCache::Keep("poster 1\nOTHER", Badge(3));
     const fs::path other = PictureCache::EntryPath("poster 1\nOTHER");
-    for (const Case& c : cases) {
+    for (const cache_test::EntryDamage& c : cases) {
         PictureCache::Keep(recipe, Badge(100));
         c.damage(entry, other);
         NextRun();
