@@ -131,6 +131,7 @@ struct Renderer::Impl {
     GLuint dynamic_vao = 0, dynamic_vbo = 0;
     std::shared_ptr<Texture> white, circle;
     glm::ivec2 screen_size{1, 1};
+    bool behind_world = false;  // quads go to the far plane, depth-tested
     bool reported_gl_error = false;
     std::unordered_set<std::string> warned_shaders;
 
@@ -446,7 +447,8 @@ void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, Ren
     render(camera, RenderList{draws, {}, {}, {}}, target);
 }
 
-void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target) {
+void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target,
+                      const std::function<void()>& behind) {
     Impl& d = *impl_;
     if (!d.ready) return;
     d.collect_garbage();
@@ -492,8 +494,23 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
                     d.instances.data());
 
     const Program* current = nullptr;
+    bool behind_done = !behind;
+    auto draw_behind = [&] {
+        behind_done = true;
+        d.behind_world = true;
+        behind();
+        d.behind_world = false;
+        d.bind_target(target);
+        glViewport(v.x, v.y, v.z, v.w);
+        glScissor(v.x, v.y, v.z, v.w);
+        glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        current = nullptr;
+    };
     for (const DrawBatch& b : plan.batches()) {
         const PlannedDraw& head = draws[b.first];
+        if (head.transparent && !behind_done) draw_behind();
         const Material& m = *head.item->material;
         const ShaderInfo& shader = m.shader();
         Program* p = d.program(shader.program);
@@ -540,6 +557,7 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += static_cast<int>(sm.index_count / 3 * b.count);
     }
+    if (!behind_done) draw_behind();
     glBindVertexArray(0);
 
     // Lines and particles: blended, depth-tested, not depth-written.
@@ -619,7 +637,12 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_DEPTH_TEST);
+    if (d.behind_world) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     // Opaque colour fills replace what is under them; skipping the blend saves reading it.
@@ -632,11 +655,13 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     d.vertices.clear();
+    // -1 is the far plane of the projection below: depth 1, where nothing was drawn.
+    const float z = d.behind_world ? -1.0f : 0.0f;
     for (const Quad& q : quads) {
-        const BillboardVertex v0{{q.corners[0], 0}, q.uv_min, q.color};
-        const BillboardVertex v1{{q.corners[1], 0}, {q.uv_max.x, q.uv_min.y}, q.color};
-        const BillboardVertex v2{{q.corners[2], 0}, q.uv_max, q.color};
-        const BillboardVertex v3{{q.corners[3], 0}, {q.uv_min.x, q.uv_max.y}, q.color};
+        const BillboardVertex v0{{q.corners[0], z}, q.uv_min, q.color};
+        const BillboardVertex v1{{q.corners[1], z}, {q.uv_max.x, q.uv_min.y}, q.color};
+        const BillboardVertex v2{{q.corners[2], z}, q.uv_max, q.color};
+        const BillboardVertex v3{{q.corners[3], z}, {q.uv_min.x, q.uv_max.y}, q.color};
         d.vertices.insert(d.vertices.end(), {v0, v1, v2, v0, v2, v3});
     }
     glUseProgram(p->id);

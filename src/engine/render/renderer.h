@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <span>
@@ -32,11 +33,15 @@ public:
 
     // Clears as the camera says, then draws the camera's plan: opaque meshes (instanced),
     // transparent meshes (back to front), lines and particles of the camera's layers.
-    void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr);
+    // `behind`, when given, runs between the opaque and the transparent meshes: the quads it
+    // draws lie at the far plane, so only pixels no opaque mesh covered are shaded.
+    void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr,
+                const std::function<void()>& behind = {});
     void render(const Camera& camera, std::span<const DrawItem> draws,
                 RenderTarget* target = nullptr);
 
-    // 2D quads in target pixels on top of what is there (no depth), one draw call.
+    // 2D quads in target pixels on top of what is there (no depth; behind the opaque meshes
+    // when drawn from a render's `behind`), one draw call.
     // A null texture draws plain coloured quads.
     void draw_quads(const Texture* texture, std::span<const Quad> quads,
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);

@@ -48,12 +48,13 @@ std::vector<glm::ivec4> covered_by(const std::vector<UiDrawList>& lists) {
 }
 
 // The covered rectangles in the pixels of a view drawn smaller by `ratio`, shrunk to whole pixels
-// that stay inside them.
+// that stay inside them, less the border pixel that stretching blends into the uncovered pixels
+// beside them.
 std::vector<glm::ivec4> scaled(const std::vector<glm::ivec4>& rects, glm::vec2 ratio) {
     std::vector<glm::ivec4> out;
     for (const glm::ivec4& r : rects) {
-        const glm::ivec2 a(glm::ceil(glm::vec2(r.x, r.y) * ratio));
-        const glm::ivec2 b(glm::floor(glm::vec2(r.x + r.z, r.y + r.w) * ratio));
+        const glm::ivec2 a = glm::ivec2(glm::ceil(glm::vec2(r.x, r.y) * ratio)) + 1;
+        const glm::ivec2 b = glm::ivec2(glm::floor(glm::vec2(r.x + r.z, r.y + r.w) * ratio)) - 1;
         if (b.x > a.x && b.y > a.y) out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
     }
     return out;
@@ -158,29 +159,47 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     RenderTarget* const out = target_;
     RenderTarget* world = target_;
     std::vector<glm::ivec4> world_covered = covered;
+    glm::vec2 ratio(1.0f);
     if (scale < 1.0f) {
         world = &world_target(glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)));
-        const glm::vec2 ratio = glm::vec2(world->size()) / glm::vec2(out_size);
+        ratio = glm::vec2(world->size()) / glm::vec2(out_size);
         world_covered = scaled(covered, ratio);
-        renderer_.render(blank, std::span<const DrawItem>{}, world);
+    }
+    // The backdrops go behind the first camera that clears the whole of the world's view, after
+    // its opaque meshes, so that only the pixels the store leaves uncovered are shaded.
+    CameraComponent* backdrop_camera = nullptr;
+    if (!back.empty())
+        for (CameraComponent* c : cameras) {
+            if (c->over_interface || c->target) continue;
+            const Camera cam = c->world_camera();
+            if (cam.clear == ClearMode::Color && cam.viewport == glm::vec4(0, 0, 1, 1))
+                backdrop_camera = c;
+            break;
+        }
+    auto draw_backdrops = [&] {
         target_ = world;
-        for (const Canvas* c : back) render_ui(scaled(build_ui_draw_list(*c), ratio));
+        for (const Canvas* c : back)
+            render_ui(world == out ? build_ui_draw_list(*c)
+                                   : scaled(build_ui_draw_list(*c), ratio));
         target_ = out;
-    } else {
-        if (cameras.empty() || !back.empty())
-            renderer_.render(blank, std::span<const DrawItem>{}, target_);
-        for (const Canvas* c : back) render_ui(build_ui_draw_list(*c));
+    };
+    if (!backdrop_camera && (world != out || cameras.empty() || !back.empty())) {
+        renderer_.render(blank, std::span<const DrawItem>{}, world);
+        draw_backdrops();
     }
     const RenderList list{draws_, lines_, particles_, {}};
     const RenderList under_interface{draws_, lines_, particles_, world_covered};
     auto draw = [&](CameraComponent* c, bool over) {
         Camera cam = c->world_camera();
-        if (over || (!back.empty() && !c->target && cam.clear == ClearMode::Color))
+        if (over ||
+            (!back.empty() && c != backdrop_camera && !c->target && cam.clear == ClearMode::Color))
             cam.clear = ClearMode::DepthOnly;
         if (c->target)
             renderer_.render(cam, list, c->target.get());
         else if (over)
             renderer_.render(cam, list, target_);
+        else if (c == backdrop_camera)
+            renderer_.render(cam, under_interface, world, draw_backdrops);
         else
             renderer_.render(cam, under_interface, world);
     };
