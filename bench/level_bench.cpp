@@ -146,37 +146,12 @@ static void BM_HeadlessFullLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One whole frame of a running level at 1280 x 720 with the autopilot playing. Level 2 is a
-// generated store.
-static void BM_LevelFrame(benchmark::State& state) {
-    auto window = OpenBenchWindow(state);
-    if (!window) return;
-    hw::QuickSoundAssets sounds;
-    hw::log::set_quiet(true);
-    {
-        hw::Harness harness;
-        hw::Ui::set_screen_size(window->drawable_size());
-        OpenLevel(harness, 2);
-        harness.run_until(
-            [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
-            30);
-        harness.seconds(3);
-        TimeFrames(state, harness, *window, state.range(0) == 1);
-    }
-    ForgetLevel();
-}
-BENCHMARK(BM_LevelFrame)
-    ->ArgName("dynamic")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+namespace {
 
-// One whole frame of level 2's first screen at 1280 x 720 (the challenger card, with the age
-// question of a first start over it), the store drawn under it. Goal: 16.7 ms or less.
-static void BM_IntroFrame(benchmark::State& state) {
+// Times whole frames of `level` at 1280 x 720 once `ready` holds and `settle` more seconds have
+// passed; `what` names the moment for the error when it never comes.
+void TimeLevelFrames(benchmark::State& state, int level, bool autopilot, bool (*ready)(),
+                     double settle, const char* what) {
     auto window = OpenBenchWindow(state);
     if (!window) return;
     hw::QuickSoundAssets sounds;
@@ -184,26 +159,49 @@ static void BM_IntroFrame(benchmark::State& state) {
     {
         hw::Harness harness;
         hw::Ui::set_screen_size(window->drawable_size());
-        OpenLevel(harness, 2, false);
-        if (harness.run_until(
-                [] {
-                    return GUIController::Instance->curr_begin_button_context !=
-                           begin_button_context::unknown;
-                },
-                30)) {
-            harness.seconds(2);
+        OpenLevel(harness, level, autopilot);
+        if (harness.run_until(ready, 30)) {
+            harness.seconds(settle);
             TimeFrames(state, harness, *window, state.range(0) == 1);
         } else {
-            state.SkipWithError("the level's first screen never showed");
+            state.SkipWithError(what);
         }
     }
     ForgetLevel();
 }
-BENCHMARK(BM_IntroFrame)
-    ->ArgName("dynamic")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+
+// With the world drawn at full resolution and with the resolution following the frame times.
+void FrameBenchmark(benchmark::internal::Benchmark* b) {
+    b->ArgName("dynamic")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
+}  // namespace
+
+// One whole frame of a running level at 1280 x 720 with the autopilot playing. Level 2 is a
+// generated store.
+static void BM_LevelFrame(benchmark::State& state) {
+    TimeLevelFrames(
+        state, 2, true,
+        [] { return GameController::Instance->curr_level_status == level_status::RUNNING; }, 3,
+        "the level never opened for play");
+}
+BENCHMARK(BM_LevelFrame)->Apply(FrameBenchmark);
+
+// One whole frame of level 2's first screen at 1280 x 720 (the challenger card, with the age
+// question of a first start over it), the store drawn under it. Goal: 16.7 ms or less.
+static void BM_IntroFrame(benchmark::State& state) {
+    TimeLevelFrames(
+        state, 2, false,
+        [] {
+            return GUIController::Instance->curr_begin_button_context !=
+                   begin_button_context::unknown;
+        },
+        2, "the level's first screen never showed");
+}
+BENCHMARK(BM_IntroFrame)->Apply(FrameBenchmark);
