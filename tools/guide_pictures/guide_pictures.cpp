@@ -18,9 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/headless/harness.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/gl_window.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -31,15 +29,12 @@
 #include "game/actors/ai_scr.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
-#include "game/frontend/launch_options.h"
-#include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/mapgen/map_control.h"
-#include "game/scenes/game_scenes.h"
-#include "game/scenes/main_game_scene.h"
 #include "game/visuals/camera_framing.h"
 #include "game/visuals/scenery_cutaway.h"
+#include "picture_tool.h"
 
 namespace {
 
@@ -56,21 +51,8 @@ public:
         : renderer_(renderer), out_(std::move(out)), level_(level) {}
 
     bool open() {
-        ResetLevelStatics();
-        LaunchOptions::Reset();
-        harness_ = std::make_unique<hw::Harness>();
-        RegisterGameScenes();
-        DevControl::launched_from_menu = true;
-        GameController::level_number = level_;
-        hw::PlayerPrefs::Instance().SetInt("curr_level", level_);
-        hw::PlayerPrefs::Instance().SetInt("auto_roll_collection", 1);
-        if (!harness_->load("4-MainGame")) return false;
-        const bool ready = harness_->run_until(
-            [] {
-                return GUIController::Instance && GUIController::Instance->can_click_begin_button;
-            },
-            20);
-        if (!ready) return false;
+        harness_ = OpenLevelForPictures(level_, {{"auto_roll_collection", 1}});
+        if (!harness_) return false;
         gc_ = GameController::Instance.get();
         map_ = mapControl::Instance.get();
         if (auto* anim = gc_->main_camera_parent->get_component<hw::Animation>()) anim->stop();
@@ -652,10 +634,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
-    hw::GlWindowOptions options;
-    options.hidden = true;
-    auto window = hw::GlWindow::create(options);
+    auto window = OpenPictureWindow(out);
     if (!window) return 1;
     hw::Renderer renderer;
     for (const Shot& shot : kShots) {

@@ -8,19 +8,13 @@
 #include "engine/anim/animation.h"
 #include "engine/core/transform.h"
 #include "engine/headless/harness.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/gl_window.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/launch_options.h"
-#include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
-#include "game/level/gui_controller.h"
-#include "game/scenes/game_scenes.h"
-#include "game/scenes/main_game_scene.h"
+#include "picture_tool.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -28,27 +22,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
-    hw::GlWindowOptions options;
-    options.hidden = true;
-    auto window = hw::GlWindow::create(options);
+    auto window = OpenPictureWindow(out);
     if (!window) return 1;
     hw::Renderer renderer;
     for (int i = 2; i < argc; i++) {
         const int level = std::atoi(argv[i]);
-        ResetLevelStatics();
-        LaunchOptions::Reset();
-        hw::Harness h;
-        RegisterGameScenes();
-        DevControl::launched_from_menu = true;
-        GameController::level_number = level;
-        hw::PlayerPrefs::Instance().SetInt("curr_level", level);
-        if (!h.load("4-MainGame")) return 1;
-        h.run_until(
-            [] {
-                return GUIController::Instance && GUIController::Instance->can_click_begin_button;
-            },
-            10);
+        auto harness = OpenLevelForPictures(level);
+        if (!harness) return 1;
+        hw::Harness& h = *harness;
         // Hide the interface and look straight down on the whole store.
         for (const char* canvas : {"Canvas"})
             if (hw::GameObject* c = h.scene().find(canvas)) c->set_active(false);
