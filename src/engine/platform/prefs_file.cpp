@@ -5,27 +5,13 @@
 #include <optional>
 
 #include "engine/core/line_reader.h"
+#include "engine/platform/content_hash.h"
 
 namespace hw {
 namespace {
 
 constexpr std::string_view kHeader = "hoardwick-prefs 1";
 constexpr char kHex[] = "0123456789abcdef";
-
-uint64_t fnv1a(std::string_view bytes) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-std::string hex64(uint64_t v) {
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[i] = kHex[v & 0xf];
-    return s;
-}
 
 // Keys may not hold a raw space because the space ends the key.
 void escape_into(std::string& out, std::string_view text, bool is_key) {
@@ -184,7 +170,7 @@ std::string encode_prefs(const PrefMap& prefs) {
     out += "end ";
     append_number(out, prefs.size());
     out += ' ';
-    out += hex64(sum);
+    out += hash_hex(sum);
     out += '\n';
     return out;
 }
@@ -236,7 +222,7 @@ PrefsParse parse_prefs(std::string_view raw) {
                 fail("bad end line");
             } else if (*count != entries) {
                 fail("entry count mismatch");
-            } else if (rest.substr(space + 1) != hex64(fnv1a(text.substr(0, lines.offset())))) {
+            } else if (rest.substr(space + 1) != hash_hex(fnv1a(text.substr(0, lines.offset())))) {
                 fail("checksum mismatch");
             }
             continue;
