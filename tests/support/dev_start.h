@@ -8,6 +8,7 @@
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
+#include "game/level/level_status.h"
 #include "game/mapgen/map_control.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
@@ -35,6 +36,17 @@ struct DevStart {
                        begin_button_context::unknown;
             },
             2.0);
+    }
+    // Presses the begin button through the intro pages until the store is open for play.
+    bool UntilRunning() {
+        if (!UntilIntro()) return false;
+        GameController& gc = *GameController::Instance;
+        return harness->run_until(
+            [&gc] {
+                if (GUIController::Instance->can_click_begin_button) gc.PressBeginGameplay();
+                return gc.curr_level_status == level_status::RUNNING;
+            },
+            20.0);
     }
     mapControl& map() const { return *mapControl::Instance; }
     DevControl& dev() const { return *DevControl::Instance; }

@@ -55,14 +55,8 @@ TEST(DevControl, DevelopmentStartPlaysTheTestLevelAndTheClockNeverEndsIt) {
         EXPECT_FALSE(s.dev().show_dev_objects);
     }
     DevStart s(-1);
-    ASSERT_TRUE(s.UntilIntro());
+    ASSERT_TRUE(s.UntilRunning());
     GameController& gc = *GameController::Instance;
-    ASSERT_TRUE(s.harness->run_until(
-        [&] {
-            if (GUIController::Instance->can_click_begin_button) gc.PressBeginGameplay();
-            return gc.curr_level_status == level_status::RUNNING;
-        },
-        20.0));
     s.harness->frames(90 * 60);
     EXPECT_EQ(gc.curr_level_status, level_status::RUNNING);
     EXPECT_EQ(GUIController::Instance->time_remaining_text->text, "0:00");

@@ -36,14 +36,7 @@ TEST_F(DevShots, EditsAStoreByScriptedInput) {
     hw::SceneRenderer scene_renderer(*renderer);
     level_test::DevStart s(1);
     hw::Ui::set_screen_size(size);
-    ASSERT_TRUE(s.UntilIntro());
-    GameController& gc = *GameController::Instance;
-    ASSERT_TRUE(s.harness->run_until(
-        [&] {
-            if (GUIController::Instance->can_click_begin_button) gc.PressBeginGameplay();
-            return gc.curr_level_status == level_status::RUNNING;
-        },
-        20.0));
+    ASSERT_TRUE(s.UntilRunning());
     auto save = [&](const std::string& name) {
         s.harness->frames(2);
         scene_renderer.render(s.harness->scene(), size, &target);
