@@ -92,7 +92,7 @@ test)
         shots=$tmp/shots
         HW_HUD_SHOTS=$shots/hud HW_SHOP_SHOTS=$shots/shop HW_FRONT_END_SHOTS=$shots/front_end \
             HW_CONSENT_SHOTS=$shots/consent HW_SHOPPER_SHOTS=$shots/shoppers \
-            HW_DEV_SHOTS=$shots/dev HW_PLAYTEST_SHOTS=$shots/play \
+            HW_DEV_SHOTS=$shots/dev HW_PLAYTEST_SHOTS=$shots/play HW_VIEW_SHOTS=$shots/view \
             build-ci-release/hoardwick_tests --gtest_filter='*Shots.*' --gtest_brief=1
     fi
     ;;

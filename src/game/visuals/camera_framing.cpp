@@ -25,8 +25,7 @@ std::optional<glm::vec2> hit_plane(glm::vec3 from, glm::vec3 dir, float height) 
     return glm::vec2(p.x, p.z);
 }
 
-float axis_shift(float seen_min, float seen_max, float store_min, float store_max,
-                 float max_slide) {
+float axis_shift(float seen_min, float seen_max, float store_min, float store_max, float limit) {
     float shift = 0.0f;
     if (seen_max - seen_min >= store_max - store_min)
         shift = (store_min + store_max - seen_min - seen_max) * 0.5f;
@@ -35,15 +34,28 @@ float axis_shift(float seen_min, float seen_max, float store_min, float store_ma
     else if (seen_max > store_max)
         shift = store_max - seen_max;
     // The followed character stays clear of the screen's edges and the buttons there.
-    const float limit = max_slide * (seen_max - seen_min) * 0.5f;
     return std::clamp(shift, -limit, limit);
 }
 
 }  // namespace
 
-glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store) {
-    return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, kMaxSlideAcross),
-            axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong)};
+CameraFraming::Reach CameraFraming::ReachOn(float aspect, float half_width) {
+    // A strip at a side as wide as `strip` screen heights takes 2 * strip / aspect of the half
+    // width.
+    auto keep = [&](float strip) {
+        return std::max(0.0f, 1.0f - 2.0f * strip / aspect) * half_width;
+    };
+    return {keep(kEdgeStrip), keep(kButtonColumns)};
+}
+
+glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const Reach& reach) {
+    const float half_along = (seen.max.y - seen.min.y) * 0.5f;
+    const float along =
+        axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong * half_along);
+    // A slide toward the far wall shows the player lower on the screen.
+    const float t = glm::smoothstep(kAboveButtons, kBesideButtons, along / half_along);
+    const float across_limit = glm::mix(reach.above_buttons, reach.beside_buttons, t);
+    return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, across_limit), along};
 }
 
 void CameraFraming::late_update() {
@@ -62,14 +74,18 @@ void CameraFraming::late_update() {
         const glm::vec3 f = rig->forward(), u = rig->up(), r = rig->right();
         const auto bottom = hit_plane(from, f - u * half_h, 0.0f);
         const auto top = hit_plane(from, f + u * half_h, kWallTop);
-        const auto left = hit_plane(from, f - r * half_h * aspect, kWallTop);
-        const auto right = hit_plane(from, f + r * half_h * aspect, kWallTop);
-        if (bottom && top && left && right) {
+        // The sides at the screen's top corners, where the view is widest.
+        const auto left = hit_plane(from, f + u * half_h - r * half_h * aspect, kWallTop);
+        const auto right = hit_plane(from, f + u * half_h + r * half_h * aspect, kWallTop);
+        const auto middle = hit_plane(from, f, 0.0f);
+        if (bottom && top && left && right && middle) {
             // The near wall is seen from outside: the view starts at its inner face.
             const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
             const Area store{{-0.5f, 0.5f}, {edge, edge}};
             const Area seen{{left->x, bottom->y}, {right->x, top->y}};
-            const glm::vec2 s = ShiftInside(seen, store);
+            // The view's half width at the player's depth, where the middle ray meets the floor.
+            const float depth = glm::dot(glm::vec3(middle->x, 0.0f, middle->y) - from, f);
+            const glm::vec2 s = ShiftInside(seen, store, ReachOn(aspect, depth * half_h * aspect));
             wanted = glm::inverse(rig->rotation()) * glm::vec3(s.x, 0.0f, s.y);
         }
     }

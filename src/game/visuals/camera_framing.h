@@ -13,13 +13,29 @@ public:
         glm::vec2 min{0.0f};
         glm::vec2 max{0.0f};
     };
-    // At most this share of the half view is slid, so the player keeps out of the edges: less
-    // across the screen, where the buttons and panels stand at both sides.
-    static constexpr float kMaxSlideAcross = 0.45f;
+    // How far across the slide may take the player from the middle of the screen, in ground
+    // units: far while the player stays above the buttons at the screen's lower corners, less
+    // once a slide along brings the player down beside them.
+    struct Reach {
+        float above_buttons = 0.0f;
+        float beside_buttons = 0.0f;
+    };
+    // The reach on a screen of this width to height, for a view `half_width` ground units wide
+    // each side of the player: the edges keep a strip as wide as this share of the screen's
+    // height clear, and the buttons' columns this share (with half a character, and a little
+    // for the player standing nearer the camera low on the screen).
+    static constexpr float kEdgeStrip = 0.12f;
+    static constexpr float kButtonColumns = 0.6f;
+    static Reach ReachOn(float aspect, float half_width);
+    // Along the view, at most this share of its half is slid.
     static constexpr float kMaxSlideAlong = 0.55f;
-    // The slide (x, z) that brings the seen area inside the store, within those shares; an axis
-    // on which the store is smaller than the view is centred.
-    static glm::vec2 ShiftInside(const Area& seen, const Area& store);
+    // Slid toward the far wall by this share of the half view, the player is still above the
+    // buttons; by the second share, beside them.
+    static constexpr float kAboveButtons = 0.2f;
+    static constexpr float kBesideButtons = 0.35f;
+    // The slide (x, z) that brings the seen area inside the store, within that reach and share;
+    // an axis on which the store is smaller than the view is centred.
+    static glm::vec2 ShiftInside(const Area& seen, const Area& store, const Reach& reach);
 
     void late_update() override;
 

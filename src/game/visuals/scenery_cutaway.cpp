@@ -7,13 +7,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/actors/dropped_tp.h"
 #include "game/actors/humanoid.h"
 #include "game/level/game_controller.h"
 #include "game/mapgen/map_control.h"
 
 namespace {
 
-constexpr float kCutRate = 6.0f;  // share of the height per second
+// The height eases to where it is going: most of the way in a tenth of a second, the rest
+// slowing down, so a wall sinks and rises without a jolt.
+constexpr float kEaseRate = 14.0f;  // per second
+constexpr float kSnap = 0.004f;
 // The sight lines go to a character's middle and to its head; the boxes are widened by about
 // half a character, so a shoulder behind a corner counts too.
 constexpr float kBodyHeight = 0.6f;
@@ -122,8 +126,9 @@ void SceneryCutaway::IndexScenery(const mapControl& map) {
         if (scale > 0.0f && scale != 1.0f) box.max.y = base + (box.max.y - base) / scale;
         if (box.max.y < kTallEnough) continue;
         const glm::vec3 centre = (box.min + box.max) * 0.5f;
-        tall_by_cell_[CellKey(CellOf(centre.x), CellOf(centre.z))].push_back({object, box});
-        if (scale != 1.0f) lowered_.push_back({object, box});
+        const Tall tall{object, box, std::clamp((kCutTop - base) / (box.max.y - base), 0.0f, 1.0f)};
+        tall_by_cell_[CellKey(CellOf(centre.x), CellOf(centre.z))].push_back(tall);
+        if (scale != 1.0f) lowered_.push_back(tall);
     }
 }
 
@@ -180,18 +185,42 @@ void SceneryCutaway::late_update() {
     std::set_union(near_tall_.begin(), near_tall_.end(), lowered_.begin(), lowered_.end(),
                    std::back_inserter(candidates), ByObject);
     lowered_.clear();
-    const float step = static_cast<float>(hw::Time::delta_time()) * kCutRate;
+    const float ease = 1.0f - std::exp(-static_cast<float>(hw::Time::delta_time()) * kEaseRate);
+    std::vector<hw::GameObject*> moved;
     for (const Tall& tall : candidates) {
         hw::GameObject* object = tall.object;
         if (object->destroyed()) continue;
         const bool hides = std::any_of(focus.begin(), focus.end(),
                                        [&](glm::vec3 f) { return Hides(tall.box, f, camera); });
         glm::vec3 s = object->local_scale();
-        const float wanted = hides ? kCutHeight : 1.0f;
+        const float wanted = hides ? tall.cut_scale : 1.0f;
         if (s.y != wanted) {
-            s.y = s.y < wanted ? std::min(wanted, s.y + step) : std::max(wanted, s.y - step);
+            s.y += (wanted - s.y) * ease;
+            if (std::fabs(wanted - s.y) < kSnap) s.y = wanted;
             object->set_local_scale(s);
+            moved.push_back(object);
         }
         if (s.y != 1.0f) lowered_.push_back(tall);
+    }
+    if (!moved.empty()) SeatPacks(*map, moved);
+}
+
+void SceneryCutaway::SeatPacks(const mapControl& map, const std::vector<hw::GameObject*>& shelves) {
+    for (hw::GameObject* shelf : shelves) {
+        const hw::GameObject* spot = shelf->find("roll spot");
+        if (!spot) continue;
+        const glm::vec3 at = shelf->position();
+        for (hw::GameObject* pack : map.toilet_papers_remaining) {
+            // A pack knocked out of a cart lies on the floor, wherever it came to rest.
+            const glm::vec3 p = pack->position();
+            if (pack->get_component<dropped_tp>() || std::fabs(p.x - at.x) > 0.01f ||
+                std::fabs(p.z - at.z) > 0.01f)
+                continue;
+            if (hw::GameObject* model = pack->find("Model")) {
+                glm::vec3 local = model->local_position();
+                local.y = spot->position().y - p.y;
+                model->set_local_position(local);
+            }
+        }
     }
 }

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "engine/render/render_target.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "support/gl_fixture.h"
+#include "support/level_scene.h"
+#include "support/screen_shapes.h"
+
+using CameraViewShots = GlTest;
+
+namespace {
+
+// The free cell nearest to a spot on the ground (x, z).
+glm::vec3 NearestFreeCell(const mapControl& map, glm::vec2 target) {
+    glm::vec3 best(0.0f);
+    float nearest = 1e9f;
+    for (const glm::vec3& p : map.empty_spaces())
+        if (const float d = glm::distance(glm::vec2(p.x, p.z), target); d < nearest)
+            nearest = d, best = p;
+    return best;
+}
+
+// A free cell just beyond a tall object of this name (on the far side from the camera), well
+// inside the store; false when the store has none.
+bool SpotBehind(const mapControl& map, const std::string& name, glm::vec3& spot) {
+    for (hw::GameObject* o : map.instantiated_scenery) {
+        const glm::vec3 p = o->position();
+        if (o->name() != name || p.x < 5 || p.x > 24 || p.z < 5 || p.z > 24) continue;
+        if (!map.map_empty_at(p + glm::vec3(0, 0, 1))) continue;
+        spot = p + glm::vec3(0, 0, 0.9f);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// For a look by eye: HW_VIEW_SHOTS=DIR saves what the play camera shows in levels 1, 3, 8, 13
+// and 24: the start row, the player in each corner of the store, just behind a wall and a
+// shelf, and beside a cashier, at every screen shape, as DIR/<shape>_<level>_<moment>.png.
+// HW_SHOTS_SHAPE keeps one shape.
+TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
+    const char* dir = std::getenv("HW_VIEW_SHOTS");
+    if (!dir) GTEST_SKIP() << "set HW_VIEW_SHOTS to a folder to save the pictures";
+    std::filesystem::create_directories(dir);
+    for (const ScreenShape& shape : ShotShapes()) {
+        hw::RenderTarget target(shape.size.x, shape.size.y);
+        hw::SceneRenderer scene_renderer(*renderer);
+        for (int level : {1, 3, 8, 13, 24}) {
+            SCOPED_TRACE(level);
+            level_test::LevelScene s(level);
+            ASSERT_TRUE(s.loaded);
+            hw::Ui::set_screen_size(shape.size);
+            ASSERT_TRUE(s.UntilIntro());
+            const std::string prefix =
+                std::string(dir) + "/" + shape.name + "_" + std::to_string(level) + "_";
+            auto save = [&](const std::string& name) {
+                scene_renderer.render(s.harness->scene(), shape.size, &target);
+                EXPECT_TRUE(renderer->read_back(&target).save_png(prefix + name + ".png"));
+            };
+            ASSERT_TRUE(s.harness->run_until(
+                [&] {
+                    if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
+                    return s.gc().curr_level_status == level_status::RUNNING;
+                },
+                40.0));
+            save("start");
+            hw::GameObject& player = s.gc().player_humanoid->game_object();
+            auto stand_at = [&](glm::vec3 p) {
+                for (int i = 0; i < 90; i++) {
+                    player.set_position(p);
+                    s.harness->frames(1);
+                }
+            };
+            const struct {
+                const char* name;
+                glm::vec2 corner;
+            } corners[] = {{"corner_near_left", {0, 0}},
+                           {"corner_near_right", {1, 0}},
+                           {"corner_far_left", {0, 1}},
+                           {"corner_far_right", {1, 1}}};
+            for (const auto& c : corners) {
+                stand_at(
+                    NearestFreeCell(s.map(), c.corner * static_cast<float>(mapControl::map_w - 1)));
+                save(c.name);
+            }
+            for (const char* tall : {"wall", "shelf_two_tone", "shelf_one_tone"}) {
+                glm::vec3 spot;
+                if (!SpotBehind(s.map(), tall, spot)) continue;
+                stand_at(spot);
+                save(std::string("behind_") + tall);
+            }
+            if (!s.map().cashier_positions().empty()) {
+                const glm::vec3 till = s.map().cashier_positions().front();
+                stand_at(NearestFreeCell(s.map(), glm::vec2(till.x, till.z + 2.0f)));
+                save("cashier");
+            }
+        }
+    }
+}
