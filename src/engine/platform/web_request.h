@@ -26,6 +26,8 @@ public:
 
     const std::string& url() const { return url_; }
     bool done() const;
+    // Blocks until done() or until `limit` has passed; returns done().
+    bool wait_for(std::chrono::milliseconds limit) const;
     // done() and no error.
     bool succeeded() const;
     // The HTTP status, 0 before done() or when no answer came.

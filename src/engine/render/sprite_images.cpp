@@ -14,6 +14,7 @@
 #include "engine/platform/file_bytes.h"
 #include "engine/platform/picture_cache.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/shared_library.h"
 #include "engine/render/svg_size.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/sprite_registry.h"
@@ -28,6 +29,21 @@ constexpr float kSvgScale = 2.0f;
 // The largest picture is a few hundred pixels a side; anything far past that is a damaged file.
 constexpr int kMaxSvgSide = 4096;
 constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
+
+// SDL_image is only wanted while the picture cache lacks a drawing.
+SDL_Surface* draw_svg(const std::string& bytes, int width, int height, std::string& problem) {
+    static SharedLibrary library("libSDL2_image-2.0.so.0");
+    static const auto load = library.function<decltype(IMG_LoadSizedSVG_RW)>("IMG_LoadSizedSVG_RW");
+    if (!load) {
+        problem = library.error();
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? load(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) problem = SDL_GetError();
+    return surface;
+}
 
 std::optional<Bitmap> from_surface(SDL_Surface* surface) {
     if (!surface) return std::nullopt;
@@ -167,13 +183,12 @@ std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scal
             drawn.rgba = kept->rgba;
             return drawn;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        std::string problem;
         img = from_surface(
-            rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x), static_cast<int>(size.y))
-               : nullptr);
-        if (rw) SDL_RWclose(rw);
+            draw_svg(bytes, static_cast<int>(size.x), static_cast<int>(size.y), problem));
         if (!img) {
-            log::warning("Could not read the picture " + file.string() + ": " + IMG_GetError());
+            if (problem.empty()) problem = SDL_GetError();
+            log::warning("Could not read the picture " + file.string() + ": " + problem);
             return img;
         }
         if (!PictureCache::EntryPath(recipe).empty()) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -128,8 +129,16 @@ hw::Routine AgeGate::GetLocationData() {
             std::chrono::milliseconds(static_cast<int>(kTransferLimitSeconds * 1000)),
             kMaxAnswerBytes, false);
     // Checked once a frame from the next one on: an answer never lands in the frame that asked.
+    // Frames on a virtual clock take no time, so the answer would land in a frame set by the
+    // network's speed: such runs wait for it in the first frame that looks, as long as the game
+    // would, and stay repeatable.
+    bool waited = !hw::Engine::get().virtual_clock();
     while (request) {
         co_await hw::next_frame();
+        if (!waited) {
+            waited = true;
+            request->wait_for(std::chrono::milliseconds(static_cast<int>(kTimeoutSeconds * 1000)));
+        }
         if (request->done()) break;
         if (hw::Time::time() - started > kTimeoutSeconds) {
             hw::log::warning("Request timed out after 4 seconds.");

@@ -133,7 +133,7 @@ TEST(WebRequest, OutsideHostsAreRefusedWhileLoopbackOnly) {
     for (const char* url :
          {"https://hoardwick.invalid/json/", "http://10.0.0.1/", "https://127.example/"}) {
         WebRequest request(url, 1s);
-        ASSERT_TRUE(request.done()) << url;
+        ASSERT_TRUE(wait_done(request)) << url;
         EXPECT_NE(request.error().find("HW_LOOPBACK_ONLY"), std::string::npos) << url;
     }
 }
