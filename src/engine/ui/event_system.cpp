@@ -303,13 +303,15 @@ InputField* EventSystem::editing() const {
     return field && field->is_editing() ? field : nullptr;
 }
 
-Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from, glm::vec2 dir) const {
+Selectable* EventSystem::navigate(const Scene& scene, const Selectable* from, glm::vec2 dir,
+                                  const GameObject* within) const {
     struct Candidate {
         Selectable* s;
         Rect rect;
     };
     std::vector<Candidate> all;
     walk_ui(scene, [&](GameObject& o, const UiNodeState& st) {
+        if (within && &o != within && !o.is_descendant_of(within)) return true;
         for (Selectable* s : o.get_components<Selectable>())
             if (s->navigable && s->is_interactable())
                 all.push_back({s, to_screen_rect(st.placement)});

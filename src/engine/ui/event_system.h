@@ -45,8 +45,11 @@ public:
     void show_focus(bool shown) { focus_shown_ = shown; }
     // The input field being edited, or null; while set the on-screen keyboard is wanted.
     InputField* editing() const;
-    // The selectable reached from `from` in direction dir (screen, y down), or null.
-    Selectable* navigate(const Scene& scene, const Selectable* from, glm::vec2 dir) const;
+    // The selectable reached from `from` in direction dir (screen, y down), or null. Without
+    // `from`, the first in reading order (topmost, then leftmost). `within` keeps to what lies
+    // under that object (a window's page).
+    Selectable* navigate(const Scene& scene, const Selectable* from, glm::vec2 dir,
+                         const GameObject* within = nullptr) const;
     // The scroll handler the page keys move: the topmost one the player can see and point at.
     GameObject* page_scroll_target(const Scene& scene) const;
 

@@ -9,8 +9,11 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/window_mode.h"
 #include "engine/render/dynamic_resolution.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/consent/popup_control.h"
 #include "game/frontend/auto_destroy_sfx.h"
 #include "game/frontend/menu_controller.h"
@@ -76,9 +79,26 @@ void SettingsControl::ShowPage(hw::GameObject* page) {
         SetActive(p, p == page);
     SetActive(settings_top_left_text ? &settings_top_left_text->game_object() : nullptr,
               page == settings_page_normal && page);
+    // The keys go on in the window, not on the screen's button under the dim.
+    if (page && scene())
+        hw::Ui::events().set_focus(hw::Ui::events().navigate(*scene(), nullptr, {0, 1}, page));
+}
+
+void SettingsControl::HideWindow() {
+    SetActive(black_bg, false);
+    SetActive(settings_window, false);
+    ShowPage(nullptr);
+    if (focus_before_ && !focus_before_alive_.expired() && focus_before_->is_interactable() &&
+        focus_before_->game_object().active_in_hierarchy())
+        hw::Ui::events().set_focus(focus_before_);
 }
 
 void SettingsControl::OpenSettings() {
+    hw::Selectable* focused = hw::Ui::events().focused();
+    if (!IsOpen()) {
+        focus_before_ = focused;
+        focus_before_alive_ = focused ? focused->game_object().life() : std::weak_ptr<const void>{};
+    }
     SetActive(black_bg, true);
     SetActive(settings_window, true);
     ShowPage(settings_page_normal);
@@ -205,9 +225,7 @@ void SettingsControl::PressLanguage() {
 
 void SettingsControl::PressChangeLanguage(const std::string& new_language) {
     PlayClipOneShot(sfx_interface2, 1.0f, 1.0f);
-    SetActive(black_bg, false);
-    SetActive(settings_window, false);
-    ShowPage(nullptr);
+    HideWindow();
     Prefs().SetString("lang", new_language);
     Prefs().Save();
     const std::string& scene_name = hw::engine().scene().name();
@@ -253,17 +271,13 @@ void SettingsControl::PressTermsAndConditions() {
 
 void SettingsControl::PressPrivacySettings() {
     PlayClipOneShot(sfx_interface, 1.0f, 1.0f);
-    SetActive(black_bg, false);
-    SetActive(settings_window, false);
-    ShowPage(nullptr);
+    HideWindow();
     // The advertising privacy hook: this build shows no adverts.
 }
 
 void SettingsControl::PressDebugMode() {
     PlayClipOneShot(sfx_interface, 1.0f, 1.0f);
-    SetActive(black_bg, false);
-    SetActive(settings_window, false);
-    ShowPage(nullptr);
+    HideWindow();
     if (Prefs().GetInt("debug_enabled") == 1) {
         ShowPopupDebug();
         return;
@@ -279,9 +293,7 @@ void SettingsControl::ShowPopupDebug() {
 }
 
 void SettingsControl::PressCloseSettings() {
-    SetActive(black_bg, false);
-    SetActive(settings_window, false);
-    ShowPage(nullptr);
+    HideWindow();
     PlayClipOneShot(sfx_interface2, 1.0f, 1.0f);
     if (KeyBindingManager* keys = KeyBindingManager::Instance) keys->CancelListenForBinding();
 }

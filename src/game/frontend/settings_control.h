@@ -11,6 +11,7 @@
 namespace hw {
 class AudioClip;
 class GameObject;
+class Selectable;
 class Slider;
 class Text;
 }  // namespace hw
@@ -90,9 +91,15 @@ public:
     void PlayClipOneShot(Clip clip, float volume, float pitch);
 
 private:
+    // The page alone shown, its first control given the keys' focus.
     void ShowPage(hw::GameObject* page);
+    // The window and its dim hidden; the keys' focus back where it was when the window opened.
+    void HideWindow();
     void RedrawTexts();
     void RedrawToggles();
     void ApplyMusic();
     void Flip(bool& state, const char* key, bool on_means_set);
+
+    hw::Selectable* focus_before_ = nullptr;
+    std::weak_ptr<const void> focus_before_alive_;
 };

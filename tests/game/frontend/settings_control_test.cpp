@@ -15,6 +15,7 @@
 #include "engine/platform/window_mode.h"
 #include "engine/render/dynamic_resolution.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input_frame.h"
@@ -31,7 +32,7 @@ namespace {
 
 class SettingsWindow : public ::testing::Test {
 protected:
-    void Open(const char* scene, std::filesystem::path data = {}) {
+    void Open(const char* scene, std::filesystem::path data = {}, bool open_settings = true) {
         harness.reset();
         ResetLevelStatics();
         LaunchOptions::Reset();
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(harness->load(scene));
         harness->seconds(0.5);
         ASSERT_TRUE(SettingsControl::Instance);
+        if (!open_settings) return;
         SettingsControl::Instance->OpenSettings();
         harness->frames(1);
     }
@@ -253,4 +255,40 @@ TEST_F(SettingsWindow, EscapeWalksBackThroughThePages) {
     EXPECT_TRUE(s().settings_page_normal->active_self());
     escape();
     EXPECT_FALSE(s().IsOpen());
+}
+
+// Opened over a screen, the window takes the keys' focus to its first control at once, so the
+// keys work its controls and not the screen's button under the dim; each page starts on its
+// first control, and closing gives the focus back to the screen's button.
+TEST_F(SettingsWindow, TheKeysFocusMovesIntoTheWindowAndBackWhenItCloses) {
+    for (const char* scene : {"1-Menu", "2-Characterselect", "3-Instructions", "5-Shop"}) {
+        SCOPED_TRACE(scene);
+        Open(scene, {}, false);
+        auto key = [&](hw::UiKey k) {
+            hw::Ui::events().push({{}, {{k, {}}}});
+            harness->frames(1);
+        };
+        auto focused = [] {
+            const hw::Selectable* f = hw::Ui::events().focused();
+            return f ? f->game_object().name() : std::string("none");
+        };
+        hw::Selectable* underneath = hw::Ui::events().focused();
+        ASSERT_NE(underneath, nullptr);
+        s().OpenSettings();
+        EXPECT_EQ(focused(), "button_music");
+        key(hw::UiKey::Submit);
+        EXPECT_EQ(prefs().GetInt("music_muted"), 1);
+        key(hw::UiKey::Down);
+        EXPECT_EQ(focused(), "button_sfx");
+        s().PressLanguage();
+        EXPECT_EQ(focused(), "language_english");
+        key(hw::UiKey::Cancel);
+        EXPECT_EQ(focused(), "button_music");
+        key(hw::UiKey::Cancel);
+        EXPECT_FALSE(s().IsOpen());
+        EXPECT_EQ(hw::Ui::events().focused(), underneath);
+        // The screen's button was never pressed behind the window.
+        harness->seconds(1.5);
+        EXPECT_EQ(harness->scene().name(), scene);
+    }
 }
