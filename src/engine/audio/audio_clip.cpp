@@ -25,6 +25,28 @@ AudioClip AudioClip::silent(std::string name, int sample_rate, int channels, siz
     return clip;
 }
 
+AudioClip AudioClip::streamed(std::string name, int sample_rate, int channels, size_t frames,
+                              std::shared_ptr<const ClipFrames> store) {
+    AudioClip clip = silent(std::move(name), sample_rate, channels, frames);
+    clip.store_ = std::move(store);
+    return clip;
+}
+
+void AudioClip::read(size_t first_frame, std::span<int16_t> out) const {
+    const auto ch = static_cast<size_t>(channels_);
+    const size_t first = std::min(first_frame, frames_) * ch;
+    const size_t wanted = std::min(out.size(), frames_ * ch - first);
+    size_t got = 0;
+    if (store_) {
+        got = store_->read(first, out.first(wanted));
+    } else if (first < samples_.size()) {
+        got = std::min(wanted, samples_.size() - first);
+        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(first), got, out.begin());
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(std::min(got, out.size())), out.end(),
+              int16_t{0});
+}
+
 AudioClip make_clip(std::string name, int sample_rate, int channels,
                     std::span<const float> samples) {
     std::vector<int16_t> pcm(samples.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace hw {
 namespace {
@@ -35,7 +36,10 @@ AudioLevels measure_levels(std::span<const float> samples) {
 }
 
 AudioLevels measure_levels(const AudioClip& clip) {
-    return measure(clip.samples(), 32767.0);
+    if (!clip.streamed()) return measure(clip.samples(), 32767.0);
+    std::vector<int16_t> samples(clip.frames() * static_cast<size_t>(clip.channels()));
+    clip.read(0, samples);
+    return measure(std::span<const int16_t>(samples), 32767.0);
 }
 
 }  // namespace hw

@@ -1,8 +1,13 @@
 #include "engine/audio/clip_disk_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -48,21 +53,71 @@ uint64_t inner_hash(const std::string& key) {
     return fnv1a(key, 0x84222325cbf29ce4ull);
 }
 
-uint64_t checksum(const std::vector<int16_t>& samples) {
-    return quick_checksum(samples.data(), samples.size() * sizeof(int16_t));
+// Reads up to `size` bytes at `offset`; the count read.
+size_t read_at(int fd, size_t offset, void* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(out) + done, size - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }
 
-// The entry's clip, or a reason it cannot be trusted.
+// A long entry's samples, read from the open file while the clip plays. The file stays open,
+// so a later run replacing the entry does not change what this one hears.
+class EntryFrames final : public ClipFrames {
+public:
+    EntryFrames(int fd, size_t samples) : fd_(fd), samples_(samples) {}
+    ~EntryFrames() override { ::close(fd_); }
+    EntryFrames(const EntryFrames&) = delete;
+    EntryFrames& operator=(const EntryFrames&) = delete;
+
+    size_t read(size_t first_sample, std::span<int16_t> out) const override {
+        if (first_sample >= samples_) return 0;
+        const size_t wanted = std::min(out.size(), samples_ - first_sample);
+        const auto got = read_at(fd_, sizeof(Header) + first_sample * sizeof(int16_t), out.data(),
+                                 wanted * sizeof(int16_t));
+        return got / sizeof(int16_t);
+    }
+
+private:
+    int fd_;
+    size_t samples_;
+};
+
+// Whether the samples after the header give the checksum, read a piece at a time.
+bool samples_match(int fd, size_t sample_count, uint64_t expected) {
+    QuickChecksum sum(sample_count * sizeof(int16_t));
+    std::vector<char> piece(256 << 10);
+    for (size_t offset = 0; offset < sample_count * sizeof(int16_t);) {
+        const size_t n = std::min(piece.size(), sample_count * sizeof(int16_t) - offset);
+        if (read_at(fd, sizeof(Header) + offset, piece.data(), n) != n) return false;
+        sum.add(piece.data(), n);
+        offset += n;
+    }
+    return sum.value() == expected;
+}
+
+// The entry's clip, or a reason it cannot be trusted. Short clips are read into memory; long
+// ones (songs, megabytes) are checked a piece at a time and then streamed from the file.
 std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, uint64_t key,
                                             const std::string& name, std::string& problem) {
-    // The samples are read straight into the clip: a song is megabytes.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    const auto size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) return nullptr;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const auto size = static_cast<uint64_t>(st.st_size);
     Header h{};
-    if (size < sizeof h || !in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+    if (size < sizeof h || read_at(fd, 0, &h, sizeof h) != sizeof h) {
         problem = "cut short";
         return nullptr;
     }
@@ -83,22 +138,32 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         problem = "damaged";
         return nullptr;
     }
-    std::vector<int16_t> samples(h.sample_count);
-    const auto sample_bytes = static_cast<std::streamsize>(samples.size() * sizeof(int16_t));
-    if (!in.read(reinterpret_cast<char*>(samples.data()), sample_bytes) ||
-        in.gcount() != sample_bytes) {
+    const auto samples = static_cast<size_t>(h.sample_count);
+    const size_t frames = samples / static_cast<size_t>(h.channels);
+    if (static_cast<double>(frames) / h.sample_rate > kStreamedClipSeconds) {
+        if (!samples_match(fd, samples, h.checksum)) {
+            problem = "damaged";
+            return nullptr;
+        }
+        auto store = std::make_shared<const EntryFrames>(fd, samples);
+        closer.fd = -1;
+        return std::make_shared<const AudioClip>(
+            AudioClip::streamed(name, h.sample_rate, h.channels, frames, std::move(store)));
+    }
+    std::vector<int16_t> pcm(samples);
+    if (read_at(fd, sizeof h, pcm.data(), samples * sizeof(int16_t)) != samples * sizeof(int16_t)) {
         problem = "cut short";
         return nullptr;
     }
-    if (checksum(samples) != h.checksum) {
+    if (quick_checksum(pcm.data(), pcm.size() * sizeof(int16_t)) != h.checksum) {
         problem = "damaged";
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(name, h.sample_rate, h.channels, std::move(samples));
+    return std::make_shared<const AudioClip>(name, h.sample_rate, h.channels, std::move(pcm));
 }
 
 void write_entry(const std::filesystem::path& file, uint64_t key, const AudioClip& clip) {
-    std::vector<int16_t> samples(clip.samples().begin(), clip.samples().end());
+    const std::span<const int16_t> samples = clip.samples();
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.byte_order = kByteOrder;
@@ -106,12 +171,12 @@ void write_entry(const std::filesystem::path& file, uint64_t key, const AudioCli
     h.channels = clip.channels();
     h.key = key;
     h.sample_count = samples.size();
-    h.checksum = checksum(samples);
-    write_cache_entry(file,
-                      {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
-                       std::string_view(reinterpret_cast<const char*>(samples.data()),
-                                        samples.size() * sizeof(int16_t))},
-                      "audio", "sound cache entry");
+    h.checksum = quick_checksum(samples.data(), samples.size_bytes());
+    write_cache_entry(
+        file,
+        {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+         std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size_bytes())},
+        "audio", "sound cache entry");
 }
 
 }  // namespace
@@ -135,7 +200,13 @@ std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kin
         log::info("audio: sound cache entry " + file.string() + " is " + problem +
                   "; making it again");
     auto clip = make();
-    if (clip) write_entry(file, inner, *clip);
+    if (!clip) return clip;
+    write_entry(file, inner, *clip);
+    // A long clip is played from its entry once that is written, so its samples are not kept.
+    if (clip->length() > kStreamedClipSeconds) {
+        std::string unread;
+        if (auto streamed = read_entry(file, inner, name, unread)) return streamed;
+    }
     return clip;
 }
 

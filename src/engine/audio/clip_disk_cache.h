@@ -13,7 +13,8 @@ namespace hw {
 // version of its recipe and of the synthesiser, not once per run. An entry is named after a
 // hash of what made it (the kind of file, the recipe's bytes, the synthesiser version) and
 // carries that key and a checksum of its samples: an entry that is damaged, cut short or made
-// from something else is never served, but made again and replaced.
+// from something else is never served, but made again and replaced. Long clips (songs) are
+// served from their entry a piece at a time, so their samples are never held whole.
 class ClipDiskCache {
 public:
     using Make = std::function<std::shared_ptr<const AudioClip>()>;

@@ -5,7 +5,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +16,16 @@
 
 namespace hw {
 namespace {
+
+// Long clips are fed to their source through a few small buffers, refilled as they are played:
+// the device never holds a whole song. Between refills (once a frame) two seconds are queued.
+constexpr int kStreamBuffers = 4;
+constexpr double kStreamPieceSeconds = 0.5;
+// Loopback renders are mixed in pieces this long, each after a refill, so a long render never
+// runs a stream dry.
+constexpr size_t kRenderPieceFrames = 4096;
+
+class ALSource;
 
 // Device, context and the clip buffers uploaded to it. Shared by the device object and its
 // sources, so the context lives until the last of them is gone.
@@ -67,6 +79,11 @@ public:
         return buffer;
     }
 
+    void add_source(ALSource* source) { sources_.push_back(source); }
+    void remove_source(ALSource* source) { std::erase(sources_, source); }
+    // Tops up the queues of the sources that play streamed clips.
+    void feed_streams();
+
     ALCdevice* device() const { return device_; }
     bool loopback() const { return loopback_; }
     int sample_rate() const { return sample_rate_; }
@@ -83,6 +100,7 @@ private:
     int sample_rate_;
     LPALCRENDERSAMPLESSOFT render_;
     std::unordered_map<const AudioClip*, Entry> buffers_;
+    std::vector<ALSource*> sources_;
 };
 
 class ALSource final : public AudioSource {
@@ -96,26 +114,36 @@ public:
         alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
         apply();
+        state_->add_source(this);
     }
     ~ALSource() override {
+        state_->remove_source(this);
         state_->make_current();
         alDeleteSources(1, &source_);
+        if (stream_buffers_[0] != 0) alDeleteBuffers(kStreamBuffers, stream_buffers_.data());
     }
 
     void play() override {
         if (!clip() || clip()->frames() == 0) return;
         state_->make_current();
+        if (streamed_) {
+            start_stream();
+            return;
+        }
         alSourcePlay(source_);
     }
     void stop() override {
         state_->make_current();
         alSourceStop(source_);
         alSourceRewind(source_);
+        if (streamed_) clear_queue();
     }
     bool is_playing() const override {
         state_->make_current();
         ALint value = AL_STOPPED;
         alGetSourcei(source_, AL_SOURCE_STATE, &value);
+        // A stream that ran dry between refills is still playing: the next refill restarts it.
+        if (streamed_) return feeding_ && (value == AL_PLAYING || more_to_queue());
         return value == AL_PLAYING;
     }
     double time() const override {
@@ -123,7 +151,36 @@ public:
         state_->make_current();
         ALint offset = 0;
         alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-        return static_cast<double>(offset) / clip()->sample_rate();
+        if (!streamed_) return static_cast<double>(offset) / clip()->sample_rate();
+        if (!is_playing()) return 0.0;
+        // The offset counts from the first buffer still queued.
+        size_t frame = queue_start_ + static_cast<size_t>(std::max(offset, 0));
+        frame = loop() ? frame % clip()->frames() : std::min(frame, clip()->frames());
+        return static_cast<double>(frame) / clip()->sample_rate();
+    }
+
+    // Takes back the buffers played, refills them with the next pieces and restarts a stream
+    // that ran dry.
+    void feed() {
+        if (!streamed_ || !feeding_) return;
+        state_->make_current();
+        ALint processed = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && !queued_.empty(); processed--) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source_, 1, &buffer);
+            queue_start_ += queued_.front();
+            queued_.pop_front();
+            free_.push_back(buffer);
+        }
+        queue_free_buffers();
+        ALint value = AL_STOPPED;
+        alGetSourcei(source_, AL_SOURCE_STATE, &value);
+        if (queued_.empty()) {
+            feeding_ = false;
+        } else if (value != AL_PLAYING) {
+            alSourcePlay(source_);
+        }
     }
 
 protected:
@@ -131,19 +188,96 @@ protected:
         state_->make_current();
         alSourcef(source_, AL_GAIN, mute() ? 0.0f : volume());
         alSourcef(source_, AL_PITCH, effective_pitch());
-        alSourcei(source_, AL_LOOPING, loop() ? AL_TRUE : AL_FALSE);
+        // A stream loops by queueing the clip's start after its end.
+        alSourcei(source_, AL_LOOPING, loop() && !streamed_ ? AL_TRUE : AL_FALSE);
     }
     void clip_changed() override {
         state_->make_current();
+        alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
+        feeding_ = false;
+        streamed_ = clip() && clip()->frames() > 0 &&
+                    (clip()->streamed() || clip()->length() > kStreamedClipSeconds);
+        apply();
+        if (streamed_) {
+            if (stream_buffers_[0] == 0) alGenBuffers(kStreamBuffers, stream_buffers_.data());
+            clear_queue();
+            return;
+        }
         const ALuint buffer = state_->buffer_for(clip());
         alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     }
 
 private:
+    bool more_to_queue() const { return loop() || next_frame_ < clip()->frames(); }
+
+    // Stopped: every buffer free, the clip's start next.
+    void clear_queue() {
+        alSourcei(source_, AL_BUFFER, 0);
+        queued_.clear();
+        free_.assign(stream_buffers_.begin(), stream_buffers_.end());
+        queue_start_ = 0;
+        next_frame_ = 0;
+        feeding_ = false;
+    }
+
+    void start_stream() {
+        alSourceStop(source_);
+        clear_queue();
+        feeding_ = true;
+        queue_free_buffers();
+        if (queued_.empty()) {
+            feeding_ = false;
+            return;
+        }
+        alSourcePlay(source_);
+    }
+
+    void queue_free_buffers() {
+        const AudioClip& c = *clip();
+        const auto channels = static_cast<size_t>(c.channels());
+        const auto piece = static_cast<size_t>(kStreamPieceSeconds * c.sample_rate());
+        while (!free_.empty() && more_to_queue()) {
+            scratch_.resize(piece * channels);
+            size_t filled = 0;
+            while (filled < piece) {
+                if (next_frame_ >= c.frames()) {
+                    if (!loop()) break;
+                    next_frame_ = 0;
+                }
+                const size_t n = std::min(piece - filled, c.frames() - next_frame_);
+                c.read(next_frame_, std::span(scratch_).subspan(filled * channels, n * channels));
+                filled += n;
+                next_frame_ += n;
+            }
+            if (filled == 0) break;
+            const ALuint buffer = free_.back();
+            free_.pop_back();
+            alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                         scratch_.data(), static_cast<ALsizei>(filled * channels * sizeof(int16_t)),
+                         c.sample_rate());
+            alSourceQueueBuffers(source_, 1, &buffer);
+            queued_.push_back(filled);
+        }
+    }
+
     std::shared_ptr<ALState> state_;
     ALuint source_ = 0;
+    // Streaming: the buffers, the frames each queued one holds (oldest first), the clip frame
+    // the oldest starts at (counted on through repeats) and the next frame to queue.
+    bool streamed_ = false;
+    bool feeding_ = false;
+    std::array<ALuint, kStreamBuffers> stream_buffers_{};
+    std::vector<ALuint> free_;
+    std::deque<size_t> queued_;
+    size_t queue_start_ = 0;
+    size_t next_frame_ = 0;
+    std::vector<int16_t> scratch_;
 };
+
+void ALState::feed_streams() {
+    for (ALSource* source : sources_) source->feed();
+}
 
 class ALDevice final : public AudioDevice {
 public:
@@ -158,7 +292,11 @@ public:
     }
 
     void advance(double seconds) override {
-        if (!state_->loopback() || !(seconds > 0.0)) return;
+        if (!state_->loopback()) {
+            state_->feed_streams();
+            return;
+        }
+        if (!(seconds > 0.0)) return;
         pending_frames_ += seconds * state_->sample_rate();
         const auto whole = static_cast<size_t>(pending_frames_);
         pending_frames_ -= static_cast<double>(whole);
@@ -175,7 +313,12 @@ public:
             std::fill(out.begin(), out.end(), 0.0f);
             return;
         }
-        state_->render()(state_->device(), out.data(), static_cast<ALCsizei>(out.size() / 2));
+        for (size_t done = 0; done < out.size() / 2;) {
+            state_->feed_streams();
+            const size_t n = std::min(out.size() / 2 - done, kRenderPieceFrames);
+            state_->render()(state_->device(), out.data() + 2 * done, static_cast<ALCsizei>(n));
+            done += n;
+        }
     }
 
 private:

@@ -18,4 +18,20 @@ uint64_t quick_checksum(const void* data, size_t size);
 // A hash as 16 lower-case hexadecimal digits, to name a cache entry's file.
 std::string hash_hex(uint64_t hash);
 
+// quick_checksum of a block read a piece at a time, so a big file is checked without holding
+// it whole. The block's size is given first; the pieces may be of any size.
+class QuickChecksum {
+public:
+    explicit QuickChecksum(size_t total_size);
+    void add(const void* data, size_t size);
+    uint64_t value() const;
+
+private:
+    void add_block(const unsigned char* block);
+
+    uint64_t lane_[4];
+    unsigned char pending_[32];
+    size_t pending_size_ = 0;
+};
+
 }  // namespace hw

@@ -20,6 +20,8 @@ using test::peak;
 using test::tone_clip;
 
 constexpr const char* kSong = "Assets/Music/tune - One.mp3";
+// 18 s: long enough to be streamed.
+constexpr const char* kLongSong = "Assets/Music/tune - Long.mp3";
 
 // A harness whose assets come from a private folder with one sound and one song.
 class AudioService : public ::testing::Test {
@@ -29,6 +31,9 @@ protected:
         hw::TempDir::write(
             root_ / "Music/tune - One.song",
             "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p\n");
+        hw::TempDir::write(root_ / "Music/tune - Long.song",
+                           "tempo 120\ninstrument i\n layer triangle\n"
+                           "pattern p\n i C4 E4 G4 C5 E5 - - . G4 - . . C4 - - -\norder p*9\n");
         set_assets_root(root_.path());
         clear_clip_cache();
         engine().register_scene("empty", [](Scene&) {});
@@ -242,6 +247,53 @@ TEST_F(AudioService, ChannelsRepeatWithAPauseAndOutliveScenes) {
     EXPECT_FALSE(channel.source().is_playing());
     harness_.load("empty");
     EXPECT_EQ(scenes.size(), 1u);
+}
+
+// The menu music's way of playing a long song: streamed from the sound cache, through the
+// frames' refills, repeated after its pause, and let go when another song takes its place.
+TEST_F(AudioService, ALongSongIsStreamedRepeatedAndLetGo) {
+    Audio::use_backend(AudioBackend::Loopback);
+    const hw::TempDir cache;
+    set_clip_synthesis({.silent = false, .disk_cache = cache.path()});
+    AudioChannel& channel = Audio::get().channel("music");
+    channel.open();
+    channel.load(kLongSong, nullptr);
+    harness_.frames(2);
+    ASSERT_TRUE(channel.clip());
+    const std::weak_ptr<const AudioClip> song = channel.clip();
+    EXPECT_TRUE(channel.clip()->streamed());
+    const double length = channel.clip()->length();
+    EXPECT_NEAR(length, 18.0, 0.5);
+    channel.play_repeating(2.0);
+    harness_.seconds(9.0);
+    EXPECT_TRUE(channel.source().is_playing());
+    EXPECT_NEAR(channel.source().time(), 9.0, 0.05);
+    EXPECT_GT(peak(render(0.2)), 0.1);
+    // Through the end, the pause and into the repeat (listening moved the song on by 0.2 s, but
+    // not the channel's clock).
+    harness_.seconds(length - 9.2 + 1.0);
+    EXPECT_FALSE(channel.source().is_playing());
+    EXPECT_LT(peak(render(0.1)), 1e-4);
+    harness_.seconds(1.5);
+    EXPECT_TRUE(channel.source().is_playing());
+    EXPECT_NEAR(channel.source().time(), 0.3, 0.05);
+    EXPECT_GT(peak(render(0.3)), 0.1);
+    // Stopped and played again: from the start.
+    channel.stop();
+    EXPECT_FALSE(channel.source().is_playing());
+    channel.play_repeating(2.0);
+    harness_.seconds(0.5);
+    EXPECT_NEAR(channel.source().time(), 0.5, 0.05);
+    // Another song: the long one is no longer held by anyone.
+    channel.load(kSong, nullptr);
+    harness_.frames(2);
+    ASSERT_TRUE(channel.clip());
+    EXPECT_FALSE(channel.clip()->streamed());
+    EXPECT_TRUE(song.expired());
+    channel.play_repeating(2.0);
+    harness_.frames(3);
+    EXPECT_TRUE(channel.source().is_playing());
+    channel.close();
 }
 
 TEST_F(AudioService, ClosingAChannelDropsItsPendingLoad) {

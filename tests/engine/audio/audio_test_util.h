@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +26,37 @@ inline std::shared_ptr<const AudioClip> click_clip(double seconds, int rate = 44
     std::vector<float> samples(2 * static_cast<size_t>(seconds * rate), 0.0f);
     for (size_t i = 0; i < 64; i++) samples[2 * i] = samples[2 * i + 1] = 0.8f;
     return std::make_shared<const AudioClip>(make_clip("click", rate, 2, samples));
+}
+
+// A rising tone: every stretch of it differs from every other, so a piece of a clip played at
+// the wrong place shows.
+inline std::shared_ptr<const AudioClip> sweep_clip(double seconds, int rate = 44100) {
+    const auto frames = static_cast<size_t>(seconds * rate);
+    std::vector<float> samples(2 * frames);
+    for (size_t i = 0; i < frames; i++) {
+        const double t = static_cast<double>(i) / rate;
+        samples[2 * i] =
+            static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979 * (200.0 + 300.0 * t) * t));
+        samples[2 * i + 1] = -samples[2 * i];
+    }
+    return std::make_shared<const AudioClip>(make_clip("sweep", rate, 2, samples));
+}
+
+// The same sound as a streamed clip, read a piece at a time from a copy of its samples.
+inline std::shared_ptr<const AudioClip> streamed_copy(const AudioClip& clip) {
+    struct Copy final : ClipFrames {
+        std::vector<int16_t> samples;
+        size_t read(size_t first, std::span<int16_t> out) const override {
+            const size_t n =
+                first < samples.size() ? std::min(out.size(), samples.size() - first) : 0;
+            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(first), n, out.begin());
+            return n;
+        }
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->samples.assign(clip.samples().begin(), clip.samples().end());
+    return std::make_shared<const AudioClip>(AudioClip::streamed(
+        clip.name(), clip.sample_rate(), clip.channels(), clip.frames(), std::move(copy)));
 }
 
 inline double peak(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {

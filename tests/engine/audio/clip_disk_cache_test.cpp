@@ -21,6 +21,9 @@ std::shared_ptr<const AudioClip> ramp(int length) {
     return std::make_shared<const AudioClip>("ramp", 44100, 2, std::move(samples));
 }
 
+// Longer than a streamed clip.
+constexpr int kLong = 16 * 44100;
+
 class ClipDiskCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = temp_.path() / "cache"; }
@@ -66,6 +69,8 @@ TEST_F(ClipDiskCacheTest, AChangedRecipeIsNeverServedTheOldClip) {
     EXPECT_EQ(makes_, 3);
 }
 
+// Long clips are checked a piece at a time and played from their entry, short ones are read
+// whole: damage is caught either way.
 TEST_F(ClipDiskCacheTest, DamagedEntriesAreMadeAgainAndReplaced) {
     const std::string recipe = "layer saw\n";
     const ClipDiskCache cache(dir_);
@@ -78,19 +83,50 @@ TEST_F(ClipDiskCacheTest, DamagedEntriesAreMadeAgainAndReplaced) {
                      [](const fs::path& e, const fs::path&) { fs::resize_file(e, 20); }});
     get(cache, "layer square\n", 30);
     const fs::path other = cache.entry_path(".sfx", "layer square\n");
-    get(cache, recipe);
-    for (const cache_test::EntryDamage& c : cases) {
-        makes_ = 0;
-        c.damage(entry, other);
-        log::Capture capture;
-        const auto clip = get(cache, recipe);
-        EXPECT_EQ(makes_, 1) << c.what;
-        EXPECT_EQ(clip->frames(), 100u) << c.what;
-        EXPECT_TRUE(capture.contains(log::Level::Info, "making it again")) << c.what;
-        // Replaced: the next run is served again.
-        get(cache, recipe);
-        EXPECT_EQ(makes_, 1) << c.what;
+    for (const int length : {100, kLong}) {
+        fs::remove(entry);
+        get(cache, recipe, length);
+        for (const cache_test::EntryDamage& c : cases) {
+            makes_ = 0;
+            c.damage(entry, other);
+            log::Capture capture;
+            const auto clip = get(cache, recipe, length);
+            EXPECT_EQ(makes_, 1) << c.what << ", " << length;
+            EXPECT_EQ(clip->frames(), static_cast<size_t>(length)) << c.what;
+            EXPECT_TRUE(capture.contains(log::Level::Info, "making it again")) << c.what;
+            // Replaced: the next run is served again.
+            get(cache, recipe, length);
+            EXPECT_EQ(makes_, 1) << c.what << ", " << length;
+        }
     }
+}
+
+TEST_F(ClipDiskCacheTest, ALongClipIsPlayedFromItsEntryNotHeld) {
+    const ClipDiskCache cache(dir_);
+    const auto expected = ramp(kLong);
+    // Made: once written, the clip is served from its entry and the synthesis is let go.
+    const auto made = get(cache, "layer sine\n", kLong);
+    // A later run.
+    const auto served = get(ClipDiskCache(dir_), "layer sine\n", kLong);
+    EXPECT_EQ(makes_, 1);
+    for (const auto& clip : {made, served}) {
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->streamed());
+        EXPECT_TRUE(clip->samples().empty());
+        ASSERT_EQ(clip->frames(), expected->frames());
+        // Read in pieces that straddle the end, as a looping source reads it.
+        std::vector<int16_t> piece(2 * 5000);
+        for (size_t first : {size_t{0}, size_t{123457}, expected->frames() - 2000}) {
+            clip->read(first, piece);
+            for (size_t i = 0; i < piece.size(); i++) {
+                const size_t at = 2 * first + i;
+                const int16_t want = at < expected->samples().size() ? expected->samples()[at] : 0;
+                ASSERT_EQ(piece[i], want) << "sample " << at;
+            }
+        }
+    }
+    // A short clip stays in memory.
+    EXPECT_FALSE(get(cache, "layer saw\n", 100)->streamed());
 }
 
 TEST_F(ClipDiskCacheTest, NoFolderOrNoClipKeepsNothing) {
