@@ -58,6 +58,13 @@ public:
             2.0);
     }
 
+    // Frames until the store is open for play; the presses that get it there are the caller's.
+    bool UntilRunning(double seconds) {
+        return harness->run_until(
+            [] { return GameController::Instance->curr_level_status == level_status::RUNNING; },
+            seconds);
+    }
+
     // Takes the autopilot's brain off the player, so that the keys alone drive it while the
     // autopilot still presses the screens' buttons.
     void PlayerByHand() {

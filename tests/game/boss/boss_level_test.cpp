@@ -89,8 +89,7 @@ TEST(BossLevel, EachBossIsPlacedHiddenAndShownByItsIntro) {
         s.harness->frames(2);
         EXPECT_EQ(TextOf(s.gui().intro_time_text), c.title);
         EXPECT_EQ(TextOf(s.gui().time_til_open_text), "CHALLENGE LEVEL");
-        ASSERT_TRUE(s.harness->run_until(
-            [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+        ASSERT_TRUE(s.UntilRunning(30.0));
         EXPECT_FALSE(s.gc().cam_disabled);
         for (hw::GameObject* o : placed) EXPECT_TRUE(o->get_component<humanoid>()->input_enabled);
     }
@@ -265,8 +264,7 @@ TEST(BossLevel, BadBossFileLeavesAnOrdinaryStore) {
             ASSERT_TRUE(Begin(s));
             EXPECT_TRUE(logs.contains(c.logged));
             EXPECT_FALSE(Boss().HasBoss());
-            EXPECT_TRUE(s.harness->run_until(
-                [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 12.0));
+            EXPECT_TRUE(s.UntilRunning(12.0));
         }
         hw::set_assets_root({});
     }
@@ -302,8 +300,7 @@ TEST(BossLevel, RumbleStyles) {
             EXPECT_GE(Boss().rumble_amount, smp.low) << smp.at;
             EXPECT_LE(Boss().rumble_amount, smp.high) << smp.at;
         }
-        ASSERT_TRUE(s.harness->run_until(
-            [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+        ASSERT_TRUE(s.UntilRunning(30.0));
         if (c.level == 6) {
             EXPECT_EQ(Boss().rumble_amount, 0.0f) << "stopped after the speech";
         }
@@ -382,8 +379,7 @@ TEST(BossLevel, MissingBossFileIsLoggedAndTheLevelPlaysAsAStore) {
     boss.big_boss_instance_ = nullptr;
     s.harness->seconds(1.1);
     s.gui().begin_button->press();
-    EXPECT_TRUE(s.harness->run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 12.0));
+    EXPECT_TRUE(s.UntilRunning(12.0));
 }
 
 TEST(BossLevel, DefinitionWithoutGracePeriodKeepsTheTemplates) {
@@ -417,8 +413,7 @@ namespace {
 TEST(BossLevel, DevouredPlayerFailsTheLevel) {
     LevelScene s(9);
     ASSERT_TRUE(Begin(s));
-    ASSERT_TRUE(s.harness->run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    ASSERT_TRUE(s.UntilRunning(30.0));
     hw::GameObject* karen = Boss().big_boss_instance_;
     humanoid* player = s.gc().player_humanoid;
     // Stand the player right in front of her, in the open.
@@ -450,8 +445,7 @@ TEST(BossLevel, DevouredPlayerFailsTheLevel) {
 TEST(BossLevel, ReportOfAMinionLevel) {
     LevelScene s(6);
     ASSERT_TRUE(Begin(s));
-    ASSERT_TRUE(s.harness->run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    ASSERT_TRUE(s.UntilRunning(30.0));
     // A shopper stood among the seniors gets punched.
     humanoid* shopper = nullptr;
     for (hw::GameObject* o : s.gc().ALL_HUMANS_)
@@ -481,8 +475,7 @@ namespace {
 TEST(BossLevel, MinionsNearThePlayerYellTheirCry) {
     LevelScene s(6);
     ASSERT_TRUE(Begin(s));
-    ASSERT_TRUE(s.harness->run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 30.0));
+    ASSERT_TRUE(s.UntilRunning(30.0));
     humanoid* player = s.gc().player_humanoid;
     // Only a senior near the player, the shoppers far away.
     for (hw::GameObject* o : s.gc().ALL_HUMANS_)

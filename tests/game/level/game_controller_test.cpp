@@ -239,8 +239,7 @@ TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
     ASSERT_TRUE(s.UntilIntro());
     s.harness->seconds(1.1);
     s.gc().PressBeginGameplay();
-    ASSERT_TRUE(s.harness->run_until(
-        [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 8.0));
+    ASSERT_TRUE(s.UntilRunning(8.0));
     EXPECT_TRUE(s.gc().countdown);
     s.gc().TimeUp();
     EXPECT_EQ(s.gc().curr_level_status, level_status::finished);

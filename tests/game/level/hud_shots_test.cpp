@@ -97,8 +97,7 @@ TEST_F(HudShots, SavesTheLevelScreens) {
                     s.harness->seconds(2.0);
                     save("boss_intro_speech");
                 }
-                ASSERT_TRUE(s.harness->run_until(
-                    [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 20.0));
+                ASSERT_TRUE(s.UntilRunning(20.0));
                 // The stick of a touch device, with the key labels above it.
                 s.gc().joystick->game_object().set_active(touch);
                 s.gui().SetOnScreenKeyBindings(true);

@@ -179,8 +179,7 @@ TEST(TextsFit, LevelScreensInEveryLanguage) {
                 s.harness->seconds(2.0);
                 check("boss intro");
             }
-            ASSERT_TRUE(s.harness->run_until(
-                [&] { return s.gc().curr_level_status == level_status::RUNNING; }, 20.0));
+            ASSERT_TRUE(s.UntilRunning(20.0));
             s.gui().ShowCartFull();
             check("hud");
             s.gc().collected_this_level = level == 4 ? 10 : GameController::collect_required;
