@@ -13,6 +13,7 @@
 #include "engine/platform/temp_dir.h"
 #include "engine/ui/ui_system.h"
 #include "frame_bench_support.h"
+#include "game/consent/age_gate.h"
 #include "game/frontend/launch_options.h"
 #include "game/level/dev_control.h"
 #include "game/level/game_controller.h"
@@ -96,12 +97,18 @@ BENCHMARK(BM_LevelSetUpWithRealSounds)->Unit(benchmark::kMillisecond);
 namespace {
 
 // A level open for play with every character enabled, the autopilot (when asked) pressing BEGIN.
-void OpenLevel(hw::Harness& harness, int level, bool autopilot = true) {
+// `first_start`: the level is a run's first scene and nobody has answered the age question yet,
+// so it is asked over the level's first screen.
+void OpenLevel(hw::Harness& harness, int level, bool autopilot = true, bool first_start = false) {
     ResetLevelStatics();
     LaunchOptions::Reset();
     LaunchOptions::Current().autopilot = autopilot;
     RegisterGameScenes();
     DevControl::launched_from_menu = true;
+    if (first_start) {
+        hw::PlayerPrefs::Instance().DeleteKey("age_gate");
+        AgeGate::start_up_hook_pending = true;
+    }
     hw::PlayerPrefs::Instance().SetInt("curr_level", level);
     harness.load("4-MainGame");
 }
@@ -148,10 +155,10 @@ BENCHMARK(BM_HeadlessFullLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
-// Times whole frames of `level` at 1280 x 720 once `ready` holds and `settle` more seconds have
-// passed; `what` names the moment for the error when it never comes.
-void TimeLevelFrames(benchmark::State& state, int level, bool autopilot, bool (*ready)(),
-                     double settle, const char* what) {
+// Times whole frames of `level` at 1280 x 720 (see OpenLevel) once `ready` holds and `settle`
+// more seconds have passed; `what` names the moment for the error when it never comes.
+void TimeLevelFrames(benchmark::State& state, int level, bool autopilot, bool first_start,
+                     bool (*ready)(), double settle, const char* what) {
     auto window = OpenBenchWindow(state);
     if (!window) return;
     hw::QuickSoundAssets sounds;
@@ -159,7 +166,7 @@ void TimeLevelFrames(benchmark::State& state, int level, bool autopilot, bool (*
     {
         hw::Harness harness;
         hw::Ui::set_screen_size(window->drawable_size());
-        OpenLevel(harness, level, autopilot);
+        OpenLevel(harness, level, autopilot, first_start);
         if (harness.run_until(ready, 30)) {
             harness.seconds(settle);
             TimeFrames(state, harness, *window, state.range(0) == 1);
@@ -187,7 +194,7 @@ void FrameBenchmark(benchmark::internal::Benchmark* b) {
 // generated store.
 static void BM_LevelFrame(benchmark::State& state) {
     TimeLevelFrames(
-        state, 2, true,
+        state, 2, true, false,
         [] { return GameController::Instance->curr_level_status == level_status::RUNNING; }, 3,
         "the level never opened for play");
 }
@@ -197,7 +204,7 @@ BENCHMARK(BM_LevelFrame)->Apply(FrameBenchmark);
 // question of a first start over it), the store drawn under it. Goal: 16.7 ms or less.
 static void BM_IntroFrame(benchmark::State& state) {
     TimeLevelFrames(
-        state, 2, false,
+        state, 2, false, true,
         [] {
             return GUIController::Instance->curr_begin_button_context !=
                    begin_button_context::unknown;
