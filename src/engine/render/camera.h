@@ -31,6 +31,8 @@ struct Camera {
 
     glm::mat4 view_matrix() const;
     glm::mat4 projection_matrix(float aspect) const;
+
+    bool operator==(const Camera&) const = default;
 };
 
 }  // namespace hw

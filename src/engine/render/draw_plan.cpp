@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -59,35 +58,32 @@ bool same_batch(const PlannedDraw& a, const PlannedDraw& b) {
 
 }  // namespace
 
-bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 target_size) {
+bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 target_size,
+                     const std::optional<glm::ivec4>& clip) {
     draws_.clear();
     batches_.clear();
     depth_fills_.clear();
     lines_.clear();
     particles_.clear();
-    const glm::vec4 r = camera.viewport;
-    const int vx = static_cast<int>(std::lround(r.x * target_size.x));
-    const int vw = static_cast<int>(std::lround(r.z * target_size.x));
-    const int vh = static_cast<int>(std::lround(r.w * target_size.y));
-    const int vy = target_size.y - static_cast<int>(std::lround(r.y * target_size.y)) - vh;
-    viewport_ = {vx, vy, vw, vh};
-    target_height_ = target_size.y;
-    if (vw <= 0 || vh <= 0) return false;
-
-    view_proj_ = camera.projection_matrix(static_cast<float>(vw) / static_cast<float>(vh)) *
-                 camera.view_matrix();
-    // View frustum planes (inside: dot(plane, (p, 1)) >= 0), from the rows of the matrix.
-    const glm::mat4 t = glm::transpose(view_proj_);
-    for (int i = 0; i < 3; i++) {
-        planes_[2 * i] = t[3] + t[i];
-        planes_[2 * i + 1] = t[3] - t[i];
+    const ViewProjection view(camera, target_size);
+    viewport_ = view.viewport();
+    scissor_ = viewport_;
+    if (clip) {
+        const glm::ivec4& c = *clip;
+        const glm::ivec2 lo = glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w),
+                                       glm::ivec2(viewport_.x, viewport_.y));
+        const glm::ivec2 hi =
+            glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y),
+                     glm::ivec2(viewport_.x + viewport_.z, viewport_.y + viewport_.w));
+        scissor_ = {lo, glm::max(hi - lo, glm::ivec2(0))};
     }
+    if (view.empty() || scissor_.z <= 0 || scissor_.w <= 0) return false;
+    view_proj_ = view.matrix();
+    const glm::ivec2 s_lo(scissor_.x, scissor_.y), s_hi = s_lo + glm::ivec2(scissor_.z, scissor_.w);
 
     for (const glm::ivec4& c : list.covered) {
-        const glm::ivec2 lo =
-            glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w), glm::ivec2(vx, vy));
-        const glm::ivec2 hi =
-            glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y), glm::ivec2(vx + vw, vy + vh));
+        const glm::ivec2 lo = glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w), s_lo);
+        const glm::ivec2 hi = glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y), s_hi);
         if (hi.x > lo.x && hi.y > lo.y) depth_fills_.push_back({lo, hi - lo});
     }
 
@@ -95,7 +91,7 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
     const glm::vec3 fwd = camera.forward();
     for (const DrawItem& item : list.draws) {
         if (!item.mesh || !item.material || !camera.sees_layer(item.layer)) continue;
-        if (!visible(item, list)) continue;
+        if (!visible(item, list, view)) continue;
         if (item.sub_mesh < 0 || item.sub_mesh >= item.mesh->sub_mesh_count()) continue;
         if (item.mesh->data().sub_meshes[static_cast<size_t>(item.sub_mesh)].index_count == 0)
             continue;
@@ -120,6 +116,7 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
         draws_.push_back(d);
     }
     sort();
+    if (clip) leave_out_beside(*clip, view);
     batch();
 
     for (const LineItem& line : list.lines)
@@ -130,40 +127,27 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
     return true;
 }
 
-bool DrawPlan::visible(const DrawItem& item, const RenderList& list) const {
-    const glm::mat3 m(item.world);
-    const float scale =
-        std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
-    const glm::vec4 c = item.world * glm::vec4(item.mesh->bounds_centre(), 1.0f);
-    const float r = item.mesh->bounds_radius() * scale;
-    for (const glm::vec4& p : planes_) {
-        const float len = glm::length(glm::vec3(p));
-        if (len > 0.0f && glm::dot(p, c) < -r * len) return false;
-    }
-    return list.covered.empty() || !hidden_by_interface(glm::vec3(c), r, list.covered);
+bool DrawPlan::visible(const DrawItem& item, const RenderList& list,
+                       const ViewProjection& view) const {
+    const BoundingSphere sphere = bounding_sphere(item);
+    if (!view.in_view(sphere)) return false;
+    if (list.covered.empty()) return true;
+    // Hidden when its screen box lies inside one covered rectangle; reaching behind the eye it
+    // has none and is never hidden.
+    const std::optional<glm::vec4> box = view.screen_box(sphere);
+    if (!box) return true;
+    return std::none_of(list.covered.begin(), list.covered.end(), [&](const glm::ivec4& c) {
+        return box->x >= c.x && box->y >= c.y && box->z <= c.x + c.z && box->w <= c.y + c.w;
+    });
 }
 
-// Whether a sphere's screen box lies inside one covered rectangle. The box is that of the
-// sphere's enclosing cube's corners, which holds the sphere's outline at any angle.
-bool DrawPlan::hidden_by_interface(glm::vec3 centre, float radius,
-                                   std::span<const glm::ivec4> covered) const {
-    const float vx = static_cast<float>(viewport_.x), vy = static_cast<float>(viewport_.y);
-    const float vw = static_cast<float>(viewport_.z), vh = static_cast<float>(viewport_.w);
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (int k = 0; k < 8; k++) {
-        const glm::vec3 corner =
-            centre + radius * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
-        const glm::vec4 clip = view_proj_ * glm::vec4(corner, 1.0f);
-        if (clip.w <= 1e-4f) return false;
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 px(
-            vx + (ndc.x * 0.5f + 0.5f) * vw,
-            (static_cast<float>(target_height_) - vy - vh) + (0.5f - ndc.y * 0.5f) * vh);
-        lo = glm::min(lo, px);
-        hi = glm::max(hi, px);
-    }
-    return std::any_of(covered.begin(), covered.end(), [&](const glm::ivec4& c) {
-        return lo.x >= c.x && lo.y >= c.y && hi.x <= c.x + c.z && hi.y <= c.y + c.w;
+// Draws whose screen box misses the clip (x, y, width, height from the top left) colour none of
+// its pixels.
+void DrawPlan::leave_out_beside(const glm::ivec4& clip, const ViewProjection& view) {
+    const glm::vec4 c(clip);
+    std::erase_if(draws_, [&](const PlannedDraw& d) {
+        const std::optional<glm::vec4> box = view.screen_box(bounding_sphere(*d.item));
+        return box && (box->z < c.x || box->w < c.y || box->x > c.x + c.z || box->y > c.y + c.w);
     });
 }
 

@@ -5,12 +5,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/render_list.h"
+#include "engine/render/view_projection.h"
 
 namespace hw {
 
@@ -32,22 +34,29 @@ struct DrawBatch {
 };
 
 // What one camera draws into a target and in which order, decided without a GL context:
-// layers, frustum culling, hiding what opaque interface drawn later covers, opaque draws before
-// transparent ones, and batching of draws that share every per-batch state.
+// layers, frustum culling, hiding what opaque interface drawn later covers, leaving out what
+// misses the clip, opaque draws before transparent ones, and batching of draws that share
+// every per-batch state.
 class DrawPlan {
 public:
-    // False, with nothing planned, when the camera's viewport has no pixels on the target.
-    bool build(const Camera& camera, const RenderList& list, glm::ivec2 target_size);
+    // False, with nothing planned, when the camera's viewport has no pixels on the target (or
+    // none inside `clip`). `clip` (x, y, width, height in target pixels from the top left): only
+    // that part of the target is drawn.
+    bool build(const Camera& camera, const RenderList& list, glm::ivec2 target_size,
+               const std::optional<glm::ivec4>& clip = std::nullopt);
 
     // x, y, width, height in target pixels, y from the bottom as GL counts it.
     glm::ivec4 viewport() const { return viewport_; }
+    // The pixels drawn: the viewport, within the clip when there is one (same units).
+    glm::ivec4 scissor() const { return scissor_; }
     const glm::mat4& view_proj() const { return view_proj_; }
     // Opaque draws first, equal draws together, groups nearest the eye first and each group
     // near to far (hidden pixels fail the depth test before they are shaded); then
-    // transparent draws back to front.
+    // transparent draws back to front. A clip leaves out the draws beside it after sorting, so
+    // that what it draws comes in the order of the whole view.
     std::span<const PlannedDraw> draws() const { return draws_; }
     std::span<const DrawBatch> batches() const { return batches_; }
-    // The parts of the covered rectangles inside the viewport, x, y, width, height in target
+    // The parts of the covered rectangles inside the scissor, x, y, width, height in target
     // pixels from the bottom: the back end fills their depth at the near plane before drawing,
     // so that no pixel under opaque interface is shaded.
     std::span<const glm::ivec4> depth_fills() const { return depth_fills_; }
@@ -56,16 +65,14 @@ public:
     std::span<const ParticleItem* const> particles() const { return particles_; }
 
 private:
-    bool visible(const DrawItem& item, const RenderList& list) const;
-    bool hidden_by_interface(glm::vec3 centre, float radius,
-                             std::span<const glm::ivec4> covered) const;
+    bool visible(const DrawItem& item, const RenderList& list, const ViewProjection& view) const;
+    void leave_out_beside(const glm::ivec4& clip, const ViewProjection& view);
     void sort();
     void batch();
 
     glm::ivec4 viewport_{0};
-    int target_height_ = 0;
+    glm::ivec4 scissor_{0};
     glm::mat4 view_proj_{1.0f};
-    glm::vec4 planes_[6];
     std::vector<PlannedDraw> draws_;
     std::unordered_map<uint64_t, float> nearest_;
     std::vector<DrawBatch> batches_;

@@ -55,6 +55,8 @@ struct DirectionalLight {
     glm::vec3 color{0.55f, 0.53f, 0.5f};
     glm::vec3 ambient_sky{0.62f, 0.64f, 0.7f};
     glm::vec3 ambient_ground{0.45f, 0.43f, 0.42f};
+
+    bool operator==(const DirectionalLight&) const = default;
 };
 
 // A textured, tinted quad in pixels (origin top-left, y down). Corners in order top-left,

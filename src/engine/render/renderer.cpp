@@ -448,16 +448,17 @@ void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, Ren
 }
 
 void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target,
-                      const std::function<void()>& behind) {
+                      const std::optional<glm::ivec4>& clip, const std::function<void()>& behind) {
     Impl& d = *impl_;
     if (!d.ready) return;
     d.collect_garbage();
     const glm::ivec2 size = d.bind_target(target);
     DrawPlan& plan = d.plan;
-    if (!plan.build(camera, list, size)) return;
+    if (!plan.build(camera, list, size, clip)) return;
     const glm::ivec4 v = plan.viewport();
+    const glm::ivec4 sc = plan.scissor();
     glViewport(v.x, v.y, v.z, v.w);
-    glScissor(v.x, v.y, v.z, v.w);
+    glScissor(sc.x, sc.y, sc.z, sc.w);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -475,7 +476,7 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glClearDepth(1.0);
-        glScissor(v.x, v.y, v.z, v.w);
+        glScissor(sc.x, sc.y, sc.z, sc.w);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -502,7 +503,7 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
         d.behind_world = false;
         d.bind_target(target);
         glViewport(v.x, v.y, v.z, v.w);
-        glScissor(v.x, v.y, v.z, v.w);
+        glScissor(sc.x, sc.y, sc.z, sc.w);
         glEnable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -687,7 +688,8 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
     d.check_errors("draw_quads");
 }
 
-void Renderer::blit(const RenderTarget& source, RenderTarget* dest) {
+void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
+                    const std::optional<glm::ivec4>& covered) {
     Impl& d = *impl_;
     if (!d.ready) return;
     d.collect_garbage();
@@ -695,9 +697,28 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest) {
     const GLuint from = d.targets[source.id()].fbo;
     const glm::ivec2 size = d.bind_target(dest);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    const GLenum filter = source.size() == size ? GL_NEAREST : GL_LINEAR;
+    // Around a covered rectangle: the bands above and below it, and beside it.
+    std::vector<glm::ivec4> bands{{0, 0, size.x, size.y}};
+    if (covered) {
+        const glm::ivec2 lo = glm::clamp(glm::ivec2(covered->x, size.y - covered->y - covered->w),
+                                         glm::ivec2(0), size);
+        const glm::ivec2 hi = glm::clamp(glm::ivec2(covered->x + covered->z, size.y - covered->y),
+                                         glm::ivec2(0), size);
+        if (hi.x > lo.x && hi.y > lo.y)
+            bands = {{0, 0, size.x, lo.y},
+                     {0, hi.y, size.x, size.y - hi.y},
+                     {0, lo.y, lo.x, hi.y - lo.y},
+                     {hi.x, lo.y, size.x - hi.x, hi.y - lo.y}};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& b : bands) {
+        if (b.z <= 0 || b.w <= 0) continue;
+        glScissor(b.x, b.y, b.z, b.w);
+        glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
+                          GL_COLOR_BUFFER_BIT, filter);
+    }
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     d.bind_target(dest);
     d.check_errors("blit");
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,9 +34,12 @@ public:
 
     // Clears as the camera says, then draws the camera's plan: opaque meshes (instanced),
     // transparent meshes (back to front), lines and particles of the camera's layers.
-    // `behind`, when given, runs between the opaque and the transparent meshes: the quads it
-    // draws lie at the far plane, so only pixels no opaque mesh covered are shaded.
+    // `clip` (x, y, width, height in target pixels from the top left): only that part of the
+    // target is cleared and drawn. `behind`, when given, runs between the opaque and the
+    // transparent meshes: the quads it draws lie at the far plane, so only pixels no opaque mesh
+    // covered are shaded.
     void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr,
+                const std::optional<glm::ivec4>& clip = std::nullopt,
                 const std::function<void()>& behind = {});
     void render(const Camera& camera, std::span<const DrawItem> draws,
                 RenderTarget* target = nullptr);
@@ -46,8 +50,11 @@ public:
     void draw_quads(const Texture* texture, std::span<const Quad> quads,
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
-    // The whole of `source` stretched over the whole of `dest`, smoothly filtered.
-    void blit(const RenderTarget& source, RenderTarget* dest = nullptr);
+    // The whole of `source` stretched over the whole of `dest`, smoothly filtered. `covered`
+    // (x, y, width, height in pixels of `dest` from the top left), which opaque interface fills
+    // after, is left as it is.
+    void blit(const RenderTarget& source, RenderTarget* dest = nullptr,
+              const std::optional<glm::ivec4>& covered = std::nullopt);
 
     // RGBA pixels of the target (row 0 at the top).
     Bitmap read_back(const RenderTarget* target = nullptr);

@@ -10,8 +10,10 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/sprite_registry.h"
@@ -81,6 +83,34 @@ UiDrawList scaled(UiDrawList list, glm::vec2 ratio) {
     return list;
 }
 
+// The list drawn only inside `clip` as well.
+UiDrawList clipped(UiDrawList list, const Rect& clip) {
+    for (UiDrawCommand& cmd : list.commands)
+        std::visit([&](auto& c) { c.clip = intersect(c.clip, clip); }, cmd);
+    return list;
+}
+
+std::vector<glm::u64vec2> textures_of(const std::vector<UiDrawList>& lists) {
+    std::vector<glm::u64vec2> out;
+    for (const UiDrawList& list : lists)
+        for (const UiDrawCommand& cmd : list.commands) {
+            const auto* q = std::get_if<UiQuad>(&cmd);
+            if (!q || q->texture.empty()) continue;
+            const std::shared_ptr<Texture>* found = TextureStore::get().find(q->texture);
+            out.push_back(found ? glm::u64vec2((*found)->id(), (*found)->version())
+                                : glm::u64vec2(0));
+        }
+    return out;
+}
+
+std::optional<glm::ivec4> largest(const std::vector<glm::ivec4>& rects) {
+    const auto it = std::max_element(rects.begin(), rects.end(), [](const auto& a, const auto& b) {
+        return static_cast<long>(a.z) * a.w < static_cast<long>(b.z) * b.w;
+    });
+    if (it == rects.end()) return std::nullopt;
+    return *it;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
@@ -147,8 +177,6 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     Camera blank;
     blank.clear_color =
         cameras.empty() ? glm::vec4(0, 0, 0, 1) : cameras.front()->settings.clear_color;
-    // The world drawn smaller goes into a target of its own, with the backdrops behind it, and
-    // is stretched over the output after.
     const float scale = resolution_.scale();
     if (scale != last_scale_) {
         log::info("The world is drawn at " + std::to_string(std::lround(scale * 100)) +
@@ -156,59 +184,83 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         last_scale_ = scale;
     }
     const glm::ivec2 out_size = target_ ? target_->size() : screen_size;
-    RenderTarget* const out = target_;
-    RenderTarget* world = target_;
-    std::vector<glm::ivec4> world_covered = covered;
-    glm::vec2 ratio(1.0f);
-    if (scale < 1.0f) {
-        world = &world_target(glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)));
-        ratio = glm::vec2(world->size()) / glm::vec2(out_size);
-        world_covered = scaled(covered, ratio);
+    const glm::ivec2 world_size =
+        scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)) : out_size;
+    const glm::vec2 ratio = glm::vec2(world_size) / glm::vec2(out_size);
+    const std::vector<glm::ivec4> world_covered = scale < 1.0f ? scaled(covered, ratio) : covered;
+    std::vector<UiDrawList> backdrops;
+    for (const Canvas* c : back)
+        backdrops.push_back(scale < 1.0f ? scaled(build_ui_draw_list(*c), ratio)
+                                         : build_ui_draw_list(*c));
+
+    // The world drawn smaller, or kept from frame to frame, goes into a target of its own and is
+    // copied (stretched) over the output after.
+    std::vector<CameraComponent*> world_cameras;
+    for (CameraComponent* c : cameras)
+        if (!c->over_interface && !c->target) world_cameras.push_back(c);
+    WorldCache::Frame frame{scale < 1.0f, {{0, 0, world_size.x, world_size.y}}};
+    if (world_cameras.size() == 1 && lines_.empty() &&
+        std::all_of(particles_.begin(), particles_.end(),
+                    [](const ParticleItem& p) { return p.system->particles().empty(); })) {
+        WorldView view{world_size,
+                       world_cameras.front()->world_camera(),
+                       renderer_.light(),
+                       blank.clear_color,
+                       world_covered,
+                       backdrops,
+                       textures_of(backdrops)};
+        frame = world_cache_.update(view, draws_, scale < 1.0f);
+    } else {
+        world_cache_.forget();
     }
+    RenderTarget* const out = target_;
+    RenderTarget* const world = frame.into_target ? &world_target(world_size) : out;
     // The backdrops go behind the first camera that clears the whole of the world's view, after
     // its opaque meshes, so that only the pixels the store leaves uncovered are shaded.
     CameraComponent* backdrop_camera = nullptr;
-    if (!back.empty())
-        for (CameraComponent* c : cameras) {
-            if (c->over_interface || c->target) continue;
-            const Camera cam = c->world_camera();
-            if (cam.clear == ClearMode::Color && cam.viewport == glm::vec4(0, 0, 1, 1))
-                backdrop_camera = c;
-            break;
-        }
-    auto draw_backdrops = [&] {
-        target_ = world;
-        for (const Canvas* c : back)
-            render_ui(world == out ? build_ui_draw_list(*c)
-                                   : scaled(build_ui_draw_list(*c), ratio));
-        target_ = out;
-    };
-    if (!backdrop_camera && (world != out || cameras.empty() || !back.empty())) {
-        renderer_.render(blank, std::span<const DrawItem>{}, world);
-        draw_backdrops();
+    if (!back.empty() && !world_cameras.empty()) {
+        const Camera cam = world_cameras.front()->world_camera();
+        if (cam.clear == ClearMode::Color && cam.viewport == glm::vec4(0, 0, 1, 1))
+            backdrop_camera = world_cameras.front();
     }
     const RenderList list{draws_, lines_, particles_, {}};
-    const RenderList under_interface{draws_, lines_, particles_, world_covered};
-    auto draw = [&](CameraComponent* c, bool over) {
+    for (CameraComponent* c : cameras) {
+        if (!c->target) continue;
         Camera cam = c->world_camera();
-        if (over ||
-            (!back.empty() && c != backdrop_camera && !c->target && cam.clear == ClearMode::Color))
-            cam.clear = ClearMode::DepthOnly;
-        if (c->target)
-            renderer_.render(cam, list, c->target.get());
-        else if (over)
-            renderer_.render(cam, list, target_);
-        else if (c == backdrop_camera)
-            renderer_.render(cam, under_interface, world, draw_backdrops);
-        else
-            renderer_.render(cam, under_interface, world);
-    };
-    for (CameraComponent* c : cameras)
-        if (!c->over_interface) draw(c, false);
-    if (world != target_) renderer_.blit(*world, target_);
+        if (c->over_interface) cam.clear = ClearMode::DepthOnly;
+        renderer_.render(cam, list, c->target.get());
+    }
+    const RenderList under_interface{draws_, lines_, particles_, world_covered};
+    for (const glm::ivec4& rect : frame.redraw) {
+        const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                        static_cast<float>(rect.z), static_cast<float>(rect.w)};
+        auto draw_backdrops = [&] {
+            target_ = world;
+            for (const UiDrawList& l : backdrops) render_ui(clipped(l, clip));
+            target_ = out;
+        };
+        if (!backdrop_camera && (world != out || cameras.empty() || !back.empty())) {
+            renderer_.render(blank, RenderList{}, world, rect);
+            draw_backdrops();
+        }
+        for (CameraComponent* c : world_cameras) {
+            Camera cam = c->world_camera();
+            if (c == backdrop_camera) {
+                renderer_.render(cam, under_interface, world, rect, draw_backdrops);
+                continue;
+            }
+            if (!back.empty() && cam.clear == ClearMode::Color) cam.clear = ClearMode::DepthOnly;
+            renderer_.render(cam, under_interface, world, rect);
+        }
+    }
+    if (world != out) renderer_.blit(*world, out, largest(covered));
     for (const UiDrawList& l : front) render_ui(l);
-    for (CameraComponent* c : cameras)
-        if (c->over_interface) draw(c, true);
+    for (CameraComponent* c : cameras) {
+        if (!c->over_interface || c->target) continue;
+        Camera cam = c->world_camera();
+        cam.clear = ClearMode::DepthOnly;
+        renderer_.render(cam, list, target_);
+    }
     stats_ = renderer_.stats();
 }
 

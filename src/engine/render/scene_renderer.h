@@ -5,6 +5,7 @@
 
 #include "engine/render/dynamic_resolution.h"
 #include "engine/render/render_list.h"
+#include "engine/render/world_cache.h"
 
 namespace hw {
 
@@ -19,7 +20,8 @@ struct UiTextDraw;
 // Draws a scene as its cameras see it, then its interface on top: meshes, lines and particles
 // are gathered from the scene's components every frame. When frames run slow the world is drawn
 // smaller and stretched (see DynamicResolution), with the backdrop canvases behind it; the
-// interface in front stays sharp.
+// interface in front stays sharp. While little of the world changes, its picture is kept and
+// only the changed parts are drawn again (see WorldCache).
 class SceneRenderer {
 public:
     explicit SceneRenderer(Renderer& renderer);
@@ -53,6 +55,7 @@ private:
     DynamicResolution resolution_;
     float last_scale_ = 1.0f;
     std::unique_ptr<RenderTarget> world_target_;
+    WorldCache world_cache_;
 };
 
 }  // namespace hw

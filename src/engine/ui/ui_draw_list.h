@@ -21,6 +21,8 @@ struct UiQuad {
     Rect uv{0, 0, 1, 1};       // v down
     glm::vec4 color{1.0f};     // alpha includes every canvas group above
     std::optional<Rect> clip;  // pixels; draw only inside
+
+    bool operator==(const UiQuad&) const = default;
 };
 
 // A text to lay out and draw in a rectangle. The style's sizes are canvas units: multiply by
@@ -32,6 +34,8 @@ struct UiTextDraw {
     Rect rect;  // pixels, top left, y down
     float pixel_scale = 1.0f;
     std::optional<Rect> clip;
+
+    bool operator==(const UiTextDraw&) const = default;
 };
 
 using UiDrawCommand = std::variant<UiQuad, UiTextDraw>;
@@ -39,6 +43,8 @@ using UiDrawCommand = std::variant<UiQuad, UiTextDraw>;
 // Everything the interface draws this frame, back to front.
 struct UiDrawList {
     std::vector<UiDrawCommand> commands;
+
+    bool operator==(const UiDrawList&) const = default;
 };
 
 // Walks the scene's screen canvases (by sort order) and their objects (parents before children,

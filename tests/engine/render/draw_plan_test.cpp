@@ -347,3 +347,53 @@ TEST(DrawPlan, ANewBuildForgetsTheLastFrame) {
     EXPECT_TRUE(plan.draws().empty());
     EXPECT_TRUE(plan.batches().empty());
 }
+
+TEST(DrawPlan, AClipDrawsOnlyItsPixelsInTheOrderOfTheWholeView) {
+    // Boxes across the view at x = -2, 0, 2 (screen columns about 80, 160, 240 of 320).
+    TestScene scene;
+    hw::Material& m = scene.material(hw::shaders::kColorDetailMap);
+    hw::Material& glass = scene.material(hw::shaders::kUnlitTransparent);
+    scene.draws = {
+        {scene.box.get(), 0, &m, at({2, 0, 1}), 0},
+        {scene.box.get(), 0, &m, at({0, 0, 0}), 0},
+        {scene.box.get(), 0, &m, at({-2, 0, 2}), 0},
+        {scene.box.get(), 0, &glass, at({0, 0, -1}), 0},
+    };
+    const auto& d = scene.draws;
+    struct Case {
+        std::string name;
+        std::optional<glm::ivec4> clip;  // from the top left
+        bool planned;
+        glm::ivec4 scissor;  // from the bottom left
+        std::vector<const hw::DrawItem*> order;
+    };
+    const std::vector<Case> cases = {
+        {"no clip", std::nullopt, true, {0, 0, 320, 180}, {&d[1], &d[0], &d[2], &d[3]}},
+        {"the middle", glm::ivec4(150, 80, 20, 20), true, {150, 80, 20, 20}, {&d[1], &d[3]}},
+        {"the left and middle",
+         glm::ivec4(60, 80, 110, 20),
+         true,
+         {60, 80, 110, 20},
+         {&d[1], &d[2], &d[3]}},
+        {"a corner no box reaches", glm::ivec4(0, 0, 10, 10), true, {0, 170, 10, 10}, {}},
+        {"partly off the target", glm::ivec4(300, 170, 50, 50), true, {300, 0, 20, 10}, {}},
+        {"wholly off the target", glm::ivec4(400, 0, 50, 50), false, {0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        hw::DrawPlan plan;
+        const std::vector<glm::ivec4> covered{{0, 0, 320, 20}};
+        EXPECT_EQ(plan.build(front_camera(), {scene.draws, {}, {}, covered}, kTarget, c.clip),
+                  c.planned)
+            << c.name;
+        if (!c.planned) continue;
+        EXPECT_EQ(plan.scissor(), c.scissor) << c.name;
+        EXPECT_EQ(planned_items(plan), c.order) << c.name;
+        // The depth fill of the covered strip stays inside the scissor.
+        for (const glm::ivec4& f : plan.depth_fills()) {
+            EXPECT_GE(f.x, c.scissor.x) << c.name;
+            EXPECT_GE(f.y, c.scissor.y) << c.name;
+            EXPECT_LE(f.x + f.z, c.scissor.x + c.scissor.z) << c.name;
+            EXPECT_LE(f.y + f.w, c.scissor.y + c.scissor.w) << c.name;
+        }
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/headless/harness.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/mesh_renderer.h"
@@ -256,4 +259,107 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     sr.resolution().set_enabled(false);
     const hw::Bitmap off = shot();
     EXPECT_EQ(off.rgba, full.rgba);
+}
+
+// A world kept from frame to frame and drawn again only where it changed gives, frame after
+// frame, the very pixels of drawing everything afresh: boxes moving and recoloured beside an
+// opaque panel and under a see-through one and a text, over a backdrop, at full and half
+// resolution. A still frame draws no model at all.
+TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
+    constexpr int kSize = 128;
+    for (const bool half : {false, true}) {
+        hw::Harness h;
+        hw::Ui::set_screen_size({kSize, kSize});
+        hw::Scene& scene = h.scene();
+        hw::GameObject* cam = scene.create("camera");
+        cam->set_local_position({0, 0, -8});
+        cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
+        auto mesh = unit_box();
+        hw::GameObject* left = add_box(scene, "left", mesh, {0, 1, 0, 1});
+        left->set_local_position({-2, 1, 0});
+        hw::GameObject* right = add_box(scene, "right", mesh, {0, 0, 1, 1});
+        right->set_local_position({2, -1, 1});
+        hw::GameObject* behind = add_box(scene, "behind panel", mesh, {1, 1, 1, 1});
+        behind->set_local_position({2.5f, 2.5f, 0});
+        hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
+        hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
+        fill->stretch_to_parent();
+        fill->game_object().add_component<hw::Image>()->color = {0.2f, 0.2f, 0.6f, 1};
+        hw::GameObject* canvas = hw::create_canvas(scene, "hud");
+        canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
+        hw::RectTransform* panel = hw::add_ui_child(*canvas, "panel", {1, 1}, {0, 0}, {50, 50});
+        panel->pivot = {1, 1};
+        panel->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
+        hw::RectTransform* dim = hw::add_ui_child(*canvas, "dim", {0, 0}, {0, 0}, {70, 70});
+        dim->pivot = {0, 0};
+        dim->game_object().add_component<hw::Image>()->color = {0, 0, 0, 0.5f};
+        hw::RectTransform* label = hw::add_ui_child(*canvas, "label", {0, 0}, {0, 0}, {kSize, 30});
+        label->pivot = {0, 0};
+        auto* t = label->game_object().add_component<hw::Text>();
+        t->text = "Wm";
+        t->font_size = 24;
+        h.frames(1);
+
+        hw::RenderTarget target(kSize, kSize);
+        hw::SceneRenderer kept(*renderer);
+        if (half)
+            for (int i = 0; i < hw::DynamicResolution::kWindow; i++)
+                kept.resolution().add_frame(100.0);
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            bool no_model = false;  // nothing to draw again: the kept picture is shown
+        };
+        const auto still = [] {};
+        const Step steps[] = {
+            {"first", still},
+            {"still", still},
+            {"still again", still, true},
+            {"the left box moved",
+             [&] {
+                 left->set_local_position({-1.8f, 1.1f, 0});
+             }},
+            {"the right box recoloured",
+             [&] {
+                 right->get_component<hw::MeshRenderer>()->material().set_color("_Col1",
+                                                                                {1, 0, 1, 1});
+             }},
+            {"both moved",
+             [&] {
+                 left->set_local_position({-2, 0.5f, 0});
+                 right->set_local_position({1.5f, -1, 1});
+             }},
+            {"the box behind the panel moved",
+             [&] {
+                 behind->set_local_position({2.4f, 2.5f, 0});
+             }},
+            {"still after the boxes", still, true},
+            {"the camera moved",
+             [&] {
+                 cam->set_local_position({0.2f, 0, -8});
+             }},
+            {"still after the camera", still},
+            {"still after the camera again", still, true},
+            {"the left box went", [&] { left->set_active(false); }},
+            {"still after it went", still},
+            {"still at last", still, true},
+        };
+        for (const Step& s : steps) {
+            s.change();
+            kept.render(scene, {kSize, kSize}, &target);
+            const hw::Bitmap got = renderer->read_back(&target);
+            const int kept_instances = kept.last_stats().instances;
+            hw::SceneRenderer fresh(*renderer);
+            if (half)
+                for (int i = 0; i < hw::DynamicResolution::kWindow; i++)
+                    fresh.resolution().add_frame(100.0);
+            fresh.render(scene, {kSize, kSize}, &target);
+            const hw::Bitmap want = renderer->read_back(&target);
+            ASSERT_EQ(kept.resolution().scale(), half ? 0.5f : 1.0f);
+            EXPECT_TRUE(got.rgba == want.rgba) << s.name << (half ? ", half" : "");
+            if (s.no_model) {
+                EXPECT_LT(kept_instances, fresh.last_stats().instances) << s.name;
+            }
+        }
+    }
 }

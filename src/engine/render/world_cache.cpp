@@ -1,0 +1,137 @@
+#include "engine/render/world_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace hw {
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+
+// Everything of a material that shows: shader, values, textures and their contents' versions.
+uint64_t material_digest(const Material& m) {
+    uint64_t h = reinterpret_cast<uintptr_t>(&m.shader());
+    for (const glm::vec4& v : m.values()) {
+        uint32_t bits[4];
+        std::memcpy(bits, &v, sizeof bits);
+        for (uint32_t b : bits) h = mix(h, b);
+    }
+    for (const auto& t : m.textures()) h = mix(mix(h, t ? t->id() : 0), t ? t->version() : 0);
+    return h;
+}
+
+bool same(const glm::mat4& a, const glm::mat4& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool touch(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
+}
+
+glm::ivec4 join(const glm::ivec4& a, const glm::ivec4& b) {
+    const glm::ivec2 lo = glm::min(glm::ivec2(a.x, a.y), glm::ivec2(b.x, b.y));
+    const glm::ivec2 hi =
+        glm::max(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
+    return {lo, hi - lo};
+}
+
+// Overlapping rectangles joined; more than a few joined into one.
+void merge(std::vector<glm::ivec4>& rects) {
+    constexpr size_t kMostRects = 4;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; i++)
+            for (size_t j = i + 1; j < rects.size() && !joined; j++)
+                if (touch(rects[i], rects[j])) {
+                    rects[i] = join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
+    if (rects.size() > kMostRects) {
+        for (size_t i = 1; i < rects.size(); i++) rects[0] = join(rects[0], rects[i]);
+        rects.erase(rects.begin() + 1, rects.end());
+    }
+}
+
+}  // namespace
+
+WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const DrawItem> draws,
+                                     bool into_target) {
+    now_.clear();
+    for (const DrawItem& d : draws) {
+        Record r;
+        r.mesh = d.mesh ? d.mesh->id() : 0;
+        r.sub_mesh = d.sub_mesh;
+        r.layer = d.layer;
+        r.world = d.world;
+        r.material = d.material ? material_digest(*d.material) : 0;
+        if (d.mesh) r.sphere = bounding_sphere(d);
+        now_.push_back(r);
+    }
+    const glm::ivec2 size = view.size;
+    const bool same_view = known_ && view == view_;
+    bool small = false;
+    if (same_view && last_.size() == now_.size()) {
+        small = changed_boxes(ViewProjection(view.camera, size), size);
+        if (small) {
+            long area = 0;
+            for (const glm::ivec4& b : boxes_) area += static_cast<long>(b.z) * b.w;
+            small = area * 3 <= static_cast<long>(size.x) * size.y;
+        }
+    }
+    if (!same_view) view_ = view;
+    known_ = true;
+    std::swap(last_, now_);
+
+    Frame frame;
+    frame.into_target = small || into_target;
+    if (kept_ && small)
+        frame.redraw = boxes_;
+    else
+        frame.redraw = {{0, 0, size.x, size.y}};
+    kept_ = frame.into_target;
+    return frame;
+}
+
+void WorldCache::forget() {
+    known_ = false;
+    kept_ = false;
+    last_.clear();
+}
+
+// The screen boxes, in whole pixels inside the target, of the draws that changed since the last
+// frame, where they were and where they are; false when one has no box (it reaches behind the
+// eye).
+bool WorldCache::changed_boxes(const ViewProjection& projection, glm::ivec2 size) {
+    boxes_.clear();
+    auto add = [&](const BoundingSphere& s) {
+        if (!projection.in_view(s)) return true;
+        const std::optional<glm::vec4> box = projection.screen_box(s);
+        if (!box) return false;
+        // A pixel of margin round the outline's pixels.
+        const glm::ivec2 lo(glm::max(glm::floor(glm::vec2(box->x, box->y)) - 1.0f, glm::vec2(0)));
+        const glm::ivec2 hi(glm::min(glm::ceil(glm::vec2(box->z, box->w)) + 1.0f, glm::vec2(size)));
+        if (hi.x > lo.x && hi.y > lo.y) boxes_.push_back({lo, hi - lo});
+        return true;
+    };
+    for (size_t i = 0; i < now_.size(); i++) {
+        const Record& a = last_[i];
+        const Record& b = now_[i];
+        if (a.mesh == b.mesh && a.sub_mesh == b.sub_mesh && a.layer == b.layer &&
+            a.material == b.material && same(a.world, b.world))
+            continue;
+        if (!add(a.sphere) || !add(b.sphere)) return false;
+    }
+    merge(boxes_);
+    return true;
+}
+
+}  // namespace hw
