@@ -19,11 +19,14 @@ public:
         uint64_t id;
         std::string address;
         bool reporting;
+        bool prefetch = false;
     };
     struct Result {
         uint64_t id;
         std::shared_ptr<const AudioClip> clip;
         std::string problem;
+        std::string address;
+        bool prefetch = false;
     };
 
     AudioLoader() : thread_([this] { run(); }) {}
@@ -74,8 +77,8 @@ private:
             queue_.pop_front();
             busy_ = job.id;
             lock.unlock();
-            Result result{job.id, nullptr, {}};
-            result.clip = LoadClip(job.address, job.reporting ? &result.problem : nullptr);
+            Result result{job.id, nullptr, {}, std::move(job.address), job.prefetch};
+            result.clip = LoadClip(result.address, job.reporting ? &result.problem : nullptr);
             lock.lock();
             finished_.push_back(std::move(result));
             busy_ = 0;
@@ -319,6 +322,14 @@ void Audio::cancel_load(ClipLoad load) {
     loader_->cancel(load.id);
 }
 
+void Audio::prefetch_clip(const std::string& address) {
+    if (address == prefetching_) return;
+    prefetching_ = address;
+    prefetched_.reset();
+    // Its failure is written by the load that follows.
+    if (resolve_audio_address(address)) loader_->request({next_load_++, address, true, true});
+}
+
 void Audio::poll() {
     const uint64_t frame = Engine::get().frame_count();
     if (Engine::get().virtual_clock()) {
@@ -328,6 +339,10 @@ void Audio::poll() {
         if (last) loader_->wait_through(last);
     }
     for (AudioLoader::Result& r : loader_->take_finished()) {
+        if (r.prefetch) {
+            if (r.address == prefetching_) prefetched_ = std::move(r.clip);
+            continue;
+        }
         auto it = pending_.find(r.id);
         if (it == pending_.end()) continue;
         it->second.ready = std::move(r.clip);
@@ -343,6 +358,10 @@ void Audio::poll() {
         if (it == pending_.end()) continue;
         Pending p = std::move(it->second);
         pending_.erase(it);
+        if (p.ready && p.ready == prefetched_) {
+            prefetching_.clear();
+            prefetched_.reset();
+        }
         if (p.done) p.done(std::move(p.ready), p.problem);
     }
 }

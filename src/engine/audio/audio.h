@@ -111,6 +111,10 @@ public:
     ClipLoad load_clip_reporting(const std::string& address, ClipResultCallback done);
     void cancel_load(ClipLoad load);
     size_t pending_loads() const { return pending_.size(); }
+    // Starts making the clip that a load of this address will ask for soon, so that the load
+    // finds it made. Nothing waits for it, not even the virtual clock, and nothing is called
+    // back: the clip is only held, until a load has delivered it or the next prefetch.
+    void prefetch_clip(const std::string& address);
 
     // The named channel, made closed on first use.
     AudioChannel& channel(const std::string& name);
@@ -147,6 +151,8 @@ private:
     std::map<std::string, std::unique_ptr<AudioChannel>> channels_;
     std::map<uint64_t, Pending> pending_;
     uint64_t next_load_ = 1;
+    std::string prefetching_;
+    std::shared_ptr<const AudioClip> prefetched_;
     std::unique_ptr<AudioLoader> loader_;
 };
 

@@ -136,6 +136,10 @@ void AudioControl::LoadLevelMusic(std::function<void()> on_loaded) {
     });
 }
 
+void AudioControl::PrefetchLevelMusic(int level_number) {
+    hw::Audio::get().prefetch_clip(MusicAddress(LevelTrack(level_number)));
+}
+
 void AudioControl::PlayLoadedMusic() {
     if (!hasLoaded || !loadedMusicHandle || !MusicSource().clip()) {
         hw::log::warning("[AudioControl] No music loaded to play.");

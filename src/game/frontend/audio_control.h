@@ -53,6 +53,9 @@ public:
     // Loads the track of GameController::level_number; on_loaded runs in a later frame once it is
     // ready, never when the load fails.
     void LoadLevelMusic(std::function<void()> on_loaded);
+    // Starts reading the level's track while the store is set up, so that LoadLevelMusic finds
+    // it ready and the intro does not wait for it.
+    static void PrefetchLevelMusic(int level_number);
     // Plays the loaded track, then again 3 s after each end, until the level scene goes.
     void PlayLoadedMusic();
 

@@ -128,6 +128,7 @@ void GameController::start() {
             TranslationControl::ReplaceNumber(TranslationControl::TranslateMainGame("Store #999"),
                                               std::to_string(level_number)));
     }
+    AudioControl::PrefetchLevelMusic(level_number);
     level_rand.emplace(level_number);
     store_difficulty = LevelProgression::GetStoreDifficulty(level_number, *level_rand);
     LoadStoreName();
@@ -201,9 +202,11 @@ void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sp
     if (sprite) {
         hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
         // The store's poster boards are paper: the poster's clear parts show white there.
+        // Nearly every pixel is opaque or clear; only the edges between need the blend.
         std::vector<uint8_t> paper(sprite->rgba);
         for (size_t i = 0; i + 3 < paper.size(); i += 4) {
             const int a = paper[i + 3];
+            if (a == 255) continue;
             for (size_t c = 0; c < 3; c++)
                 paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
             paper[i + 3] = 255;

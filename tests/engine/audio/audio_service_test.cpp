@@ -135,6 +135,35 @@ TEST_F(AudioService, ReportingLoadsHandTheReasonToTheCaller) {
     }
 }
 
+// The level's song is read while the store is set up: the later load hands over the clip the
+// prefetch made, and nothing holds it once the caller lets it go.
+TEST_F(AudioService, APrefetchedClipIsWhatTheLaterLoadDelivers) {
+    Audio::get().prefetch_clip(kSong);
+    Audio::get().prefetch_clip("Assets/Music/missing.mp3");
+    Audio::get().prefetch_clip(kSong);
+    EXPECT_EQ(Audio::get().pending_loads(), 0u);
+    // Loads run in order, so the prefetch has run once this one has answered.
+    int beeps = 0;
+    Audio::get().load_clip("Assets/Sounds/beep.wav", [&](auto) { beeps++; });
+    harness_.frames(1);
+    ASSERT_EQ(beeps, 1);
+    // A changed song would be another clip: the load below must not read the file again.
+    hw::TempDir::write(
+        root_ / "Music/tune - One.song",
+        "tempo 120\ninstrument i\n layer square\npattern p\n i C4 E4 G4 C5\norder p*4\n");
+
+    std::shared_ptr<const AudioClip> clip;
+    Audio::get().load_clip(kSong, [&](std::shared_ptr<const AudioClip> c) { clip = std::move(c); });
+    harness_.frames(1);
+    ASSERT_TRUE(clip);
+    EXPECT_LT(clip->length(), 1.0);
+    std::weak_ptr<const AudioClip> watch = clip;
+    clip.reset();
+    harness_.frames(1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(harness_.logs().lines().empty());
+}
+
 TEST_F(AudioService, WithTheWallClockLoadsArriveWhenTheWorkerIsDone) {
     engine().use_virtual_clock(false);
     int answers = 0;
