@@ -52,9 +52,10 @@ glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const 
     const float half_along = (seen.max.y - seen.min.y) * 0.5f;
     const float along =
         axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong * half_along);
-    // A slide toward the far wall shows the player lower on the screen.
-    const float t = glm::smoothstep(kAboveButtons, kBesideButtons, along / half_along);
-    const float across_limit = glm::mix(reach.above_buttons, reach.beside_buttons, t);
+    // A slide toward the near wall (a negative one) shows the player higher on the screen.
+    const float raised =
+        glm::smoothstep(kStillBesideButtons, kRaisedAboveButtons, -along / half_along);
+    const float across_limit = glm::mix(reach.beside_buttons, reach.above_buttons, raised);
     return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, across_limit), along};
 }
 

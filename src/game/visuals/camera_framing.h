@@ -14,8 +14,9 @@ public:
         glm::vec2 max{0.0f};
     };
     // How far across the slide may take the player from the middle of the screen, in ground
-    // units: far while the player stays above the buttons at the screen's lower corners, less
-    // once a slide along brings the player down beside them.
+    // units: far once a slide along has raised the player above the buttons at the screen's
+    // lower corners, less beside them (in the middle of the screen the cart reaches down to
+    // their top).
     struct Reach {
         float above_buttons = 0.0f;
         float beside_buttons = 0.0f;
@@ -29,10 +30,10 @@ public:
     static Reach ReachOn(float aspect, float half_width);
     // Along the view, at most this share of its half is slid.
     static constexpr float kMaxSlideAlong = 0.55f;
-    // Slid toward the far wall by this share of the half view, the player is still above the
-    // buttons; by the second share, beside them.
-    static constexpr float kAboveButtons = 0.2f;
-    static constexpr float kBesideButtons = 0.35f;
+    // Slid toward the near wall by this share of the half view, the player is raised clear
+    // above the buttons; by less than the second share, still beside them.
+    static constexpr float kRaisedAboveButtons = 0.3f;
+    static constexpr float kStillBesideButtons = 0.15f;
     // The slide (x, z) that brings the seen area inside the store, within that reach and share;
     // an axis on which the store is smaller than the view is centred.
     static glm::vec2 ShiftInside(const Area& seen, const Area& store, const Reach& reach);

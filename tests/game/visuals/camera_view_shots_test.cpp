@@ -42,9 +42,9 @@ bool SpotBehind(const mapControl& map, const std::string& name, glm::vec3& spot)
 }  // namespace
 
 // For a look by eye: HW_VIEW_SHOTS=DIR saves what the play camera shows in levels 1, 3, 8, 13
-// and 24: the start row, the player in each corner of the store, just behind a wall and a
-// shelf, and beside a cashier, at every screen shape, as DIR/<shape>_<level>_<moment>.png.
-// HW_SHOTS_SHAPE keeps one shape.
+// and 24: the start row, the player in each corner of the store and at both sides, just behind a
+// wall and a shelf, and beside a cashier, at every screen shape, as
+// DIR/<shape>_<level>_<moment>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
     const char* dir = std::getenv("HW_VIEW_SHOTS");
     if (!dir) GTEST_SKIP() << "set HW_VIEW_SHOTS to a folder to save the pictures";
@@ -81,10 +81,9 @@ TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
             const struct {
                 const char* name;
                 glm::vec2 corner;
-            } corners[] = {{"corner_near_left", {0, 0}},
-                           {"corner_near_right", {1, 0}},
-                           {"corner_far_left", {0, 1}},
-                           {"corner_far_right", {1, 1}}};
+            } corners[] = {{"corner_near_left", {0, 0}}, {"corner_near_right", {1, 0}},
+                           {"corner_far_left", {0, 1}},  {"corner_far_right", {1, 1}},
+                           {"side_left", {0, 0.5f}},     {"side_right", {1, 0.5f}}};
             for (const auto& c : corners) {
                 stand_at(
                     NearestFreeCell(s.map(), c.corner * static_cast<float>(mapControl::map_w - 1)));
