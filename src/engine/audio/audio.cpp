@@ -305,6 +305,12 @@ ClipLoad Audio::start_load(const std::string& address, bool reporting, ClipResul
     Pending& p = pending_[id];
     p.done = std::move(done);
     p.frame = Engine::get().frame_count();
+    // A clip in memory needs no worker; it still arrives in the next frame like any other.
+    if (auto clip = FindLoadedClip(address)) {
+        p.ready = std::move(clip);
+        p.finished = true;
+        return {id};
+    }
     // Checked here so that the warning for a bad address is written on the main thread.
     if (!resolve_audio_address(address)) {
         p.problem = "no sound serves the address " + address;

@@ -1,5 +1,6 @@
 #include "engine/audio/clip_loader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -23,8 +24,42 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> clips;
+    struct Entry {
+        std::weak_ptr<const AudioClip> clip;
+        // Made from a sound recipe: a short effect, kept between plays. Songs and recordings
+        // are let go once nobody plays them.
+        bool effect = false;
+    };
+    std::map<std::string, Entry, std::less<>> clips;
+    // The most recently used effects, the latest last, held so that they outlive their plays.
+    std::vector<std::shared_ptr<const AudioClip>> kept;
+    size_t kept_bytes = 0;
     ClipSynthesis synthesis;
+
+    void clear() {
+        clips.clear();
+        kept.clear();
+        kept_bytes = 0;
+    }
+
+    // Moves the clip to the back of the kept ones, letting the longest unused go past the budget.
+    void keep(const std::shared_ptr<const AudioClip>& clip) {
+        const size_t bytes = clip_bytes(*clip);
+        if (bytes > kKeptClipBytes) return;
+        if (auto it = std::find(kept.begin(), kept.end(), clip); it != kept.end()) {
+            std::rotate(it, it + 1, kept.end());
+            return;
+        }
+        kept.push_back(clip);
+        kept_bytes += bytes;
+        size_t drop = 0;
+        while (kept_bytes > kKeptClipBytes) kept_bytes -= clip_bytes(*kept[drop++]);
+        kept.erase(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(drop));
+    }
+
+    static size_t clip_bytes(const AudioClip& clip) {
+        return sizeof clip + clip.samples().size_bytes();
+    }
 };
 
 Cache& cache() {
@@ -143,32 +178,39 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
     return clip;
 }
 
-std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem) {
+std::shared_ptr<const AudioClip> FindLoadedClip(std::string_view address) {
     Cache& c = cache();
-    {
-        std::lock_guard lock(c.mutex);
-        if (auto it = c.clips.find(address); it != c.clips.end()) {
-            if (auto clip = it->second.lock()) return clip;
-        }
-    }
+    std::lock_guard lock(c.mutex);
+    auto it = c.clips.find(address);
+    if (it == c.clips.end()) return nullptr;
+    auto clip = it->second.clip.lock();
+    if (clip && it->second.effect) c.keep(clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem) {
+    if (auto clip = FindLoadedClip(address)) return clip;
     const auto file = resolve_audio_address(address);
     if (!file) return fail(problem, "no sound serves the address " + std::string(address));
     auto clip = load_clip_file(*file, file->stem().string(), problem);
     if (clip) {
+        Cache& c = cache();
         std::lock_guard lock(c.mutex);
-        c.clips[std::string(address)] = clip;
+        const bool effect = file->extension() == ".sfx";
+        c.clips[std::string(address)] = {clip, effect};
+        if (effect) c.keep(clip);
     }
     return clip;
 }
 
 void clear_clip_cache() {
     std::lock_guard lock(cache().mutex);
-    cache().clips.clear();
+    cache().clear();
 }
 
 void set_clip_synthesis(ClipSynthesis synthesis) {
     std::lock_guard lock(cache().mutex);
-    cache().clips.clear();
+    cache().clear();
     cache().synthesis = std::move(synthesis);
 }
 

@@ -31,7 +31,13 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
 // the address. Safe from any thread.
 std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem = nullptr);
 
-// Forgets shared clips, so that the next LoadClip reads the file again.
+// The clip at an address while one is in memory, without asking the disk; else nullptr.
+// Sound effects (made from .sfx recipes: steps, punches, yells) stay in memory between plays:
+// the most recently used ones, up to kKeptClipBytes of samples. Safe from any thread.
+std::shared_ptr<const AudioClip> FindLoadedClip(std::string_view address);
+inline constexpr size_t kKeptClipBytes = 16u << 20;
+
+// Forgets shared and kept clips, so that the next LoadClip reads the file again.
 void clear_clip_cache();
 
 // How .sfx and .song files become clips. By default they are synthesised on every load.

@@ -105,6 +105,18 @@ TEST_F(ClipLoader, ReloadsAfterTheCacheIsCleared) {
     EXPECT_NEAR(reloaded->length(), 0.55, 0.001);
 }
 
+// A step or a punch is played hundreds of times a level; it is read and made once.
+TEST_F(ClipLoader, ASoundPlayedAgainIsNotMadeAgain) {
+    EXPECT_EQ(FindLoadedClip("Assets/Sounds/beep.wav"), nullptr);
+    const void* first = LoadClip("Assets/Sounds/beep.wav").get();
+    ASSERT_TRUE(first);
+    write(root_ / "Sounds/beep.sfx", "layer sine\n length 0.5\n");
+    const auto kept = FindLoadedClip("Assets/Sounds/beep.wav");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.get(), first);
+    EXPECT_NEAR(LoadClip("Assets/Sounds/beep.wav")->length(), 0.15, 0.001);
+}
+
 TEST_F(ClipLoader, BadFilesAreLoggedAndFallBack) {
     struct Case {
         const char* file;
