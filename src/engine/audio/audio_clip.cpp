@@ -47,12 +47,14 @@ void AudioClip::read(size_t first_frame, std::span<int16_t> out) const {
               int16_t{0});
 }
 
+int16_t to_pcm16(float sample) {
+    return static_cast<int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
 AudioClip make_clip(std::string name, int sample_rate, int channels,
                     std::span<const float> samples) {
     std::vector<int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-        return static_cast<int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
+    std::transform(samples.begin(), samples.end(), pcm.begin(), to_pcm16);
     return AudioClip(std::move(name), sample_rate, channels, std::move(pcm));
 }
 

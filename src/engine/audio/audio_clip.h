@@ -54,6 +54,9 @@ private:
     std::shared_ptr<const ClipFrames> store_;
 };
 
+// A float sample in [-1, 1] (clamped beyond) as a 16-bit one.
+int16_t to_pcm16(float sample);
+
 // Converts float samples in [-1, 1] (clamped beyond) to a clip.
 AudioClip make_clip(std::string name, int sample_rate, int channels,
                     std::span<const float> samples);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -179,6 +181,49 @@ void write_entry(const std::filesystem::path& file, uint64_t key, const AudioCli
         "audio", "sound cache entry");
 }
 
+// Writes the entry while `make` gives its samples; whether it is in place.
+bool write_entry_pieces(const std::filesystem::path& file, uint64_t key, int sample_rate,
+                        int channels, const ClipDiskCache::MakePieces& make) {
+    return write_cache_entry(
+        file,
+        [&](std::ostream& out) {
+            // The header carries the count and checksum: it is written again at the end.
+            Header h{};
+            out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            std::optional<QuickChecksum> sum;
+            std::vector<int16_t> pcm;
+            uint64_t count = 0, expected = 0;
+            make([&](std::span<const float> piece, size_t total_samples) {
+                if (!sum) {
+                    sum.emplace(total_samples * sizeof(int16_t));
+                    expected = total_samples;
+                }
+                pcm.resize(piece.size());
+                std::transform(piece.begin(), piece.end(), pcm.begin(), to_pcm16);
+                sum->add(pcm.data(), pcm.size() * sizeof(int16_t));
+                out.write(reinterpret_cast<const char*>(pcm.data()),
+                          static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
+                count += pcm.size();
+            });
+            if (count != expected) {
+                log::warning("audio: a sound made for " + file.string() +
+                             " gave another length than it said");
+                return false;
+            }
+            std::memcpy(h.magic, kMagic, sizeof kMagic);
+            h.byte_order = kByteOrder;
+            h.sample_rate = sample_rate;
+            h.channels = channels;
+            h.key = key;
+            h.sample_count = count;
+            h.checksum = sum ? sum->value() : QuickChecksum(0).value();
+            out.seekp(0);
+            out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            return true;
+        },
+        "audio", "sound cache entry");
+}
+
 }  // namespace
 
 std::filesystem::path ClipDiskCache::entry_path(std::string_view kind,
@@ -208,6 +253,35 @@ std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kin
         if (auto streamed = read_entry(file, inner, name, unread)) return streamed;
     }
     return clip;
+}
+
+std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make_pieces(std::string_view kind,
+                                                                   std::string_view recipe,
+                                                                   const std::string& name,
+                                                                   int sample_rate, int channels,
+                                                                   const MakePieces& make) const {
+    auto in_memory = [&] {
+        std::vector<int16_t> pcm;
+        make([&pcm](std::span<const float> piece, size_t total_samples) {
+            pcm.reserve(total_samples);
+            std::transform(piece.begin(), piece.end(), std::back_inserter(pcm), to_pcm16);
+        });
+        return std::make_shared<const AudioClip>(name, sample_rate, channels, std::move(pcm));
+    };
+    if (dir_.empty()) return in_memory();
+    const std::string key = key_text(kind, recipe);
+    const std::filesystem::path file = entry_path(kind, recipe);
+    const uint64_t inner = inner_hash(key);
+    std::string problem;
+    if (auto clip = read_entry(file, inner, name, problem)) return clip;
+    if (!problem.empty())
+        log::info("audio: sound cache entry " + file.string() + " is " + problem +
+                  "; making it again");
+    if (write_entry_pieces(file, inner, sample_rate, channels, make)) {
+        std::string unread;
+        if (auto clip = read_entry(file, inner, name, unread)) return clip;
+    }
+    return in_memory();
 }
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,18 @@ public:
     // made, stored and returned. Nothing is stored when `make` gives nothing.
     std::shared_ptr<const AudioClip> get_or_make(std::string_view kind, std::string_view recipe,
                                                  const std::string& name, const Make& make) const;
+
+    // For long sounds (songs): `make` hands its float samples (interleaved, `channels` a frame)
+    // to the sink a piece at a time, each with the count of samples the whole sound has, and
+    // they go straight into the entry, which then serves the clip, so the sound is never held
+    // whole. Without a folder, or when the entry cannot be written, the pieces are gathered
+    // into a clip in memory.
+    using Pieces = std::function<void(std::span<const float> piece, size_t total_samples)>;
+    using MakePieces = std::function<void(const Pieces& sink)>;
+    std::shared_ptr<const AudioClip> get_or_make_pieces(std::string_view kind,
+                                                        std::string_view recipe,
+                                                        const std::string& name, int sample_rate,
+                                                        int channels, const MakePieces& make) const;
 
     // Where the entry for the recipe lives (tests damage it).
     std::filesystem::path entry_path(std::string_view kind, std::string_view recipe) const;

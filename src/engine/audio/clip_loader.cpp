@@ -146,30 +146,32 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
     } else if (ext == ".sfx" || ext == ".song") {
         // Parsed every time, so a recipe's mistakes are logged on every run.
         const ClipSynthesis synthesis = current_synthesis();
-        std::function<std::shared_ptr<const AudioClip>()> make;
+        const ClipDiskCache disk_cache(synthesis.disk_cache);
         if (ext == ".sfx") {
             const synth::Recipe recipe = synth::parse_recipe(*bytes, problems);
             if (synthesis.silent) {
                 clip = std::make_shared<const AudioClip>(AudioClip::silent(
                     name, kSynthSampleRate, 2,
                     synth::layers_frames(recipe.layers, synth::kRecipeGate, kSynthSampleRate)));
+            } else {
+                clip = disk_cache.get_or_make(ext, *bytes, name, [&name, &recipe] {
+                    return stereo_clip(name, synth::render_recipe(recipe, kSynthSampleRate));
+                });
             }
-            make = [&name, recipe] {
-                return stereo_clip(name, synth::render_recipe(recipe, kSynthSampleRate));
-            };
         } else {
             const music::Song song = music::parse_song(*bytes, problems);
             if (synthesis.silent) {
                 clip = std::make_shared<const AudioClip>(AudioClip::silent(
                     name, kSynthSampleRate, 2, music::song_frames(song, kSynthSampleRate)));
+            } else {
+                // A song is minutes of samples: made a second at a time, never held whole.
+                clip = disk_cache.get_or_make_pieces(
+                    ext, *bytes, name, kSynthSampleRate, 2,
+                    [&song](const ClipDiskCache::Pieces& sink) {
+                        music::render_song_pieces(song, kSynthSampleRate, kSynthSampleRate, sink);
+                    });
             }
-            make = [&name, song] {
-                const auto samples = music::render_song(song, kSynthSampleRate);
-                return std::make_shared<const AudioClip>(
-                    make_clip(name, kSynthSampleRate, 2, samples));
-            };
         }
-        if (!clip) clip = ClipDiskCache(synthesis.disk_cache).get_or_make(ext, *bytes, name, make);
     } else {
         return fail(problem, "unknown sound file type " + file.string());
     }

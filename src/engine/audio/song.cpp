@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -229,11 +230,20 @@ size_t song_frames(const Song& song, int sample_rate) {
     return frames;
 }
 
-std::vector<float> render_song(const Song& song, int sample_rate) {
+void render_song_pieces(
+    const Song& song, int sample_rate, size_t piece_frames,
+    const std::function<void(std::span<const float> piece, size_t total_samples)>& piece) {
     const double step_seconds = 60.0 / song.tempo / song.steps_per_beat;
     // A note left out for the bounds below is cached as nullopt.
     std::map<std::tuple<int, double, int>, std::optional<std::vector<float>>> cache;
-    std::vector<float> out(2 * static_cast<size_t>(song_length(song) * sample_rate), 0.0f);
+    // Where each note played is mixed in, in the order of the song.
+    struct Placement {
+        const std::vector<float>* sound;
+        size_t start;
+        float left, right;
+    };
+    std::vector<Placement> placements;
+    auto frames = static_cast<size_t>(song_length(song) * sample_rate);
     double synth_work = 0.0;
     const auto max_held = static_cast<size_t>(kMaxHeldSeconds * sample_rate);
     const auto max_mixed = static_cast<size_t>(kMaxMixedSeconds * sample_rate);
@@ -276,22 +286,65 @@ std::vector<float> render_song(const Song& song, int sample_rate) {
             mixed += sound.size();
             const auto start = static_cast<size_t>(
                 std::llround((step_offset + note.step) * step_seconds * sample_rate));
-            if (out.size() < 2 * (start + sound.size())) out.resize(2 * (start + sound.size()));
+            frames = std::max(frames, start + sound.size());
             const double level = note.velocity * inst.volume;
-            const auto left = static_cast<float>(level * std::min(1.0, 1.0 - inst.pan));
-            const auto right = static_cast<float>(level * std::min(1.0, 1.0 + inst.pan));
-            float* o = out.data() + 2 * start;
-            for (size_t i = 0; i < sound.size(); i++) {
-                o[2 * i] += sound[i] * left;
-                o[2 * i + 1] += sound[i] * right;
-            }
+            placements.push_back({&sound, start,
+                                  static_cast<float>(level * std::min(1.0, 1.0 - inst.pan)),
+                                  static_cast<float>(level * std::min(1.0, 1.0 + inst.pan))});
         }
         step_offset += pattern.steps;
     }
     if (left_out > 0)
         log::warning("Song too heavy to render in full: " + std::to_string(left_out) +
                      " note(s) left out");
-    if (song.has_peak) synth::normalize_peak(out, song.peak_db);
+
+    // Each piece adds the notes in the song's order, so every sample is the same sum as when
+    // the whole song is mixed at once.
+    piece_frames = std::max<size_t>(piece_frames, 1);
+    std::vector<float> mix(2 * std::min(piece_frames, frames));
+    auto mix_piece = [&](size_t first, size_t count) {
+        std::fill_n(mix.begin(), 2 * count, 0.0f);
+        for (const Placement& p : placements) {
+            const size_t from = std::max(first, p.start);
+            const size_t to = std::min(first + count, p.start + p.sound->size());
+            for (size_t f = from; f < to; f++) {
+                const float s = (*p.sound)[f - p.start];
+                mix[2 * (f - first)] += s * p.left;
+                mix[2 * (f - first) + 1] += s * p.right;
+            }
+        }
+    };
+    // Normalising to the peak needs the whole mix's peak first: the song is mixed twice.
+    float scale = 1.0f;
+    bool scaled = false;
+    if (song.has_peak) {
+        float peak = 0.0f;
+        for (size_t first = 0; first < frames; first += piece_frames) {
+            const size_t count = std::min(piece_frames, frames - first);
+            mix_piece(first, count);
+            for (size_t i = 0; i < 2 * count; i++) peak = std::max(peak, std::fabs(mix[i]));
+        }
+        if (peak >= 1e-9f) {
+            scale = static_cast<float>(std::pow(10.0, song.peak_db / 20.0) / peak);
+            scaled = true;
+        }
+    }
+    for (size_t first = 0; first < frames; first += piece_frames) {
+        const size_t count = std::min(piece_frames, frames - first);
+        mix_piece(first, count);
+        if (scaled)
+            for (size_t i = 0; i < 2 * count; i++) mix[i] *= scale;
+        piece(std::span<const float>(mix.data(), 2 * count), 2 * frames);
+    }
+}
+
+std::vector<float> render_song(const Song& song, int sample_rate) {
+    std::vector<float> out;
+    render_song_pieces(song, sample_rate, static_cast<size_t>(sample_rate),
+                       [&out](std::span<const float> piece, size_t total_samples) {
+                           out.reserve(total_samples);
+                           out.insert(out.end(), piece.begin(), piece.end());
+                       });
     return out;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,5 +80,12 @@ size_t song_frames(const Song& song, int sample_rate);
 
 // Interleaved stereo. Each distinct note is synthesised once and mixed wherever it recurs.
 std::vector<float> render_song(const Song& song, int sample_rate);
+
+// The same samples a piece at a time: `piece` gets consecutive pieces of at most piece_frames
+// frames, each with the count of samples of the whole song. Only the distinct notes are held,
+// never the whole song; a song with a peak is mixed twice (once to find the peak).
+void render_song_pieces(
+    const Song& song, int sample_rate, size_t piece_frames,
+    const std::function<void(std::span<const float> piece, size_t total_samples)>& piece);
 
 }  // namespace hw::music

@@ -104,6 +104,19 @@ bool write_backup_file(const std::filesystem::path& path, std::string_view conte
 void write_cache_entry(const std::filesystem::path& path,
                        std::initializer_list<std::string_view> pieces, std::string_view area,
                        std::string_view what) {
+    write_cache_entry(
+        path,
+        [pieces](std::ostream& out) {
+            for (std::string_view piece : pieces)
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            return true;
+        },
+        area, what);
+}
+
+bool write_cache_entry(const std::filesystem::path& path,
+                       const std::function<bool(std::ostream& out)>& write, std::string_view area,
+                       std::string_view what) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     static std::atomic<unsigned> writers{0};
@@ -111,14 +124,14 @@ void write_cache_entry(const std::filesystem::path& path,
     temp += "." + std::to_string(getpid()) + "-" + std::to_string(writers++) + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (std::string_view piece : pieces)
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        if (!out) {
-            log::warning(std::string(area) + ": cannot write the " + std::string(what) + " " +
-                         temp.string());
+        const bool made = out && write(out);
+        if (!made || !out) {
+            if (!out)
+                log::warning(std::string(area) + ": cannot write the " + std::string(what) + " " +
+                             temp.string());
             out.close();
             std::filesystem::remove(temp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(temp, path, ec);
@@ -126,7 +139,9 @@ void write_cache_entry(const std::filesystem::path& path,
         log::warning(std::string(area) + ": cannot keep the " + std::string(what) + " " +
                      path.string() + ": " + ec.message());
         std::filesystem::remove(temp, ec);
+        return false;
     }
+    return true;
 }
 
 bool remove_unfinished_save(const std::filesystem::path& path, const std::string& what) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,12 @@ bool write_backup_file(const std::filesystem::path& path, std::string_view conte
 // entry") under the log's `area` ("audio").
 void write_cache_entry(const std::filesystem::path& path,
                        std::initializer_list<std::string_view> pieces, std::string_view area,
+                       std::string_view what);
+// The same for an entry made while it is written (a song synthesised a piece at a time): `write`
+// puts it into the stream, which it may seek in, and says whether it made it. Whether the entry
+// is in place.
+bool write_cache_entry(const std::filesystem::path& path,
+                       const std::function<bool(std::ostream& out)>& write, std::string_view area,
                        std::string_view what);
 
 // The whole file as bytes, or nothing when it cannot be opened.

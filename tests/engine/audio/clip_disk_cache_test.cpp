@@ -129,6 +129,52 @@ TEST_F(ClipDiskCacheTest, ALongClipIsPlayedFromItsEntryNotHeld) {
     EXPECT_FALSE(get(cache, "layer saw\n", 100)->streamed());
 }
 
+// A song is written into its entry as it is made, a piece at a time, and then played from it.
+TEST_F(ClipDiskCacheTest, ASoundMadeInPiecesGoesStraightIntoItsEntry) {
+    std::vector<int16_t> wave;
+    for (int i = 0; i < 2 * kLong; i++) wave.push_back(static_cast<int16_t>(i % 30011 - 15000));
+    const auto expected = std::make_shared<const AudioClip>("wave", 44100, 2, std::move(wave));
+    int made = 0;
+    // As float pieces of 0.1 s.
+    auto make = [&](const ClipDiskCache::Pieces& sink) {
+        made++;
+        const auto samples = expected->samples();
+        std::vector<float> piece;
+        for (size_t first = 0; first < samples.size(); first += 8820) {
+            piece.clear();
+            for (size_t i = first; i < std::min(samples.size(), first + 8820); i++)
+                piece.push_back(static_cast<float>(samples[i]) / 32767.0f);
+            sink(piece, samples.size());
+        }
+    };
+    const auto in_memory = ClipDiskCache({}).get_or_make_pieces(".song", "x", "x", 44100, 2, make);
+    ASSERT_TRUE(in_memory);
+    EXPECT_FALSE(in_memory->streamed());
+    EXPECT_TRUE(std::equal(in_memory->samples().begin(), in_memory->samples().end(),
+                           expected->samples().begin(), expected->samples().end()));
+    const ClipDiskCache cache(dir_);
+    for (int run = 0; run < 2; run++) {
+        const auto clip = cache.get_or_make_pieces(".song", "x", "x", 44100, 2, make);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->streamed());
+        std::vector<int16_t> samples(expected->samples().size());
+        clip->read(0, samples);
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), expected->samples().begin(),
+                               expected->samples().end()));
+    }
+    EXPECT_EQ(made, 2);  // once without a folder, once for the entry
+
+    // A maker that gives other than it said leaves no entry and is served from memory.
+    const auto odd = cache.get_or_make_pieces(".song", "y", "y", 44100, 2,
+                                              [](const ClipDiskCache::Pieces& sink) {
+                                                  const std::vector<float> piece(100, 0.5f);
+                                                  sink(piece, 300);
+                                              });
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->frames(), 50u);
+    EXPECT_FALSE(fs::exists(cache.entry_path(".song", "y")));
+}
+
 TEST_F(ClipDiskCacheTest, NoFolderOrNoClipKeepsNothing) {
     get(ClipDiskCache({}), "layer sine\n");
     get(ClipDiskCache({}), "layer sine\n");

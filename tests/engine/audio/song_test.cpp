@@ -125,6 +125,28 @@ TEST(SongRender, HeavySongsAreBounded) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
+// A song made a piece at a time for the sound cache is the same, sample for sample, whatever
+// the pieces' size: with a peak to normalise to (mixed twice) and without.
+TEST(SongRender, PiecesOfAnySizeMakeTheWholeSong) {
+    for (const std::string& text : {std::string(kSong), "peak -3\n" + std::string(kSong)}) {
+        const Song song = parse_ok(text);
+        const auto whole = render_song(song, kRate);
+        for (size_t piece_frames : {size_t{1}, size_t{777}, size_t{kRate}, size_t{10 * kRate}}) {
+            std::vector<float> joined;
+            size_t pieces = 0;
+            render_song_pieces(song, kRate, piece_frames,
+                               [&](std::span<const float> piece, size_t total_samples) {
+                                   EXPECT_EQ(total_samples, whole.size());
+                                   EXPECT_LE(piece.size(), 2 * piece_frames);
+                                   joined.insert(joined.end(), piece.begin(), piece.end());
+                                   pieces++;
+                               });
+            EXPECT_EQ(joined, whole) << piece_frames << " frames a piece";
+            EXPECT_EQ(pieces, (whole.size() / 2 + piece_frames - 1) / piece_frames);
+        }
+    }
+}
+
 TEST(SongRender, NotesLandOnTheirStepsAndPans) {
     const auto out = render_song(parse_ok(kSong), kRate);
     ASSERT_GE(out.size(), 2u * kRate * 3);
