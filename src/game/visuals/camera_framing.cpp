@@ -16,6 +16,7 @@ namespace {
 // Outer wall tops: the far walls are seen at this height, the near wall's foot on the floor.
 constexpr float kWallTop = 2.2f;
 constexpr float kSlideRate = 4.0f;  // per second
+constexpr float kHeadHeight = 1.4f;
 
 std::optional<glm::vec2> hit_plane(glm::vec3 from, glm::vec3 dir, float height) {
     if (std::fabs(dir.y) < 1e-5f) return std::nullopt;
@@ -39,23 +40,20 @@ float axis_shift(float seen_min, float seen_max, float store_min, float store_ma
 
 }  // namespace
 
-CameraFraming::Reach CameraFraming::ReachOn(float aspect, float half_width) {
-    // A strip at a side as wide as `strip` screen heights takes 2 * strip / aspect of the half
-    // width.
-    auto keep = [&](float strip) {
-        return std::max(0.0f, 1.0f - 2.0f * strip / aspect) * half_width;
-    };
-    return {keep(kEdgeStrip), keep(kButtonColumns)};
-}
-
-glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const Reach& reach) {
+glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const Lens& lens) {
     const float half_along = (seen.max.y - seen.min.y) * 0.5f;
     const float along =
         axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong * half_along);
+    const float half_width = std::max(0.0f, lens.half_width - lens.shrink_per_slide * along);
+    // A strip at a side as wide as `strip` screen heights takes 2 * strip / aspect of the half
+    // width.
+    auto keep = [&](float strip) {
+        return std::max(0.0f, 1.0f - 2.0f * strip / lens.aspect) * half_width;
+    };
     // A slide toward the near wall (a negative one) shows the player higher on the screen.
     const float raised =
         glm::smoothstep(kStillBesideButtons, kRaisedAboveButtons, -along / half_along);
-    const float across_limit = glm::mix(reach.beside_buttons, reach.above_buttons, raised);
+    const float across_limit = glm::mix(keep(kButtonColumns), keep(kEdgeStrip), raised);
     return {axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, across_limit), along};
 }
 
@@ -84,9 +82,11 @@ void CameraFraming::late_update() {
             const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
             const Area store{{-0.5f, 0.5f}, {edge, edge}};
             const Area seen{{left->x, bottom->y}, {right->x, top->y}};
-            // The view's half width at the player's depth, where the middle ray meets the floor.
-            const float depth = glm::dot(glm::vec3(middle->x, 0.0f, middle->y) - from, f);
-            const glm::vec2 s = ShiftInside(seen, store, ReachOn(aspect, depth * half_h * aspect));
+            // The player stands where the middle ray meets the floor.
+            const glm::vec3 head(middle->x, kHeadHeight, middle->y);
+            const float widen = half_h * aspect;
+            const Lens lens{aspect, glm::dot(head - from, f) * widen, f.z * widen};
+            const glm::vec2 s = ShiftInside(seen, store, lens);
             wanted = glm::inverse(rig->rotation()) * glm::vec3(s.x, 0.0f, s.y);
         }
     }

@@ -13,30 +13,31 @@ public:
         glm::vec2 min{0.0f};
         glm::vec2 max{0.0f};
     };
-    // How far across the slide may take the player from the middle of the screen, in ground
-    // units: far once a slide along has raised the player above the buttons at the screen's
-    // lower corners, less beside them (in the middle of the screen the cart reaches down to
-    // their top).
-    struct Reach {
-        float above_buttons = 0.0f;
-        float beside_buttons = 0.0f;
+    // How the camera sees the player's head, the part of the player farthest out on the
+    // screen: the slide across keeps it clear of the screen's sides.
+    struct Lens {
+        float aspect = 16.0f / 9.0f;  // the screen's width to height
+        // The view's half width, in ground units, at the depth of the player's head.
+        float half_width = 0.0f;
+        // How much that half width shrinks per unit the camera slides along (toward the far
+        // wall, coming nearer the player).
+        float shrink_per_slide = 0.0f;
     };
-    // The reach on a screen of this width to height, for a view `half_width` ground units wide
-    // each side of the player: the edges keep a strip as wide as this share of the screen's
-    // height clear, and the buttons' columns this share (with half a character, and a little
-    // for the player standing nearer the camera low on the screen).
+    // How far across the slide may take the player's head: a strip as wide as this share of the
+    // screen's height stays clear at the sides, and at the lower corners the buttons' columns
+    // with half a head and a little (in the middle of the screen a cart facing down reaches
+    // their top, so only a slide along that raises the player frees that room).
     static constexpr float kEdgeStrip = 0.12f;
-    static constexpr float kButtonColumns = 0.6f;
-    static Reach ReachOn(float aspect, float half_width);
+    static constexpr float kButtonColumns = 0.5f;
     // Along the view, at most this share of its half is slid.
     static constexpr float kMaxSlideAlong = 0.55f;
     // Slid toward the near wall by this share of the half view, the player is raised clear
     // above the buttons; by less than the second share, still beside them.
     static constexpr float kRaisedAboveButtons = 0.3f;
     static constexpr float kStillBesideButtons = 0.15f;
-    // The slide (x, z) that brings the seen area inside the store, within that reach and share;
-    // an axis on which the store is smaller than the view is centred.
-    static glm::vec2 ShiftInside(const Area& seen, const Area& store, const Reach& reach);
+    // The slide (x, z) that brings the seen area inside the store, within those strips and that
+    // share; an axis on which the store is smaller than the view is centred.
+    static glm::vec2 ShiftInside(const Area& seen, const Area& store, const Lens& lens);
 
     void late_update() override;
 

@@ -2,17 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/render/camera_component.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/virtual_button.h"
 #include "game/visuals/camera_framing.h"
 #include "game/visuals/scenery_cutaway.h"
 #include "support/level_scene.h"
+#include "support/screen_shapes.h"
 
 namespace {
 
 TEST(CameraFraming, SlidesTheViewInsideTheStore) {
     const CameraFraming::Area store{{-0.5f, 0.5f}, {29.5f, 29.5f}};
-    const CameraFraming::Reach reach{5.0f, 2.5f};
+    // A screen twice as wide as high: beside the buttons the head may go half the half width
+    // out, above them 0.88 of it.
+    const CameraFraming::Lens lens{2.0f, 10.0f, 0.0f};
     struct Case {
         const char* what;
         CameraFraming::Area seen;
@@ -22,45 +32,50 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
         {"inside: no slide", {{5, 5}, {15, 12}}, {0, 0}},
         {"past the near wall: slid away from it", {{5, -1}, {15, 6}}, {0, 1.5f}},
         {"past the far and right walls", {{20, 25}, {31, 30.5f}}, {-1.5f, -1}},
-        {"past a side wall, the player beside the buttons", {{-4, 5}, {8, 12}}, {2.5f, 0}},
+        {"past a side wall, the player beside the buttons", {{-8, 5}, {12, 12}}, {5, 0}},
         {"past a side wall near the far wall: the player raised above the buttons",
-         {{-4, 25}, {8, 31}},
-         {3.5f, -1.5f}},
-        {"never further than the reach", {{-10, 25}, {2, 31}}, {5, -1.5f}},
+         {{-8, 25}, {12, 31}},
+         {7.5f, -1.5f}},
+        {"never further than the strip at the side", {{-20, 25}, {0, 31}}, {8.8f, -1.5f}},
         {"along, at most part of the half view", {{5, -10}, {15, 2}}, {0, 0.55f * 6}},
         {"past the near wall the player is lowered beside the buttons",
-         {{-10, -3}, {2, 4}},
-         {2.5f, 0.55f * 3.5f}},
-        {"raised half way: half way between", {{-10, 22.4f}, {2, 30.4f}}, {3.75f, -0.9f}},
+         {{-20, -3}, {0, 4}},
+         {5, 0.55f * 3.5f}},
+        {"raised half way: half way between", {{-20, 22.4f}, {0, 30.4f}}, {6.9f, -0.9f}},
         {"a store narrower than the view is centred", {{-8, 5}, {34, 12}}, {1.5f, 0}},
-        {"as far as the reach goes", {{-20, 5}, {40, 12}}, {2.5f, 0}},
+        {"as far as the buttons allow", {{-40, 5}, {40, 12}}, {5, 0}},
     };
     for (const Case& c : cases) {
-        const glm::vec2 s = CameraFraming::ShiftInside(c.seen, store, reach);
+        const glm::vec2 s = CameraFraming::ShiftInside(c.seen, store, lens);
         EXPECT_NEAR(s.x, c.shift.x, 1e-4) << c.what;
         EXPECT_NEAR(s.y, c.shift.y, 1e-4) << c.what;
     }
 }
 
 // The buttons' columns take a fixed share of the screen's height, so a wider screen leaves the
-// player more of its half width beside them.
+// player more of its half width beside them; the player nearer the camera, lower on the screen,
+// comes out further for the same slide.
 TEST(CameraFraming, ReachesFurtherOnWiderScreens) {
+    const CameraFraming::Area store{{-0.5f, 0.5f}, {29.5f, 29.5f}};
     struct Case {
         const char* what;
-        float aspect;
-        float above, beside;  // shares of the half width
+        CameraFraming::Lens lens;
+        CameraFraming::Area seen;
+        float across;
     };
+    const CameraFraming::Area past_left{{-25, 5}, {0, 12}};
     const Case cases[] = {
-        {"16:9", 16.0f / 9.0f, 0.865f, 0.325f},
-        {"phone 2160x1000", 2.16f, 0.889f, 0.444f},
-        {"tablet 1440x1000", 1.44f, 0.833f, 0.167f},
-        {"a screen narrower than the buttons", 1.0f, 0.76f, 0.0f},
+        {"16:9", {16.0f / 9.0f, 10, 0}, past_left, 4.375f},
+        {"phone 2160x1000", {2.16f, 10, 0}, past_left, 5.37f},
+        {"tablet 1440x1000", {1.44f, 10, 0}, past_left, 3.06f},
+        {"a screen narrower than the buttons", {1.0f, 10, 0}, past_left, 0.0f},
+        {"slid 1.5 toward the far wall, the player nearer",
+         {2.0f, 10, 1},
+         {{-25, -1}, {0, 6}},
+         4.25f},
     };
-    for (const Case& c : cases) {
-        const CameraFraming::Reach r = CameraFraming::ReachOn(c.aspect, 10.0f);
-        EXPECT_NEAR(r.above_buttons, c.above * 10.0f, 0.01f) << c.what;
-        EXPECT_NEAR(r.beside_buttons, c.beside * 10.0f, 0.01f) << c.what;
-    }
+    for (const Case& c : cases)
+        EXPECT_NEAR(CameraFraming::ShiftInside(c.seen, store, c.lens).x, c.across, 0.01f) << c.what;
 }
 
 TEST(SceneryCutaway, CutsWhatStandsOnTheSightLineFromTheCamera) {
@@ -165,6 +180,91 @@ TEST(SceneryCutaway, TallSceneryInFrontOfThePlayerSinksAndRisesAgain) {
             EXPECT_NEAR(pack_model->position().y, 1.02f, 1e-4);
         }
     }
+}
+
+// In real stores, at 16:9 and the phone shape: wherever the player stands along the outer
+// walls, the play camera keeps its feet and head off the action buttons and the movement keys,
+// and shows little of what lies beyond the outer walls.
+TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
+    // Low on the screen and in its middle the buttons come first: up to a fifth of the top row
+    // shows beyond a side wall there; next to the far wall the player is raised above them and
+    // the store fills the screen.
+    const glm::vec2 spots[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}};
+    constexpr float kMostBeyondBesideButtons = 0.2f;
+    constexpr float kMostBeyondAboveThem = 0.05f;
+    for (const ScreenShape& shape : {kScreenShapes[0], kScreenShapes[1]})
+        for (int level : {1, 13}) {
+            SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+            level_test::LevelScene s(level);
+            ASSERT_TRUE(s.loaded);
+            hw::Ui::set_screen_size(shape.size);
+            ASSERT_TRUE(s.UntilIntro());
+            ASSERT_TRUE(s.harness->run_until(
+                [&] {
+                    if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
+                    return s.gc().curr_level_status == level_status::RUNNING;
+                },
+                40.0));
+            s.gui().SetOnScreenKeyBindings(true);
+            const glm::vec2 screen(shape.size);
+            const float aspect = screen.x / screen.y;
+            std::vector<hw::Rect> buttons;
+            for (VirtualButton* b : {s.gc().button_collect, s.gc().button_punch, s.gc().button_ram,
+                                     s.gc().button_throw_tp})
+                buttons.push_back(
+                    b->game_object().get_component<hw::RectTransform>()->screen_rect());
+            for (hw::Text* key : {s.gui().text_movement_forward, s.gui().text_movement_left,
+                                  s.gui().text_movement_back, s.gui().text_movement_right})
+                buttons.push_back(
+                    key->game_object().get_component<hw::RectTransform>()->screen_rect());
+            hw::GameObject& player = s.gc().player_humanoid->game_object();
+            for (const glm::vec2 spot : spots) {
+                // The free cell nearest to that spot of the store (0 to 1 on each axis).
+                glm::vec3 at(0.0f);
+                float nearest = 1e9f;
+                const glm::vec2 target = spot * static_cast<float>(mapControl::map_w - 1);
+                for (const glm::vec3& p : s.map().empty_spaces())
+                    if (const float d = glm::distance(glm::vec2(p.x, p.z), target); d < nearest)
+                        nearest = d, at = p;
+                SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.z));
+                for (int i = 0; i < 150; i++) {
+                    player.set_position(at);
+                    s.harness->frames(1);
+                }
+                const hw::Camera cam =
+                    s.gc().main_camera_child->get_component<hw::CameraComponent>()->world_camera();
+                const glm::mat4 view_projection = cam.projection_matrix(aspect) * cam.view_matrix();
+                // The feet and the head, each with half a character around it.
+                const float reach = 0.06f * screen.y;
+                for (const float height : {0.0f, 1.4f}) {
+                    const glm::vec4 clip = view_projection * glm::vec4(at.x, height, at.z, 1.0f);
+                    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                    const glm::vec2 px((ndc.x + 1.0f) * 0.5f * screen.x,
+                                       (1.0f - ndc.y) * 0.5f * screen.y);
+                    for (const hw::Rect& b : buttons)
+                        EXPECT_FALSE(px.x + reach > b.x && px.x - reach < b.x + b.w &&
+                                     px.y + reach > b.y && px.y - reach < b.y + b.h)
+                            << "at " << px.x << ", " << px.y;
+                }
+                // The top row of the screen, where the view is widest, against the store's
+                // outer faces at the height of their tops.
+                const glm::mat4 to_world = glm::inverse(view_projection);
+                const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
+                int beyond = 0;
+                constexpr int kColumns = 64;
+                for (int c = 0; c < kColumns; c++) {
+                    const float x = -1.0f + 2.0f * (c + 0.5f) / kColumns;
+                    const glm::vec4 a = to_world * glm::vec4(x, 1.0f, -1.0f, 1.0f);
+                    const glm::vec4 b = to_world * glm::vec4(x, 1.0f, 1.0f, 1.0f);
+                    const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::vec3(b) / b.w - from;
+                    const glm::vec3 hit = from + dir * ((2.2f - from.y) / dir.y);
+                    beyond += hit.x < -0.5f || hit.x > edge;
+                }
+                const bool by_far_wall = at.z >= mapControl::map_w - 2;
+                EXPECT_LE(static_cast<float>(beyond) / kColumns,
+                          by_far_wall ? kMostBeyondAboveThem : kMostBeyondBesideButtons);
+            }
+        }
 }
 
 }  // namespace
