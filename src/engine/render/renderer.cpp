@@ -689,7 +689,7 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
 }
 
 void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
-                    const std::optional<glm::ivec4>& covered) {
+                    std::span<const glm::ivec4> only) {
     Impl& d = *impl_;
     if (!d.ready) return;
     d.collect_garbage();
@@ -698,23 +698,10 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
     const glm::ivec2 size = d.bind_target(dest);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     const GLenum filter = source.size() == size ? GL_NEAREST : GL_LINEAR;
-    // Around a covered rectangle: the bands above and below it, and beside it.
-    std::vector<glm::ivec4> bands{{0, 0, size.x, size.y}};
-    if (covered) {
-        const glm::ivec2 lo = glm::clamp(glm::ivec2(covered->x, size.y - covered->y - covered->w),
-                                         glm::ivec2(0), size);
-        const glm::ivec2 hi = glm::clamp(glm::ivec2(covered->x + covered->z, size.y - covered->y),
-                                         glm::ivec2(0), size);
-        if (hi.x > lo.x && hi.y > lo.y)
-            bands = {{0, 0, size.x, lo.y},
-                     {0, hi.y, size.x, size.y - hi.y},
-                     {0, lo.y, lo.x, hi.y - lo.y},
-                     {hi.x, lo.y, size.x - hi.x, hi.y - lo.y}};
-    }
+    const glm::ivec4 whole(0, 0, size);
     glEnable(GL_SCISSOR_TEST);
-    for (const glm::ivec4& b : bands) {
-        if (b.z <= 0 || b.w <= 0) continue;
-        glScissor(b.x, b.y, b.z, b.w);
+    for (const glm::ivec4& r : only.empty() ? std::span<const glm::ivec4>(&whole, 1) : only) {
+        glScissor(r.x, size.y - r.y - r.w, r.z, r.w);
         glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
                           GL_COLOR_BUFFER_BIT, filter);
     }

@@ -50,11 +50,10 @@ public:
     void draw_quads(const Texture* texture, std::span<const Quad> quads,
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
-    // The whole of `source` stretched over the whole of `dest`, smoothly filtered. `covered`
-    // (x, y, width, height in pixels of `dest` from the top left), which opaque interface fills
-    // after, is left as it is.
+    // The whole of `source` stretched over the whole of `dest`, smoothly filtered; only inside
+    // the rectangles of `dest` given (x, y, width, height from the top left) when there are any.
     void blit(const RenderTarget& source, RenderTarget* dest = nullptr,
-              const std::optional<glm::ivec4>& covered = std::nullopt);
+              std::span<const glm::ivec4> only = {});
 
     // RGBA pixels of the target (row 0 at the top).
     Bitmap read_back(const RenderTarget* target = nullptr);

@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_rects.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/canvas.h"
@@ -100,6 +101,32 @@ std::vector<glm::u64vec2> textures_of(const std::vector<UiDrawList>& lists) {
             out.push_back(found ? glm::u64vec2((*found)->id(), (*found)->version())
                                 : glm::u64vec2(0));
         }
+    return out;
+}
+
+// The interface drawn only inside `clip`, without the quads beside it.
+UiDrawList within(const UiDrawList& list, const Rect& clip) {
+    UiDrawList out;
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (const auto* q = std::get_if<UiQuad>(&cmd)) {
+            const Rect r = intersect(clip, intersect(q->clip, q->rect));
+            if (r.w <= 0 || r.h <= 0) continue;
+        }
+        out.commands.push_back(cmd);
+        std::visit([&](auto& c) { c.clip = intersect(c.clip, clip); }, out.commands.back());
+    }
+    return out;
+}
+
+// Rectangles of the world's target in the output's pixels, grown by what stretching blends in.
+std::vector<glm::ivec4> in_output(const std::vector<glm::ivec4>& rects, glm::vec2 ratio,
+                                  glm::ivec2 out_size) {
+    std::vector<glm::ivec4> out;
+    for (const glm::ivec4& r : rects) {
+        const glm::vec4 box(glm::vec2(r.x - 1, r.y - 1) / ratio,
+                            glm::vec2(r.x + r.z + 1, r.y + r.w + 1) / ratio);
+        if (const auto p = pixels_round(box, out_size)) out.push_back(*p);
+    }
     return out;
 }
 
@@ -214,7 +241,7 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         world_cache_.forget();
     }
     RenderTarget* const out = target_;
-    RenderTarget* const world = frame.into_target ? &world_target(world_size) : out;
+    RenderTarget* const world = frame.into_target ? &kept_target(world_target_, world_size) : out;
     // The backdrops go behind the first camera that clears the whole of the world's view, after
     // its opaque meshes, so that only the pixels the store leaves uncovered are shaded.
     CameraComponent* backdrop_camera = nullptr;
@@ -253,8 +280,34 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
             renderer_.render(cam, under_interface, world, rect);
         }
     }
-    if (world != out) renderer_.blit(*world, out, largest(covered));
-    for (const UiDrawList& l : front) render_ui(l);
+    // With the world kept and the interface still, the whole picture is kept as well and put
+    // together again only where something changed.
+    const std::vector<glm::ivec4> whole_world{{0, 0, world_size.x, world_size.y}};
+    std::optional<std::vector<glm::ivec4>> world_changes;
+    if (frame.into_target && frame.redraw != whole_world)
+        world_changes = in_output(frame.redraw, ratio, out_size);
+    const FrameCache::Frame composed =
+        frame.into_target ? frame_cache_.update(out_size, world_changes, front, textures_of(front))
+                          : FrameCache::Frame{};
+    if (!frame.into_target) frame_cache_.forget();
+    if (composed.kept) {
+        RenderTarget& picture = kept_target(frame_target_, out_size);
+        for (const glm::ivec4& rect : composed.redraw) {
+            renderer_.blit(*world, &picture, std::span(&rect, 1));
+            const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                            static_cast<float>(rect.z), static_cast<float>(rect.w)};
+            target_ = &picture;
+            for (const UiDrawList& l : front) render_ui(within(l, clip));
+            target_ = out;
+        }
+        renderer_.blit(picture, out);
+    } else {
+        if (world != out) {
+            const std::optional<glm::ivec4> hole = largest(covered);
+            renderer_.blit(*world, out, hole ? around(out_size, *hole) : std::vector<glm::ivec4>{});
+        }
+        for (const UiDrawList& l : front) render_ui(l);
+    }
     for (CameraComponent* c : cameras) {
         if (!c->over_interface || c->target) continue;
         Camera cam = c->world_camera();
@@ -264,12 +317,12 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     stats_ = renderer_.stats();
 }
 
-RenderTarget& SceneRenderer::world_target(glm::ivec2 size) {
-    if (!world_target_)
-        world_target_ = std::make_unique<RenderTarget>(size.x, size.y);
-    else if (world_target_->size() != size)
-        world_target_->resize(size.x, size.y);
-    return *world_target_;
+RenderTarget& SceneRenderer::kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size) {
+    if (!target)
+        target = std::make_unique<RenderTarget>(size.x, size.y);
+    else if (target->size() != size)
+        target->resize(size.x, size.y);
+    return *target;
 }
 
 void SceneRenderer::draw_quad_batch(const std::string& texture, const std::vector<Quad>& quads,

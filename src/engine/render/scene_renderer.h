@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/dynamic_resolution.h"
+#include "engine/render/frame_cache.h"
 #include "engine/render/render_list.h"
 #include "engine/render/world_cache.h"
 
@@ -21,7 +22,8 @@ struct UiTextDraw;
 // are gathered from the scene's components every frame. When frames run slow the world is drawn
 // smaller and stretched (see DynamicResolution), with the backdrop canvases behind it; the
 // interface in front stays sharp. While little of the world changes, its picture is kept and
-// only the changed parts are drawn again (see WorldCache).
+// only the changed parts are drawn again (see WorldCache); while the interface stays as well,
+// so is the whole picture (see FrameCache).
 class SceneRenderer {
 public:
     explicit SceneRenderer(Renderer& renderer);
@@ -42,7 +44,7 @@ private:
                          const std::optional<glm::ivec4>& scissor);
     void draw_text(const UiTextDraw& text);
     const Texture* atlas_page(int page);
-    RenderTarget& world_target(glm::ivec2 size);
+    static RenderTarget& kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size);
 
     Renderer& renderer_;
     RenderTarget* target_ = nullptr;
@@ -56,6 +58,8 @@ private:
     float last_scale_ = 1.0f;
     std::unique_ptr<RenderTarget> world_target_;
     WorldCache world_cache_;
+    std::unique_ptr<RenderTarget> frame_target_;  // the whole picture, when kept
+    FrameCache frame_cache_;
 };
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/screen_rects.h"
 #include "engine/render/texture.h"
 
 namespace hw {
@@ -31,36 +32,6 @@ bool same(const glm::mat4& a, const glm::mat4& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool touch(const glm::ivec4& a, const glm::ivec4& b) {
-    return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
-}
-
-glm::ivec4 join(const glm::ivec4& a, const glm::ivec4& b) {
-    const glm::ivec2 lo = glm::min(glm::ivec2(a.x, a.y), glm::ivec2(b.x, b.y));
-    const glm::ivec2 hi =
-        glm::max(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
-    return {lo, hi - lo};
-}
-
-// Overlapping rectangles joined; more than a few joined into one.
-void merge(std::vector<glm::ivec4>& rects) {
-    constexpr size_t kMostRects = 4;
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < rects.size() && !joined; i++)
-            for (size_t j = i + 1; j < rects.size() && !joined; j++)
-                if (touch(rects[i], rects[j])) {
-                    rects[i] = join(rects[i], rects[j]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
-    }
-    if (rects.size() > kMostRects) {
-        for (size_t i = 1; i < rects.size(); i++) rects[0] = join(rects[0], rects[i]);
-        rects.erase(rects.begin() + 1, rects.end());
-    }
-}
-
 }  // namespace
 
 WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const DrawItem> draws,
@@ -81,11 +52,7 @@ WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const Draw
     bool small = false;
     if (same_view && last_.size() == now_.size()) {
         small = changed_boxes(ViewProjection(view.camera, size), size);
-        if (small) {
-            long area = 0;
-            for (const glm::ivec4& b : boxes_) area += static_cast<long>(b.z) * b.w;
-            small = area * 3 <= static_cast<long>(size.x) * size.y;
-        }
+        if (small) small = rects_area(boxes_) * 3 <= static_cast<long>(size.x) * size.y;
     }
     if (!same_view) view_ = view;
     known_ = true;
@@ -116,10 +83,7 @@ bool WorldCache::changed_boxes(const ViewProjection& projection, glm::ivec2 size
         if (!projection.in_view(s)) return true;
         const std::optional<glm::vec4> box = projection.screen_box(s);
         if (!box) return false;
-        // A pixel of margin round the outline's pixels.
-        const glm::ivec2 lo(glm::max(glm::floor(glm::vec2(box->x, box->y)) - 1.0f, glm::vec2(0)));
-        const glm::ivec2 hi(glm::min(glm::ceil(glm::vec2(box->z, box->w)) + 1.0f, glm::vec2(size)));
-        if (hi.x > lo.x && hi.y > lo.y) boxes_.push_back({lo, hi - lo});
+        if (const auto r = pixels_round(*box, size)) boxes_.push_back(*r);
         return true;
     };
     for (size_t i = 0; i < now_.size(); i++) {
@@ -130,7 +94,7 @@ bool WorldCache::changed_boxes(const ViewProjection& projection, glm::ivec2 size
             continue;
         if (!add(a.sphere) || !add(b.sphere)) return false;
     }
-    merge(boxes_);
+    merge_rects(boxes_);
     return true;
 }
 

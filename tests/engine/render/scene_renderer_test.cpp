@@ -261,10 +261,11 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     EXPECT_EQ(off.rgba, full.rgba);
 }
 
-// A world kept from frame to frame and drawn again only where it changed gives, frame after
-// frame, the very pixels of drawing everything afresh: boxes moving and recoloured beside an
-// opaque panel and under a see-through one and a text, over a backdrop, at full and half
-// resolution. A still frame draws no model at all.
+// A world and a picture kept from frame to frame and drawn again only where they changed give,
+// frame after frame, the very pixels of drawing everything afresh: boxes moving and recoloured
+// beside an opaque panel and under a see-through one and a text, over a backdrop, the
+// see-through quad moving and the text changing, at full and half resolution. A still frame
+// draws no model at all.
 TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
     constexpr int kSize = 128;
     for (const bool half : {false, true}) {
@@ -340,6 +341,19 @@ TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
              }},
             {"still after the camera", still},
             {"still after the camera again", still, true},
+            {"the see-through quad moved",
+             [&] {
+                 dim->anchored_position = {2, 1};
+             }},
+            {"the see-through quad and a box moved",
+             [&] {
+                 dim->anchored_position = {3, 1};
+                 right->set_local_position({1.4f, -1, 1});
+             }},
+            {"still after the quad", still, true},
+            {"the text changed", [&] { t->text = "Wn"; }},
+            {"still after the text", still},
+            {"still after the text again", still, true},
             {"the left box went", [&] { left->set_active(false); }},
             {"still after it went", still},
             {"still at last", still, true},
