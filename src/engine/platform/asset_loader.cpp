@@ -1,5 +1,8 @@
 #include "engine/platform/asset_loader.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -71,7 +74,7 @@ std::any AssetLoader::read(const std::string& address, std::type_index type, std
         error = "not found";
         return {};
     }
-    std::any asset = reader->second(*file, error);
+    std::any asset = reader->second.read(*file, error);
     if (!asset.has_value()) return {};
     cache_[key] = Entry{asset, 1};
     return asset;
@@ -111,12 +114,42 @@ void AssetLoader::instantiate(const std::string& address, GameObject* parent,
         });
 }
 
+size_t AssetLoader::cached() const {
+    return static_cast<size_t>(
+        std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.holds > 0; }));
+}
+
 void AssetLoader::release(const std::string& address) {
+    std::vector<std::type_index> kinds;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->first.first == address && --it->second.holds <= 0) {
-            it = cache_.erase(it);
-        } else {
+        Entry& entry = it->second;
+        if (it->first.first != address || entry.holds <= 0 || --entry.holds > 0) {
             ++it;
+            continue;
+        }
+        const auto reader = readers_.find(it->first.second);
+        if (reader == readers_.end() || reader->second.keep_released == 0) {
+            it = cache_.erase(it);
+            continue;
+        }
+        entry.released = ++releases_;
+        kinds.push_back(it->first.second);
+        ++it;
+    }
+    // Beyond what its reader keeps, the kind's longest unused asset goes.
+    for (const std::type_index& kind : kinds) {
+        const size_t keep = readers_.at(kind).keep_released;
+        while (true) {
+            size_t unused = 0;
+            auto oldest = cache_.end();
+            for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+                if (it->first.second != kind || it->second.holds > 0) continue;
+                unused++;
+                if (oldest == cache_.end() || it->second.released < oldest->second.released)
+                    oldest = it;
+            }
+            if (unused <= keep) break;
+            cache_.erase(oldest);
         }
     }
 }

@@ -38,14 +38,18 @@ public:
     std::optional<std::filesystem::path> locate(const std::string& address) const;
     bool exists(const std::string& address) const { return locate(address).has_value(); }
 
+    // Up to `keep_released` assets of this kind stay made after their last release, the longest
+    // unused going first, so that the next scene asking for them does not read them again (cheap
+    // things such as models and texts; never pictures of a megabyte).
     template <class T>
-    void register_reader(Reader<T> reader) {
-        readers_[std::type_index(typeid(T))] = [reader](const std::filesystem::path& p,
-                                                        std::string& err) {
-            std::shared_ptr<T> asset = reader(p, err);
-            if (!asset) return std::any{};
-            return std::any(std::move(asset));
-        };
+    void register_reader(Reader<T> reader, size_t keep_released = 0) {
+        readers_[std::type_index(typeid(T))] = {
+            [reader](const std::filesystem::path& p, std::string& err) {
+                std::shared_ptr<T> asset = reader(p, err);
+                if (!asset) return std::any{};
+                return std::any(std::move(asset));
+            },
+            keep_released};
     }
 
     // Loads (or takes from the cache) and calls back in a later frame.
@@ -62,9 +66,11 @@ public:
     void instantiate(const std::string& address, GameObject* parent,
                      std::function<void(GameObject* object, const std::string& error)> done);
 
-    // Drops this caller's hold on a loaded asset; the cache frees it when nobody holds it.
+    // Drops this caller's hold on a loaded asset; the cache frees it when nobody holds it (or
+    // keeps it as its reader asked).
     void release(const std::string& address);
-    size_t cached() const { return cache_.size(); }
+    // Assets someone holds.
+    size_t cached() const;
     size_t pending() const { return queue_.size(); }
 
     // Runs the loads that were requested in an earlier frame; called once per frame.
@@ -77,9 +83,15 @@ private:
         std::function<void(const std::any&, const std::string&)> done;
         uint64_t frame;
     };
+    struct ReaderEntry {
+        std::function<std::any(const std::filesystem::path&, std::string&)> read;
+        size_t keep_released = 0;
+    };
     struct Entry {
         std::any asset;
         int holds = 0;
+        // When its last hold went, for the kept ones nobody holds.
+        uint64_t released = 0;
     };
 
     void enqueue(const std::string& address, std::type_index type,
@@ -88,9 +100,9 @@ private:
 
     std::filesystem::path root_;
     std::map<std::string, std::vector<std::string>> alternatives_;
-    std::map<std::type_index, std::function<std::any(const std::filesystem::path&, std::string&)>>
-        readers_;
+    std::map<std::type_index, ReaderEntry> readers_;
     std::map<std::pair<std::string, std::type_index>, Entry> cache_;
+    uint64_t releases_ = 0;
     std::vector<Request> queue_;
 };
 

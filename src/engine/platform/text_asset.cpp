@@ -7,6 +7,9 @@
 
 namespace hw {
 
+// Item metadata is read by every level that dresses a character in the item.
+constexpr size_t kKeptTexts = 128;
+
 void register_text_reader() {
     AssetLoader::get().register_reader<TextAsset>(
         [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<TextAsset> {
@@ -16,7 +19,8 @@ void register_text_reader() {
                 return nullptr;
             }
             return std::make_shared<TextAsset>(TextAsset{std::move(*bytes)});
-        });
+        },
+        kKeptTexts);
 }
 
 }  // namespace hw

@@ -56,6 +56,9 @@ void ModelLibrary::reset() {
     library().clear();
 }
 
+// The item models of the characters: each level dresses ten, mostly in items seen before.
+constexpr size_t kKeptModels = 128;
+
 void register_model_reader() {
     AssetLoader& loader = AssetLoader::get();
     loader.add_extension_alternative(".prefab", ".model");
@@ -74,7 +77,7 @@ void register_model_reader() {
             anim->set_default_clip(clip->name);
         }
         return tmpl;
-    });
+    }, kKeptModels);
 }
 
 }  // namespace hw

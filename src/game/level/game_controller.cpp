@@ -207,6 +207,10 @@ void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sp
         for (size_t i = 0; i + 3 < paper.size(); i += 4) {
             const int a = paper[i + 3];
             if (a == 255) continue;
+            if (a == 0) {
+                std::fill_n(paper.begin() + static_cast<std::ptrdiff_t>(i), 4, uint8_t{255});
+                continue;
+            }
             for (size_t c = 0; c < 3; c++)
                 paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
             paper[i + 3] = 255;

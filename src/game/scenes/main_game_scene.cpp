@@ -35,6 +35,7 @@
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/fast_start.h"
+#include "game/frontend/kept_sounds.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/transitions_control.h"
 #include "game/level/anm_commands_2.h"
@@ -95,17 +96,6 @@ std::shared_ptr<const hw::GameObject> RollPackOn(const hw::GameObject& shelf) {
         if (hw::GameObject* model = pack->find("Model"))
             model->set_local_position(spot->local_position());
     return pack;
-}
-
-// The level's sound effects stay loaded from one level attempt to the next, so a retry does not
-// synthesise them again (the clip cache shares a clip only while someone holds it).
-std::vector<AudioControl::Clip>& HeldLevelSounds() {
-    static std::vector<AudioControl::Clip> held;
-    return held;
-}
-
-void HoldLevelSounds(const AudioControl& audio) {
-    HeldLevelSounds() = audio.AllClips();
 }
 
 }  // namespace
@@ -197,7 +187,7 @@ void BuildMainGameScene(hw::Scene& scene) {
 
     auto* audio = scene.create("AudioControl")->add_component<AudioControl>();
     audio->LoadClips();
-    HoldLevelSounds(*audio);
+    KeptSounds::KeepLevelSet(audio->AllClips());
     audio->player_position = []() -> std::optional<glm::vec3> {
         GameController* gc = GameController::Instance;
         if (!gc || !gc->player_humanoid) return std::nullopt;
@@ -246,7 +236,7 @@ void BuildMainGameScene(hw::Scene& scene) {
 }
 
 void ResetLevelStatics() {
-    HeldLevelSounds().clear();
+    KeptSounds::Reset();
     AudioControl::loadedMusicHandle.reset();
     AudioControl::hasLoaded = false;
     GameController::ResetStatics();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/headless/harness.h"
+#include "engine/platform/temp_dir.h"
 
 using namespace hw;
 
@@ -87,4 +89,56 @@ TEST_F(AssetLoaderTest, InstantiatesATemplateUnderAParent) {
     ASSERT_TRUE(spawned);
     EXPECT_EQ(spawned->parent(), parent);
     EXPECT_EQ(parent->find("hat/brim"), spawned->find("brim"));
+}
+
+// Models and texts stay made after their last release, so that the next level does not read
+// them again; beyond what their reader keeps, the longest unused is read again. A kind that keeps
+// nothing is read again after every release.
+TEST_F(AssetLoaderTest, KeptKindsAreServedAgainWithoutReading) {
+    TempDir root;
+    for (const char* name : {"a", "b", "c"})
+        TempDir::write(root.path() / "Models" / (std::string(name) + ".txt"), name);
+    AssetLoader& loader = AssetLoader::get();
+    loader.set_root(root.path());
+    struct Kept {
+        std::string name;
+    };
+    struct Unkept {
+        std::string name;
+    };
+    std::map<std::string, int> reads;
+    auto reader = [&reads](const std::filesystem::path& p) {
+        reads[p.stem().string()]++;
+        return p.stem().string();
+    };
+    loader.register_reader<Kept>(
+        [&](const std::filesystem::path& p, std::string&) {
+            return std::make_shared<Kept>(Kept{reader(p)});
+        },
+        2);
+    loader.register_reader<Unkept>([&](const std::filesystem::path& p, std::string&) {
+        return std::make_shared<Unkept>(Unkept{"unkept " + reader(p)});
+    });
+    auto use = [&]<class T>(T, const std::string& name) {
+        const std::string address = "Assets/Models/" + name + ".txt";
+        std::shared_ptr<T> got;
+        loader.load<T>(address, [&](std::shared_ptr<T> asset, const std::string&) { got = asset; });
+        h.frames(1);
+        ASSERT_TRUE(got);
+        EXPECT_NE(got->name.find(name), std::string::npos);
+        loader.release(address);
+        // A second release of what nobody holds changes nothing.
+        loader.release(address);
+    };
+    for (const char* name : {"a", "b", "a", "b"}) use(Kept{}, name);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"a", 1}, {"b", 1}}));
+    EXPECT_EQ(loader.cached(), 0u);
+
+    // "a" is the longest unused when "c" comes.
+    for (const char* name : {"c", "b", "c", "a"}) use(Kept{}, name);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"a", 2}, {"b", 1}, {"c", 1}}));
+
+    use(Unkept{}, "b");
+    use(Unkept{}, "b");
+    EXPECT_EQ(reads["b"], 3);
 }
