@@ -180,6 +180,7 @@ void ai_scr::GoToToiletPaper() {
         _toiletPaperObject =
             rolls[static_cast<size_t>(hw::Random::Range(0, static_cast<int>(rolls.size())))];
         goal = _toiletPaperObject->position();
+        _toiletPaperLife = _toiletPaperObject->life();
     }
     _goal = goal;
     GeneratePathTo(goal);
@@ -246,9 +247,10 @@ void ai_scr::FollowPath() {
 }
 
 bool ai_scr::TargetStillThere() const {
-    // Rolls leave the list when someone takes them; the pointer is only compared, never read.
+    // Rolls leave the list when someone takes them; the pointer is only compared, never read,
+    // and only while the roll lives.
     const auto& rolls = _mapControl->toilet_papers_remaining;
-    return _toiletPaperObject &&
+    return _toiletPaperObject && !_toiletPaperLife.expired() &&
            std::find(rolls.begin(), rolls.end(), _toiletPaperObject) != rolls.end();
 }
 

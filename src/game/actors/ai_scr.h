@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -42,6 +43,8 @@ public:
     std::vector<glm::vec3> _movePath;
     glm::vec3 _goal{0.0f};
     hw::GameObject* _toiletPaperObject = nullptr;
+    // A roll taken and freed may leave its address to a new one: the pointer alone cannot tell.
+    std::weak_ptr<const void> _toiletPaperLife;
     bool _isWanderingAimlessly = true;
     float _timeToPickup = 0;
     float _timeToMoveAgain = 0;

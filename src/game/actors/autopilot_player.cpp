@@ -90,8 +90,9 @@ void AutopilotPlayer::update() {
             }
     const bool roll_gone =
         errand_ == errand::roll &&
-        std::find(map_->toilet_papers_remaining.begin(), map_->toilet_papers_remaining.end(),
-                  roll_) == map_->toilet_papers_remaining.end();
+        (roll_life_.expired() ||
+         std::find(map_->toilet_papers_remaining.begin(), map_->toilet_papers_remaining.end(),
+                   roll_) == map_->toilet_papers_remaining.end());
     if (body_->filled_slots() != before || roll_gone || now >= next_plan_at_) Plan();
 
     if (glm::distance(p, last_pos_) > 0.03f) {
@@ -257,6 +258,7 @@ bool AutopilotPlayer::PlanErrand() {
     }
     int roll_cell = -1;
     roll_ = nullptr;
+    roll_life_.reset();
     if (body_->has_empty())
         for (hw::GameObject* r : map_->toilet_papers_remaining) {
             if (!Landed(r)) continue;
@@ -264,6 +266,7 @@ bool AutopilotPlayer::PlanErrand() {
             if (cell >= 0 && (roll_cell < 0 || dist_[cell] < dist_[roll_cell])) {
                 roll_cell = cell;
                 roll_ = r;
+                roll_life_ = r->life();
             }
         }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -71,6 +72,8 @@ private:
     double bold_until_ = 0;
     errand errand_ = errand::none;
     hw::GameObject* roll_ = nullptr;
+    // A roll taken and freed may leave its address to a new one: the pointer alone cannot tell.
+    std::weak_ptr<const void> roll_life_;
     std::vector<glm::vec3> path_;
     std::array<int, kCells> dist_{};
     std::array<int, kCells> parent_{};

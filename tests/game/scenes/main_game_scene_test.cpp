@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -186,5 +187,32 @@ TEST(MainGameScene, TheReportLineComesOncePerLevel) {
         for (std::string line; std::getline(out, line);)
             statuses.push_back(nlohmann::json::parse(line)["status"]);
         EXPECT_EQ(statuses, c.statuses);
+    }
+}
+
+// A level plays the same whatever addresses its objects get: a shopper or the autopilot heading
+// for a roll that was taken, freed and followed by a new roll at the same address must not
+// take the new roll for it. Each play starts after a different pattern of allocations.
+TEST(MainGameScene, ALevelPlaysTheSameWhateverAddressesItsObjectsGet) {
+    for (int level : {5, 17}) {
+        SCOPED_TRACE(level);
+        std::vector<std::vector<int>> results;
+        for (size_t spacing : {0u, 1u, 3u}) {
+            std::vector<std::unique_ptr<char[]>> shuffle;
+            for (size_t i = 0; i < 4000 * spacing; i++)
+                shuffle.push_back(std::make_unique<char[]>(16 + (i * 40) % 400));
+            for (size_t i = 0; i < shuffle.size(); i += 2) shuffle[i].reset();
+            LevelScene s(level, /*autopilot=*/true);
+            ASSERT_TRUE(s.loaded);
+            GameController& gc = s.gc();
+            while (!hw::engine().quit_requested() && hw::engine().time() < 100.0 &&
+                   gc.curr_level_status != level_status::finished)
+                s.harness->frames(1);
+            results.push_back({gc.collected_this_level, gc.play_stats.shopper_banked_rolls,
+                               gc.play_stats.packs_knocked_out, gc.play_stats.fly_offs,
+                               gc.play_stats.stuns});
+        }
+        EXPECT_EQ(results[1], results[0]);
+        EXPECT_EQ(results[2], results[0]);
     }
 }
