@@ -115,8 +115,8 @@ void AssetLoader::instantiate(const std::string& address, GameObject* parent,
 }
 
 size_t AssetLoader::cached() const {
-    return static_cast<size_t>(
-        std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.holds > 0; }));
+    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
+                                             [](const auto& e) { return e.second.holds > 0; }));
 }
 
 void AssetLoader::release(const std::string& address) {

@@ -62,22 +62,24 @@ constexpr size_t kKeptModels = 128;
 void register_model_reader() {
     AssetLoader& loader = AssetLoader::get();
     loader.add_extension_alternative(".prefab", ".model");
-    loader.register_reader<GameObject>([](const std::filesystem::path& file, std::string&) {
-        ModelRecipe recipe = load_model_recipe(file);
-        recipe.name = file.stem().string();
-        std::shared_ptr<GameObject> tmpl = build_model_template(recipe);
-        // A clip beside the recipe (a rig's motion) comes with it as its default clip.
-        std::filesystem::path clip_file = file;
-        clip_file.replace_extension(".clip");
-        if (std::optional<std::string> text = read_file_bytes(clip_file)) {
-            auto clip = std::make_shared<AnimationClip>(parse_clip(*text, clip_file.string()));
-            auto* anim = tmpl->add_component<Animation>();
-            anim->play_automatically = false;
-            anim->add_clip(clip);
-            anim->set_default_clip(clip->name);
-        }
-        return tmpl;
-    }, kKeptModels);
+    loader.register_reader<GameObject>(
+        [](const std::filesystem::path& file, std::string&) {
+            ModelRecipe recipe = load_model_recipe(file);
+            recipe.name = file.stem().string();
+            std::shared_ptr<GameObject> tmpl = build_model_template(recipe);
+            // A clip beside the recipe (a rig's motion) comes with it as its default clip.
+            std::filesystem::path clip_file = file;
+            clip_file.replace_extension(".clip");
+            if (std::optional<std::string> text = read_file_bytes(clip_file)) {
+                auto clip = std::make_shared<AnimationClip>(parse_clip(*text, clip_file.string()));
+                auto* anim = tmpl->add_component<Animation>();
+                anim->play_automatically = false;
+                anim->add_clip(clip);
+                anim->set_default_clip(clip->name);
+            }
+            return tmpl;
+        },
+        kKeptModels);
 }
 
 }  // namespace hw
