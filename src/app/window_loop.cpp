@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/target_reader.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/launch_options.h"
 
@@ -58,6 +59,8 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     input.set_window(window->sdl_window());
     hw::Renderer renderer;
     hw::SceneRenderer scene_renderer(renderer);
+    // This renderer draws the whole run: textures need no copy of their pixels once uploaded.
+    hw::Texture::keep_pixels_after_upload(false);
     hw::Engine& engine = hw::engine();
     hw::set_target_reader(
         [&](const hw::RenderTarget& target) { return renderer.read_back(&target); });
@@ -124,6 +127,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();
+    hw::Texture::keep_pixels_after_upload(true);
     hw::set_target_reader(nullptr);
     hw::WindowMode::SetSwitch({});
     if (screenshot && !shot_taken) {

@@ -11,6 +11,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/window_mode.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -28,6 +29,7 @@ void Harness::reset_process_state() {
     ClipLibrary::reset();
     PictureCache::Reset();
     WindowMode::SetSwitch({});
+    Texture::keep_pixels_after_upload(true);
     // After the engine, whose scene may still stop its sounds on the way out.
     Audio::reset();
 }

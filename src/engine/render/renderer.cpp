@@ -230,12 +230,19 @@ struct Renderer::Impl {
         if (!t) t = white.get();
         GpuTexture& g = textures[t->id()];
         if (g.id && g.version == t->version()) return g.id;
+        if (!g.id && t->pixels_released()) {
+            // Uploaded by another renderer that let its pixels go: nothing left to upload.
+            log::warning("A texture drawn by an earlier renderer has no pixels left; drawn white");
+            return gpu_texture(white.get());
+        }
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool r8 = t->format() == TextureFormat::R8;
-        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
-                     r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+        // Once its pixels are let go only the sampling settings can change.
+        if (!t->pixels_released())
+            glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+                         r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         const GLint filter = t->filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         const bool mipmaps = t->mipmaps() && filter == GL_LINEAR;
@@ -248,6 +255,7 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         g.version = t->version();
+        t->uploaded();
         return g.id;
     }
 

@@ -13,6 +13,11 @@ size_t channels(TextureFormat f) {
     return f == TextureFormat::Rgba8 ? 4 : 1;
 }
 
+bool& keep_pixels() {
+    static bool keep = true;
+    return keep;
+}
+
 }  // namespace
 
 Texture::Texture(TextureFormat format, int width, int height, std::vector<uint8_t> pixels)
@@ -31,6 +36,16 @@ Texture::Texture(TextureFormat format, int width, int height, std::vector<uint8_
 
 Texture::~Texture() {
     release_gpu_resource(id_);
+}
+
+void Texture::uploaded() const {
+    if (keep_pixels()) return;
+    pixels_ = {};
+    pixels_released_ = true;
+}
+
+void Texture::keep_pixels_after_upload(bool keep) {
+    keep_pixels() = keep;
 }
 
 std::shared_ptr<Texture> Texture::from_image(const Bitmap& image) {
@@ -57,6 +72,10 @@ void Texture::update(int x, int y, int w, int h, std::span<const uint8_t> pixels
     const size_t ch = channels(format_);
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * h * ch) {
         log::warning("Texture update with too few pixels ignored");
+        return;
+    }
+    if (pixels_released_) {
+        log::warning("Texture update ignored: its pixels were let go once uploaded");
         return;
     }
     const int x0 = std::max(0, x), y0 = std::max(0, y);

@@ -14,7 +14,8 @@ enum class TextureFilter { Linear, Nearest };
 enum class TextureWrap { Clamp, Repeat };
 
 // Pixels in memory (row 0 = top, sampled at v = 0); the renderer uploads them when first drawn
-// and again after every change.
+// and again after every change. Where one renderer draws for the whole run (the game), the
+// pixels are let go once uploaded, so the picture is not held twice.
 class Texture {
 public:
     Texture(TextureFormat format, int width, int height, std::vector<uint8_t> pixels);
@@ -35,7 +36,14 @@ public:
     TextureFormat format() const { return format_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Empty once let go after the upload.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool pixels_released() const { return pixels_released_; }
+    // The renderer's call after uploading: frees the pixels when the run lets them go.
+    void uploaded() const;
+    // Whether uploaded textures keep their pixels (the default: tests draw the same textures
+    // with renderer after renderer). The game's single renderer turns it off.
+    static void keep_pixels_after_upload(bool keep);
     TextureFilter filter() const { return filter_; }
     TextureWrap wrap() const { return wrap_; }
     void set_filter(TextureFilter f);
@@ -51,7 +59,9 @@ public:
 private:
     TextureFormat format_;
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    // A staging copy: the renderer may let it go (through a const texture) once uploaded.
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool pixels_released_ = false;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Repeat;
     bool mipmaps_ = false;

@@ -89,6 +89,44 @@ TEST_F(RenderTargetTest, TexturedQuadKeepsImageOrientationAndScissorClips) {
     EXPECT_TRUE(pixel_is(img, 6, 7, {0, 0, 0, 255}));  // below the scissor box
 }
 
+// The game's single renderer lets a texture's pixels go once uploaded: the picture still draws,
+// its sampling can still change, and a later renderer that never had it draws white with a line.
+TEST_F(RenderTargetTest, ATextureThatLetItsPixelsGoStillDraws) {
+    struct KeepAgain {
+        ~KeepAgain() { hw::Texture::keep_pixels_after_upload(true); }
+    } keep_again;
+    hw::Texture::keep_pixels_after_upload(false);
+    hw::Bitmap pic(2, 1);
+    pic.set_pixel(0, 0, {255, 0, 0, 255});
+    pic.set_pixel(1, 0, {0, 0, 255, 255});
+    auto tex = hw::Texture::from_image(pic);
+    hw::RenderTarget target(8, 4);
+    hw::Camera camera;
+    camera.clear_color = {0, 0, 0, 1};
+    const hw::Quad q = hw::Quad::rect({0, 0}, {8, 4});
+    auto draw = [&](hw::Renderer& r) {
+        r.render(camera, std::span<const hw::DrawItem>{}, &target);
+        r.draw_quads(tex.get(), std::span(&q, 1), {}, &target);
+        return r.read_back(&target);
+    };
+    const hw::Bitmap smooth = draw(*renderer);
+    EXPECT_TRUE(tex->pixels_released());
+    EXPECT_TRUE(tex->pixels().empty());
+    EXPECT_TRUE(pixel_is(smooth, 2, 1, {255, 0, 0, 255}, 40));
+    tex->set_filter(hw::TextureFilter::Nearest);
+    const hw::Bitmap sharp = draw(*renderer);
+    EXPECT_TRUE(pixel_is(sharp, 3, 1, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(sharp, 4, 1, {0, 0, 255, 255}));
+    tex->update(0, 0, 1, 1, std::vector<uint8_t>{0, 255, 0, 255});
+    EXPECT_TRUE(pixel_is(draw(*renderer), 3, 1, {255, 0, 0, 255}));
+
+    renderer.reset();
+    hw::Renderer later;
+    hw::log::Capture capture;
+    EXPECT_TRUE(pixel_is(draw(later), 3, 1, {255, 255, 255, 255}));
+    EXPECT_TRUE(capture.contains(hw::log::Level::Warning, "no pixels left"));
+}
+
 TEST_F(RenderTargetTest, AlphaAtlasAndDistanceFieldTextTint) {
     const uint8_t alpha[] = {0, 255, 110, 255};
     auto atlas = hw::Texture::from_r8(2, 2, alpha);
