@@ -50,6 +50,31 @@ std::optional<glm::ivec4> pixels_round(glm::vec4 box, glm::ivec2 size) {
     return glm::ivec4(lo, hi - lo);
 }
 
+std::optional<glm::ivec4> uncovered(glm::ivec4 box, const std::vector<glm::ivec4>& covered) {
+    for (const glm::ivec4& c : covered) {
+        const bool across = c.x <= box.x && c.x + c.z >= box.x + box.z;
+        const bool down = c.y <= box.y && c.y + c.w >= box.y + box.w;
+        if (across && down) return std::nullopt;
+        // A cover spanning the box one way cuts it short the other way.
+        if (across) {
+            if (c.y <= box.y && c.y + c.w > box.y) {
+                box.w -= c.y + c.w - box.y;
+                box.y = c.y + c.w;
+            } else if (c.y < box.y + box.w && c.y + c.w >= box.y + box.w) {
+                box.w = c.y - box.y;
+            }
+        } else if (down) {
+            if (c.x <= box.x && c.x + c.z > box.x) {
+                box.z -= c.x + c.z - box.x;
+                box.x = c.x + c.z;
+            } else if (c.x < box.x + box.z && c.x + c.z >= box.x + box.z) {
+                box.z = c.x - box.x;
+            }
+        }
+    }
+    return box;
+}
+
 std::vector<glm::ivec4> around(glm::ivec2 size, const glm::ivec4& hole) {
     const glm::ivec2 lo = glm::clamp(glm::ivec2(hole.x, hole.y), glm::ivec2(0), size);
     const glm::ivec2 hi = glm::clamp(glm::ivec2(hole.x + hole.z, hole.y + hole.w), lo, size);

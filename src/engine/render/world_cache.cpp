@@ -83,7 +83,9 @@ bool WorldCache::changed_boxes(const ViewProjection& projection, glm::ivec2 size
         if (!projection.in_view(s)) return true;
         const std::optional<glm::vec4> box = projection.screen_box(s);
         if (!box) return false;
-        if (const auto r = pixels_round(*box, size)) boxes_.push_back(*r);
+        // What opaque interface covers is drawn over later: it need not be drawn again.
+        if (const auto r = pixels_round(*box, size))
+            if (const auto seen = uncovered(*r, view_.covered)) boxes_.push_back(*seen);
         return true;
     };
     for (size_t i = 0; i < now_.size(); i++) {

@@ -47,7 +47,8 @@ TEST(WorldCache, DrawsAgainOnlyWhatChanged) {
         // Screen points the redrawn rectangles hold (Around), from the top left.
         std::vector<glm::ivec2> holds;
     };
-    // Boxes at screen columns about 80 (x = -2), 160 (x = 0) and 240 (x = 2), 90 down.
+    // Boxes at screen columns about 80 (x = -2), 160 (x = 0) and 240 (x = 2), 90 down, one
+    // wholly and one half under the panel.
     const std::vector<Case> cases = {
         {"nothing", [](World&) {}, true, Redraw::Nothing, {}},
         {"a box moved a little",
@@ -87,6 +88,20 @@ TEST(WorldCache, DrawsAgainOnlyWhatChanged) {
          true,
          Redraw::Nothing,
          {}},
+        {"a box under the panel moved",
+         [](World& w) {
+             w.scene.draws[4].world = at({0.2f, 2.2f, 0});
+         },
+         true,
+         Redraw::Nothing,
+         {}},
+        {"a box half under the panel moved",
+         [](World& w) {
+             w.scene.draws[5].world = at({-2.2f, 1.5f, 0});
+         },
+         true,
+         Redraw::Around,
+         {{80, 65}}},
         {"a box round the eye moved",
          [](World& w) {
              w.scene.draws[3].world = at({0, 0, -5.2f});
@@ -141,10 +156,13 @@ TEST(WorldCache, DrawsAgainOnlyWhatChanged) {
             {w.scene.box.get(), 0, &own, at({0, 0, 0}), 0},
             {w.scene.box.get(), 0, &faced, at({2, 0, 0}), 0},
             {w.scene.box.get(), 0, &plain, at({60, 0, 0}), 0},
+            {w.scene.box.get(), 0, &plain, at({0, 2.2f, 0}), 0},
+            {w.scene.box.get(), 0, &plain, at({-2, 1.5f, 0}), 0},
         };
         w.view.size = kTarget;
         w.view.camera.position = {0, 0, -5};
-        w.view.covered = {{0, 0, 320, 20}};
+        // An opaque panel over the top third.
+        w.view.covered = {{0, 0, 320, 60}};
         w.view.backdrop_textures = {{7, 1}};
         hw::WorldCache cache;
         const hw::WorldCache::Frame first = cache.update(w.view, w.scene.draws, false);
@@ -172,7 +190,7 @@ TEST(WorldCache, DrawsAgainOnlyWhatChanged) {
                 EXPECT_LT(area(f.redraw) * 3, static_cast<long>(size.x) * size.y) << c.name;
                 for (const glm::ivec4& r : f.redraw) {
                     EXPECT_GE(r.x, 0) << c.name;
-                    EXPECT_GE(r.y, 0) << c.name;
+                    EXPECT_GE(r.y, 60) << c.name << ": nothing under the panel";
                     EXPECT_LE(r.x + r.z, size.x) << c.name;
                     EXPECT_LE(r.y + r.w, size.y) << c.name;
                 }
