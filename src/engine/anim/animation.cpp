@@ -175,7 +175,7 @@ bool Animation::sample(std::string_view name, double t) {
     double length = clip->length;
     if (!std::isfinite(t) || t < 0) t = 0;
     t = s->wrap == WrapMode::Loop && length > 0 ? std::fmod(t, length) : std::min(t, length);
-    pose(*clip, t);
+    pose(clip, t);
     return true;
 }
 
@@ -201,7 +201,7 @@ void Animation::advance(double dt) {
         bool ended = t + kTimeTolerance >= length;
         if (ended) t = length;
         time_ = t;
-        pose(*clip, t);
+        pose(clip, t);
         if (fire_until(*clip, t + kTimeTolerance) && ended) playing_ = false;
         return;
     }
@@ -209,7 +209,7 @@ void Animation::advance(double dt) {
     double wraps = std::floor((t + kTimeTolerance) / length);
     double final_t = std::max(0.0, t - wraps * length);
     time_ = final_t;
-    pose(*clip, final_t);
+    pose(clip, final_t);
     int passes = static_cast<int>(std::min(wraps, static_cast<double>(kMaxPassesPerFrame)));
     for (int i = 0; i < passes; i++) {
         if (!fire_until(*clip, length + kTimeTolerance)) return;
@@ -254,13 +254,16 @@ void Animation::dispatch(const AnimEvent& event, const AnimationClip& clip) {
                                              "\" has no handler");
 }
 
-void Animation::pose(const AnimationClip& clip, double t) {
-    apply_clip_pose(game_object(), clip, t, [&](const AnimTrack& track, std::string_view problem) {
-        warn_once("track " + clip.name + "\n" + track.path + "\n" + track.property,
-                  "Animation clip \"" + clip.name + "\" on \"" + game_object().name() +
-                      "\": track \"" + track.path + "\" " + track.property + ": " +
-                      std::string(problem));
-    });
+void Animation::pose(const std::shared_ptr<const AnimationClip>& clip, double t) {
+    apply_clip_pose(
+        game_object(), clip, t,
+        [&](const AnimTrack& track, std::string_view problem) {
+            warn_once("track " + clip->name + "\n" + track.path + "\n" + track.property,
+                      "Animation clip \"" + clip->name + "\" on \"" + game_object().name() +
+                          "\": track \"" + track.path + "\" " + track.property + ": " +
+                          std::string(problem));
+        },
+        binding_);
 }
 
 void Animation::warn_once(const std::string& key, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/clip_pose.h"
 #include "engine/core/component.h"
 
 namespace hw {
@@ -105,7 +106,7 @@ private:
     // stopped playback or removed this component.
     bool fire_until(const AnimationClip& clip, double until);
     void dispatch(const AnimEvent& event, const AnimationClip& clip);
-    void pose(const AnimationClip& clip, double t);
+    void pose(const std::shared_ptr<const AnimationClip>& clip, double t);
     void warn_once(const std::string& key, const std::string& text);
 
     std::vector<ClipState> clips_;
@@ -121,6 +122,7 @@ private:
     uint64_t serial_ = 0;
     std::set<std::string, std::less<>> warned_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ClipBinding binding_;
 };
 
 }  // namespace hw

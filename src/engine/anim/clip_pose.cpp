@@ -1,6 +1,7 @@
 #include "engine/anim/clip_pose.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animatable.h"
@@ -26,17 +27,27 @@ struct Channels {
 };
 
 struct TargetPose {
-    GameObject* object = nullptr;
     Channels position, euler, quaternion, scale;
     int active = -1;
 };
 
-TargetPose& pose_for(std::vector<TargetPose>& poses, GameObject* object) {
-    for (TargetPose& p : poses)
-        if (p.object == object) return p;
-    poses.push_back({});
-    poses.back().object = object;
-    return poses.back();
+void bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip,
+          ClipBinding& binding) {
+    binding.clip = clip;
+    binding.root = &root;
+    binding.tree_version = root.tree_version();
+    binding.tracks.clear();
+    binding.transformed.clear();
+    for (const AnimTrack& track : clip->tracks) {
+        ClipBinding::Track& bound = binding.tracks.emplace_back();
+        bound.target = track.path.empty() ? &root : root.find(track.path);
+        bound.property = classify_property(track.property);
+        if (!bound.target || bound.property.kind == BuiltinProperty::None) continue;
+        auto& seen = binding.transformed;
+        bound.pose =
+            static_cast<size_t>(std::find(seen.begin(), seen.end(), bound.target) - seen.begin());
+        if (bound.pose == seen.size()) seen.push_back(bound.target);
+    }
 }
 
 bool write_component_property(GameObject& target, const std::string& property, float value,
@@ -54,8 +65,7 @@ bool write_component_property(GameObject& target, const std::string& property, f
     return false;
 }
 
-void apply_transform(TargetPose& p) {
-    GameObject& o = *p.object;
+void apply_transform(GameObject& o, const TargetPose& p) {
     if (p.position.mask) o.set_local_position(p.position.over(o.local_position()));
     if (p.euler.mask) {
         glm::vec3 base = p.euler.mask == 7u ? glm::vec3(0) : to_euler_degrees(o.local_rotation());
@@ -77,48 +87,57 @@ void apply_transform(TargetPose& p) {
 
 }  // namespace
 
-void apply_clip_pose(GameObject& root, const AnimationClip& clip, double t,
-                     const TrackProblem& problem) {
-    std::vector<TargetPose> poses;
-    poses.reserve(clip.tracks.size());
+void apply_clip_pose(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, double t,
+                     const TrackProblem& problem, ClipBinding& binding) {
+    if (binding.clip != clip || binding.root != &root ||
+        binding.tree_version != root.tree_version())
+        bind(root, clip, binding);
+    // Nothing below calls out before the poses are written, so one scratch list serves all.
+    thread_local std::vector<TargetPose> poses;
+    poses.assign(binding.transformed.size(), TargetPose{});
     std::vector<Animatable*> written;
     float time = static_cast<float>(t);
-    for (const AnimTrack& track : clip.tracks) {
-        GameObject* target = track.path.empty() ? &root : root.find(track.path);
-        if (!target) {
+    for (size_t i = 0; i < clip->tracks.size(); i++) {
+        const AnimTrack& track = clip->tracks[i];
+        const ClipBinding::Track& bound = binding.tracks[i];
+        if (!bound.target) {
             problem(track, "no object at this path");
             continue;
         }
-        float v = track.evaluate(time);
-        PropertyName p = classify_property(track.property);
+        const PropertyName p = bound.property;
         switch (p.kind) {
             case BuiltinProperty::Position:
-                pose_for(poses, target).position.set(p.component, v);
+                poses[bound.pose].position.set(p.component, track.evaluate(time));
                 break;
             case BuiltinProperty::Rotation:
-                pose_for(poses, target).euler.set(p.component, v);
+                poses[bound.pose].euler.set(p.component, track.evaluate(time));
                 break;
             case BuiltinProperty::Quaternion:
-                pose_for(poses, target).quaternion.set(p.component, v);
+                poses[bound.pose].quaternion.set(p.component, track.evaluate(time));
                 break;
             case BuiltinProperty::Scale:
-                pose_for(poses, target).scale.set(p.component, v);
+                poses[bound.pose].scale.set(p.component, track.evaluate(time));
                 break;
             case BuiltinProperty::Active:
                 // On/off never blends: each key holds until the next.
-                pose_for(poses, target).active = track.held_value(time) > 0.5f;
+                poses[bound.pose].active = track.held_value(time) > 0.5f;
                 break;
             case BuiltinProperty::None:
-                if (!write_component_property(*target, track.property, v, written))
+                if (!write_component_property(*bound.target, track.property, track.evaluate(time),
+                                              written))
                     problem(track, "no component of this object has the property");
                 break;
         }
     }
-    for (TargetPose& p : poses) apply_transform(p);
+    std::vector<std::pair<GameObject*, bool>> activations;
+    for (size_t i = 0; i < poses.size(); i++) {
+        apply_transform(*binding.transformed[i], poses[i]);
+        if (poses[i].active >= 0) activations.emplace_back(binding.transformed[i], poses[i].active);
+    }
+    // The hooks may pose again, rebinding and reusing the scratch list: all is copied out now.
     for (Animatable* a : written) a->on_anim_properties_written();
     // Activation runs other components' hooks, so it comes after every value is in place.
-    for (TargetPose& p : poses)
-        if (p.active >= 0) p.object->set_active(p.active == 1);
+    for (auto [object, on] : activations) object->set_active(on);
 }
 
 }  // namespace hw

@@ -56,7 +56,12 @@ std::unique_ptr<GameObject> GameObject::detach_child(GameObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    tree_changed();
     return owned;
+}
+
+void GameObject::tree_changed() {
+    for (GameObject* o = this; o; o = o->parent_) o->tree_version_++;
 }
 
 void GameObject::set_parent(GameObject* parent, bool keep_world) {
@@ -72,6 +77,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     if (parent) {
         self->parent_ = parent;
         parent->children_.push_back(std::move(self));
+        parent->tree_changed();
         if (parent->scene_ != scene_) enter_scene(parent->scene_);
     } else if (scene_) {
         scene_->roots_.push_back(std::move(self));
@@ -124,6 +130,7 @@ GameObject* GameObject::add_child(std::string name) {
     child->parent_ = this;
     child->layer_ = layer_;
     children_.push_back(std::move(child));
+    tree_changed();
     raw->refresh_active(active_in_hierarchy_);
     if (scene_) raw->enter_scene(scene_);
     return raw;
@@ -242,6 +249,7 @@ void GameObject::enter_scene(Scene* scene) {
 
 void GameObject::mark_destroyed() {
     destroyed_ = true;
+    tree_changed();
     life_.reset();
     for (auto& c : components_) c->destroyed_ = true;
     forget_lookups();

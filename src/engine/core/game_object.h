@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name) {
+        name_ = std::move(name);
+        tree_changed();
+    }
     int layer() const { return layer_; }
     void set_layer(int layer, bool include_children = false);
 
@@ -54,6 +58,9 @@ public:
     // Adds a new empty child (templates and scene objects alike).
     GameObject* add_child(std::string name);
     bool is_descendant_of(const GameObject* ancestor) const;
+    // Changes whenever an object below this one is added, removed, renamed or destroyed, so what
+    // find() answers can only have changed when this did (animations keep their look-ups by it).
+    uint64_t tree_version() const { return tree_version_; }
 
     // Transform, local and world.
     const glm::vec3& local_position() const { return local_.position; }
@@ -153,6 +160,8 @@ private:
     void mark_destroyed();
     void forget_lookups() { lookups_.clear(); }
     std::unique_ptr<GameObject> detach_child(GameObject* child);
+    // Moves on the tree version of this object and of every ancestor.
+    void tree_changed();
 
     std::string name_;
     int layer_ = 0;
@@ -169,6 +178,7 @@ private:
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
     mutable glm::mat4 world_{1.0f};
     mutable bool world_dirty_ = true;
+    uint64_t tree_version_ = 0;
 };
 
 }  // namespace hw

@@ -27,6 +27,7 @@ GameObject* Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(object));
+        parent->tree_changed();
         raw->refresh_active(parent->active_in_hierarchy_);
     } else {
         roots_.push_back(std::move(object));

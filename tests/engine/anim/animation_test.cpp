@@ -235,6 +235,43 @@ TEST_F(AnimationTest, TracksReachDescendantsTransformsAndActiveFlags) {
     EXPECT_EQ(second->alpha, 1.0f) << "only the first component with the name is written";
 }
 
+// Where a track lands is looked up once, but the pose follows every change of the tree below.
+TEST_F(AnimationTest, TracksFollowObjectsAddedRenamedMovedAndDestroyed) {
+    auto clip = make_clip("bob", 1.0f, WrapMode::Loop);
+    clip->track("cart/wheel", "position.y").add_key(0, 2);
+    Animation* a = animated();
+    GameObject* cart = object->add_child("cart");
+    a->add_clip(clip);
+    a->play("bob");
+    frames(1, 0.1);
+    GameObject* wheel = cart->add_child("wheel");
+    frames(1, 0.1);
+    EXPECT_EQ(wheel->local_position().y, 2.0f) << "added";
+
+    wheel->set_local_position({});
+    wheel->set_name("spare");
+    frames(1, 0.1);
+    EXPECT_EQ(wheel->local_position().y, 0.0f) << "renamed away";
+    wheel->set_name("wheel");
+    frames(1, 0.1);
+    EXPECT_EQ(wheel->local_position().y, 2.0f) << "renamed back";
+
+    GameObject* other = engine().scene().create("other cart");
+    GameObject* moved = other->add_child("wheel");
+    wheel->set_parent(other);
+    moved->set_parent(cart);
+    frames(1, 0.1);
+    EXPECT_EQ(moved->local_position().y, 2.0f) << "moved in";
+    wheel->set_local_position({});
+    frames(1, 0.1);
+    EXPECT_EQ(wheel->local_position().y, 0.0f) << "moved out";
+
+    GameObject* newer = cart->add_child("wheel");
+    engine().scene().destroy(moved);
+    frames(2, 0.1);
+    EXPECT_EQ(newer->local_position().y, 2.0f) << "the one left after a destroy";
+}
+
 TEST_F(AnimationTest, QuaternionTracksAreNormalised) {
     auto clip = make_clip("turn", 1.0f, WrapMode::Once);
     glm::quat q = euler_degrees({0, 90, 0});
