@@ -201,9 +201,12 @@ void PlayerPrefs::DeleteAll() {
 }
 
 bool PlayerPrefs::Save() {
+    const std::string text = encode_prefs(prefs_);
+    // Nothing changed since the last save: the disk already holds it, and each save waits for
+    // the disk twice.
+    if (saved_ && text == saved_text_) return true;
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::string text = encode_prefs(prefs_);
     std::string problem;
     // The file on disk becomes the backup, but only while it is sound and differs from the new one.
     if (std::optional<std::string> current = read_file_bytes(file_)) {
@@ -214,6 +217,8 @@ bool PlayerPrefs::Save() {
     if (write_file_atomically(file_, text, &problem)) {
         if (!save_problem_.empty()) log::info("Preferences are saved again in " + file_.string());
         save_problem_.clear();
+        saved_text_ = text;
+        saved_ = true;
         return true;
     }
     // A folder that cannot be written stays so: said once, not at every save.

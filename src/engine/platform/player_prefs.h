@@ -33,7 +33,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the store to disk; false when the file could not be replaced. The first failure
-    // is logged and raises the save notice; later ones are quiet until a save works again.
+    // is logged and raises the save notice; later ones are quiet until a save works again. A
+    // save of what the last one that worked wrote leaves the disk alone.
     bool Save();
     // True once after saving started failing: the game tells the player, once.
     bool TakeSaveNotice();
@@ -54,6 +55,9 @@ private:
     PrefMap prefs_;
     std::string save_problem_;
     bool notice_pending_ = false;
+    // What the last save that worked wrote.
+    std::string saved_text_;
+    bool saved_ = false;
 };
 
 }  // namespace hw

@@ -90,6 +90,27 @@ TEST_F(PlayerPrefsTest, OnlyAnExplicitSaveWrites) {
     EXPECT_EQ(PlayerPrefs(file()).GetInt("curr_level"), 2);
 }
 
+// Each save that writes waits for the disk; saving what is already there writes nothing.
+TEST_F(PlayerPrefsTest, SavingAnUnchangedStoreLeavesTheFileAlone) {
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    PlayerPrefs prefs(file());
+    prefs.SetInt("curr_level", 2);
+    ASSERT_TRUE(prefs.Save());
+    const auto first = inode();
+    prefs.SetInt("curr_level", 2);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(inode(), first);
+    EXPECT_FALSE(exists(".bak"));
+    prefs.SetInt("curr_level", 3);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(PlayerPrefs(dir / "prefs.txt.bak").GetInt("curr_level"), 2);
+}
+
 TEST_F(PlayerPrefsTest, ASaveCutBeforeTheRenameLeavesTheOldStore) {
     {
         PlayerPrefs prefs(file());
