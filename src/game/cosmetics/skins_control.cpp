@@ -29,6 +29,8 @@ struct Catalogue {
     std::map<std::string, SkinsControl::PrefabCacheData> s_addressCache;
     uint64_t next_handle = 1;
     std::function<std::optional<std::string>()> loot_reader;
+    // Metadata earlier scenes read, by address and language (none: the item has no file).
+    std::map<std::pair<std::string, std::string>, std::optional<SkinMeta>> read_meta;
 };
 
 Catalogue& catalogue() {
@@ -273,8 +275,17 @@ hw::Routine SkinsControl::LoadSkinMetaData(std::string full_path) {
     };
     auto load = std::make_shared<Load>();
     hw::AssetLoader& loader = hw::AssetLoader::get();
-    if (!loader.exists(address)) {
-        load->done = true;
+    auto& read_meta = catalogue().read_meta;
+    const auto read_key = std::make_pair(address, hw::PlayerPrefs::Instance().GetString("lang"));
+    if (auto known = read_meta.find(read_key); known != read_meta.end()) {
+        load->meta = known->second;
+        // Still answered in a later frame when there is a file, as its load is.
+        if (load->meta) {
+            hw::WaitAwaiter next = hw::next_frame();
+            co_await next;
+        }
+    } else if (!loader.exists(address)) {
+        read_meta.emplace(read_key, std::nullopt);
     } else {
         loader.load<hw::TextAsset>(
             address, [load, address](std::shared_ptr<hw::TextAsset> text, const std::string&) {
@@ -287,6 +298,8 @@ hw::Routine SkinsControl::LoadSkinMetaData(std::string full_path) {
         // A named awaiter: GCC 12 mishandles temporaries with destructors in co_await.
         hw::WaitAwaiter until_loaded = hw::wait_until([load] { return load->done; });
         co_await until_loaded;
+        // A file that did not load is tried again by the next scene.
+        if (load->meta) catalogue().read_meta.emplace(read_key, load->meta);
     }
     // Another load of the same item may have finished first; its entry stays.
     loaded_skin_data.emplace(key, std::move(load->meta));
