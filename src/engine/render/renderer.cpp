@@ -706,9 +706,13 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
     const glm::ivec2 size = d.bind_target(dest);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     const GLenum filter = source.size() == size ? GL_NEAREST : GL_LINEAR;
-    const glm::ivec4 whole(0, 0, size);
-    glEnable(GL_SCISSOR_TEST);
-    for (const glm::ivec4& r : only.empty() ? std::span<const glm::ivec4>(&whole, 1) : only) {
+    // A whole copy needs no scissor (a driver may then copy memory instead of drawing).
+    glDisable(GL_SCISSOR_TEST);
+    if (only.empty())
+        glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
+                          GL_COLOR_BUFFER_BIT, filter);
+    for (const glm::ivec4& r : only) {
+        glEnable(GL_SCISSOR_TEST);
         glScissor(r.x, size.y - r.y - r.w, r.z, r.w);
         glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, size.x, size.y,
                           GL_COLOR_BUFFER_BIT, filter);
