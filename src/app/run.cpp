@@ -94,7 +94,7 @@ int RunGame(const LaunchOptions& o) {
         DevControl::launched_from_menu = true;
     }
     // The age question comes once per run, at the first scene after the intro.
-    AgeGate::start_up_hook_pending = true;
+    AgeGate::ExpectStartUp();
     if (!hw::engine().load_scene_now(scene)) return 1;
     hw::FrameStats frame_stats;
     CurrentFrameStats current_stats(windowed && o.frame_stats ? &frame_stats : nullptr);

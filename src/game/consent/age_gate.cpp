@@ -69,6 +69,13 @@ void AgeGate::ResetStatics() {
     start_up_hook_pending = false;
 }
 
+void AgeGate::ExpectStartUp() {
+    start_up_hook_pending = true;
+    if (!Prefs().HasKey("age_gate") && !Prefs().HasKey("age_gate_min_age") &&
+        hw::Settings::Get("geolocation_service_url"))
+        hw::WebRequest::Prepare();
+}
+
 void AgeGate::start() {
     if (!start_up_hook_pending || !scene() || scene()->name() == "99-Intro") return;
     start_up_hook_pending = false;
