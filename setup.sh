@@ -66,7 +66,9 @@ test)
         build "$dir" -DCMAKE_BUILD_TYPE=Debug -DHW_WERROR=ON -DHW_SANITIZE=ON
         # Checks that would skip themselves without a GL context or an audio device fail here.
         export HW_REQUIRE_GL=1 HW_REQUIRE_AUDIO=1
-        export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+        # GCC 12's __tls_get_addr interceptor can misread a driver's dynamic TLS block as an old
+        # glibc header, and the leak checker's tracer then dies at exit after a passing test.
+        export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
         export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
         export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     else
