@@ -131,8 +131,9 @@ glm::vec4 border_of(std::string_view sprite) {
 
 // The one colour of the texels inside `border` (left, bottom, right, top in texels), if they
 // all share it.
+// A texture that let its pixels go once uploaded is not looked into: its middle is sampled.
 std::optional<glm::vec4> flat_middle(const Texture& texture, glm::vec4 border) {
-    if (texture.format() != TextureFormat::Rgba8) return std::nullopt;
+    if (texture.format() != TextureFormat::Rgba8 || texture.pixels_released()) return std::nullopt;
     const int w = texture.width(), h = texture.height();
     const int x0 = static_cast<int>(std::ceil(border.x)),
               x1 = w - static_cast<int>(std::ceil(border.z));

@@ -3,10 +3,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_images.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_store.h"
+#include "engine/ui/sprite_registry.h"
 #include "support/gl_fixture.h"
 #include "support/required_check.h"
 
@@ -125,6 +130,39 @@ TEST_F(RenderTargetTest, ATextureThatLetItsPixelsGoStillDraws) {
     hw::log::Capture capture;
     EXPECT_TRUE(pixel_is(draw(later), 3, 1, {255, 255, 255, 255}));
     EXPECT_TRUE(capture.contains(hw::log::Level::Warning, "no pixels left"));
+}
+
+// A nine-slice sprite asked for again once its texture let its pixels go (a sheet's cell and the
+// whole sheet share one texture) is made without looking into the pixels.
+TEST_F(RenderTargetTest, ASpriteOfATextureThatLetItsPixelsGoIsMadeAgain) {
+    struct Restore {
+        ~Restore() {
+            hw::Texture::keep_pixels_after_upload(true);
+            hw::TextureStore::get().remove("box");
+            hw::set_assets_root({});
+        }
+    } restore;
+    hw::TempDir dir;
+    hw::Bitmap box(4, 4);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++) box.set_pixel(x, y, {200, 100, 50, 255});
+    std::filesystem::create_directories(dir.path() / "Sprites");
+    ASSERT_TRUE(box.save_png(dir.path() / "Sprites" / "box.png"));
+    hw::TempDir::write(dir.path() / "Sprites" / "borders.txt", "box 1 1 1 1\n");
+    hw::set_assets_root(dir.path());
+    hw::Texture::keep_pixels_after_upload(false);
+    const auto first = hw::load_sprite("box");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->flat_middle);
+    hw::RenderTarget target(4, 4);
+    const hw::Quad q = hw::Quad::rect({0, 0}, {4, 4});
+    renderer->draw_quads(hw::TextureStore::get().find("box")->get(), std::span(&q, 1), {}, &target);
+    ASSERT_TRUE((*hw::TextureStore::get().find("box"))->pixels_released());
+    const auto again = hw::load_sprite("box");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size, first->size);
+    EXPECT_EQ(again->border, first->border);
+    EXPECT_FALSE(again->flat_middle);
 }
 
 TEST_F(RenderTargetTest, AlphaAtlasAndDistanceFieldTextTint) {
