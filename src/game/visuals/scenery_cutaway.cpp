@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <iterator>
 
 #include "engine/core/game_object.h"
@@ -76,15 +77,17 @@ bool BoxOf(const hw::GameObject& object, LocalBoxes& local_boxes, SceneryCutaway
         }
         const SceneryCutaway::Box& local = it->second;
         const glm::mat4& m = object.world_matrix();
-        for (int corner = 0; corner < 8; corner++) {
-            const glm::vec3 p((corner & 1) ? local.max.x : local.min.x,
-                              (corner & 2) ? local.max.y : local.min.y,
-                              (corner & 4) ? local.max.z : local.min.z);
-            const glm::vec3 w(m * glm::vec4(p, 1.0f));
-            if (!any) box = {w, w};
-            Grow(box, w);
-            any = true;
-        }
+        // The box round the turned box: its centre moved, its half size through the turn and
+        // scale taken positive: the box round its eight corners, for far fewer sums.
+        const glm::vec3 centre(m * glm::vec4((local.min + local.max) * 0.5f, 1.0f));
+        const glm::vec3 half = (local.max - local.min) * 0.5f;
+        const glm::vec3 reach = glm::abs(glm::vec3(m[0])) * half.x +
+                                glm::abs(glm::vec3(m[1])) * half.y +
+                                glm::abs(glm::vec3(m[2])) * half.z;
+        if (!any) box = {centre - reach, centre + reach};
+        Grow(box, centre - reach);
+        Grow(box, centre + reach);
+        any = true;
     }
     for (const auto& child : object.children()) any = BoxOf(*child, local_boxes, box, any);
     return any;
