@@ -287,10 +287,13 @@ hw::Routine SkinsControl::LoadSkinMetaData(std::string full_path) {
     } else if (!loader.exists(address)) {
         read_meta.emplace(read_key, std::nullopt);
     } else {
+        // A file that did not load is tried again by the next scene.
         loader.load<hw::TextAsset>(
-            address, [load, address](std::shared_ptr<hw::TextAsset> text, const std::string&) {
+            address,
+            [load, address, read_key](std::shared_ptr<hw::TextAsset> text, const std::string&) {
                 if (text) {
                     load->meta = ParseSkinMetadata(text->text);
+                    catalogue().read_meta.emplace(read_key, load->meta);
                     hw::AssetLoader::get().release(address);
                 }
                 load->done = true;
@@ -298,8 +301,6 @@ hw::Routine SkinsControl::LoadSkinMetaData(std::string full_path) {
         // A named awaiter: GCC 12 mishandles temporaries with destructors in co_await.
         hw::WaitAwaiter until_loaded = hw::wait_until([load] { return load->done; });
         co_await until_loaded;
-        // A file that did not load is tried again by the next scene.
-        if (load->meta) catalogue().read_meta.emplace(read_key, load->meta);
     }
     // Another load of the same item may have finished first; its entry stays.
     loaded_skin_data.emplace(key, std::move(load->meta));
