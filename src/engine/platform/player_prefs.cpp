@@ -200,7 +200,17 @@ void PlayerPrefs::DeleteAll() {
     prefs_.clear();
 }
 
+PlayerPrefs::SaveBatch::~SaveBatch() {
+    if (--prefs_.batch_depth_ > 0 || !prefs_.batch_saves_) return;
+    prefs_.batch_saves_ = false;
+    prefs_.Save();
+}
+
 bool PlayerPrefs::Save() {
+    if (batch_depth_ > 0) {
+        batch_saves_ = true;
+        return true;
+    }
     const std::string text = encode_prefs(prefs_);
     // Nothing changed since the last save: the disk already holds it, and each save waits for
     // the disk twice.

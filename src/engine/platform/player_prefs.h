@@ -36,6 +36,20 @@ public:
     // is logged and raises the save notice; later ones are quiet until a save works again. A
     // save of what the last one that worked wrote leaves the disk alone.
     bool Save();
+    // Saves asked for while a batch lives are made once, when the outermost batch ends: steps
+    // that each save and run one after another (a first start's defaults) wait for the disk
+    // once. Such a Save() answers true; the batch's own save reports as usual.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(PlayerPrefs& prefs) : prefs_(prefs) { prefs_.batch_depth_++; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        PlayerPrefs& prefs_;
+    };
+
     // True once after saving started failing: the game tells the player, once.
     bool TakeSaveNotice();
     // Why saves fail, or empty while they work.
@@ -55,6 +69,8 @@ private:
     PrefMap prefs_;
     std::string save_problem_;
     bool notice_pending_ = false;
+    int batch_depth_ = 0;
+    bool batch_saves_ = false;
     // What the last save that worked wrote.
     std::string saved_text_;
     bool saved_ = false;

@@ -230,9 +230,12 @@ void AgeGate::ShowAgeAsk() {
 
 void AgeGate::PressYes() {
     _asking = false;
-    Prefs().SetString("age_gate", "is_adult");
-    Prefs().Save();
-    PopupControl::WriteAcceptedTerms();
+    {
+        hw::PlayerPrefs::SaveBatch batch(Prefs());
+        Prefs().SetString("age_gate", "is_adult");
+        Prefs().Save();
+        PopupControl::WriteAcceptedTerms();
+    }
     ReportCompletion();
 }
 

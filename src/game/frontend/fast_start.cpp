@@ -7,6 +7,7 @@
 #include "game/level/pc_detector.h"
 
 void FastStart::Launch() {
+    hw::PlayerPrefs::SaveBatch batch(hw::PlayerPrefs::Instance());
     influencer_mode = PcDetector::IsPlayingOnPC();
     WriteFirstRunDefaults(influencer_mode);
     // A touch screen shows the keyboard and gamepad focus only once a key or the pad is used.

@@ -36,6 +36,7 @@ void KeyBindingManager::start() {
         list += b.name;
     }
     hw::PlayerPrefs& prefs = hw::PlayerPrefs::Instance();
+    hw::PlayerPrefs::SaveBatch batch(prefs);
     // Every level starts this; the disk is only touched when the list changed.
     if (prefs.GetString("bindings_list") != list) {
         prefs.SetString("bindings_list", list);

@@ -111,6 +111,30 @@ TEST_F(PlayerPrefsTest, SavingAnUnchangedStoreLeavesTheFileAlone) {
     EXPECT_EQ(PlayerPrefs(dir / "prefs.txt.bak").GetInt("curr_level"), 2);
 }
 
+TEST_F(PlayerPrefsTest, SavesInABatchAreMadeOnceWhenTheOutermostEnds) {
+    PlayerPrefs prefs(file());
+    {
+        PlayerPrefs::SaveBatch outer(prefs);
+        prefs.SetInt("curr_level", 1);
+        EXPECT_TRUE(prefs.Save());
+        {
+            PlayerPrefs::SaveBatch inner(prefs);
+            prefs.SetInt("volume", 7);
+            EXPECT_TRUE(prefs.Save());
+        }
+        EXPECT_FALSE(std::filesystem::exists(file())) << "the inner batch ended inside another";
+        prefs.SetInt("curr_level", 2);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_FALSE(std::filesystem::exists(file()));
+    }
+    const PlayerPrefs read(file());
+    EXPECT_EQ(read.GetInt("curr_level"), 2);
+    EXPECT_EQ(read.GetInt("volume"), 7);
+    EXPECT_FALSE(exists(".bak")) << "one save, so no older file to keep";
+    { PlayerPrefs::SaveBatch nothing_asked(prefs); }
+    EXPECT_FALSE(exists(".bak"));
+}
+
 TEST_F(PlayerPrefsTest, ASaveCutBeforeTheRenameLeavesTheOldStore) {
     {
         PlayerPrefs prefs(file());
