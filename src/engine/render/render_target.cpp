@@ -9,8 +9,9 @@ namespace hw {
 // Sides are kept within what every GL 3.3 driver accepts.
 constexpr int kMaxSide = 8192;
 
-RenderTarget::RenderTarget(int width, int height)
+RenderTarget::RenderTarget(int width, int height, Depth depth)
     : size_(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide)),
+      depth_(depth),
       id_(next_gpu_resource_id()) {}
 
 RenderTarget::~RenderTarget() {

@@ -5,10 +5,12 @@
 namespace hw {
 
 // An off-screen colour + depth surface of any size; the renderer creates its framebuffer on
-// first use. Read it back with Renderer::read_back.
+// first use. Read it back with Renderer::read_back. A target only copied and drawn flat into
+// (a kept picture of the whole screen) does without the depth buffer and its megabytes.
 class RenderTarget {
 public:
-    RenderTarget(int width, int height);
+    enum class Depth { With, Without };
+    RenderTarget(int width, int height, Depth depth = Depth::With);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -17,9 +19,11 @@ public:
     void resize(int width, int height);
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
+    bool has_depth() const { return depth_ == Depth::With; }
 
 private:
     glm::ivec2 size_;
+    Depth depth_;
     uint64_t id_;
     uint64_t version_ = 1;
 };

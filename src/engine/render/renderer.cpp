@@ -274,18 +274,20 @@ struct Renderer::Impl {
         if (!g.fbo) {
             glGenFramebuffers(1, &g.fbo);
             glGenTextures(1, &g.color);
-            glGenRenderbuffers(1, &g.depth);
             glBindTexture(GL_TEXTURE_2D, g.color);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.x, s.y);
             glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      g.depth);
+            if (target->has_depth()) {
+                glGenRenderbuffers(1, &g.depth);
+                glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.x, s.y);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
+                                          GL_RENDERBUFFER, g.depth);
+            }
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
                 log::error("Render target " + std::to_string(s.x) + "x" + std::to_string(s.y) +
                            " is incomplete");

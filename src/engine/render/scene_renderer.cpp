@@ -291,7 +291,8 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
                           : FrameCache::Frame{};
     if (!frame.into_target) frame_cache_.forget();
     if (composed.kept) {
-        RenderTarget& picture = kept_target(frame_target_, out_size);
+        // Only copied into and drawn flat on: no depth buffer.
+        RenderTarget& picture = kept_target(frame_target_, out_size, RenderTarget::Depth::Without);
         for (const glm::ivec4& rect : composed.redraw) {
             renderer_.blit(*world, &picture, std::span(&rect, 1));
             const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
@@ -317,9 +318,10 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     stats_ = renderer_.stats();
 }
 
-RenderTarget& SceneRenderer::kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size) {
+RenderTarget& SceneRenderer::kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size,
+                                         RenderTarget::Depth depth) {
     if (!target)
-        target = std::make_unique<RenderTarget>(size.x, size.y);
+        target = std::make_unique<RenderTarget>(size.x, size.y, depth);
     else if (target->size() != size)
         target->resize(size.x, size.y);
     return *target;

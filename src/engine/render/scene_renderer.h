@@ -6,12 +6,12 @@
 #include "engine/render/dynamic_resolution.h"
 #include "engine/render/frame_cache.h"
 #include "engine/render/render_list.h"
+#include "engine/render/render_target.h"
 #include "engine/render/world_cache.h"
 
 namespace hw {
 
 class Renderer;
-class RenderTarget;
 class Scene;
 class Texture;
 struct UiDrawList;
@@ -44,7 +44,8 @@ private:
                          const std::optional<glm::ivec4>& scissor);
     void draw_text(const UiTextDraw& text);
     const Texture* atlas_page(int page);
-    static RenderTarget& kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size);
+    static RenderTarget& kept_target(std::unique_ptr<RenderTarget>& target, glm::ivec2 size,
+                                     RenderTarget::Depth depth = RenderTarget::Depth::With);
 
     Renderer& renderer_;
     RenderTarget* target_ = nullptr;

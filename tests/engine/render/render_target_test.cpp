@@ -165,6 +165,25 @@ TEST_F(RenderTargetTest, ASpriteOfATextureThatLetItsPixelsGoIsMadeAgain) {
     EXPECT_FALSE(again->flat_middle);
 }
 
+// The kept picture of the whole screen is a colour-only target: copies and flat quads land on
+// it as on any target.
+TEST_F(RenderTargetTest, AColourOnlyTargetTakesCopiesAndQuads) {
+    hw::log::Capture capture;
+    hw::RenderTarget world(8, 8);
+    hw::RenderTarget picture(8, 8, hw::RenderTarget::Depth::Without);
+    EXPECT_FALSE(picture.has_depth());
+    hw::Camera camera;
+    camera.clear_color = {0.2f, 0.4f, 0.6f, 1.0f};
+    renderer->render(camera, std::span<const hw::DrawItem>{}, &world);
+    renderer->blit(world, &picture);
+    const hw::Quad q = hw::Quad::rect({0, 0}, {4, 4}, {0, 0}, {1, 1}, {1, 0, 0, 1});
+    renderer->draw_quads(nullptr, std::span(&q, 1), {}, &picture);
+    const hw::Bitmap img = renderer->read_back(&picture);
+    EXPECT_TRUE(pixel_is(img, 1, 1, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(img, 6, 6, {51, 102, 153, 255}));
+    EXPECT_FALSE(capture.contains(hw::log::Level::Error, "incomplete"));
+}
+
 TEST_F(RenderTargetTest, AlphaAtlasAndDistanceFieldTextTint) {
     const uint8_t alpha[] = {0, 255, 110, 255};
     auto atlas = hw::Texture::from_r8(2, 2, alpha);
