@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -69,10 +70,12 @@ size_t read_at(int fd, size_t offset, void* out, size_t size) {
 }
 
 // A long entry's samples, read from the open file while the clip plays. The file stays open,
-// so a later run replacing the entry does not change what this one hears.
+// so a later run replacing the entry (or a cleaner deleting it) does not change what this one
+// hears; an entry cut short in place plays silence where it ends, said once.
 class EntryFrames final : public ClipFrames {
 public:
-    EntryFrames(int fd, size_t samples) : fd_(fd), samples_(samples) {}
+    EntryFrames(int fd, size_t samples, std::string file)
+        : fd_(fd), samples_(samples), file_(std::move(file)) {}
     ~EntryFrames() override { ::close(fd_); }
     EntryFrames(const EntryFrames&) = delete;
     EntryFrames& operator=(const EntryFrames&) = delete;
@@ -82,12 +85,17 @@ public:
         const size_t wanted = std::min(out.size(), samples_ - first_sample);
         const auto got = read_at(fd_, sizeof(Header) + first_sample * sizeof(int16_t), out.data(),
                                  wanted * sizeof(int16_t));
+        if (got < wanted * sizeof(int16_t) && !cut_short_.exchange(true))
+            log::warning("audio: sound cache entry " + file_ +
+                         " was cut short while it played; the rest is silence");
         return got / sizeof(int16_t);
     }
 
 private:
     int fd_;
     size_t samples_;
+    std::string file_;
+    mutable std::atomic<bool> cut_short_{false};
 };
 
 // Whether the samples after the header give the checksum, read a piece at a time.
@@ -147,7 +155,7 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
             problem = "damaged";
             return nullptr;
         }
-        auto store = std::make_shared<const EntryFrames>(fd, samples);
+        auto store = std::make_shared<const EntryFrames>(fd, samples, file.string());
         closer.fd = -1;
         return std::make_shared<const AudioClip>(
             AudioClip::streamed(name, h.sample_rate, h.channels, frames, std::move(store)));

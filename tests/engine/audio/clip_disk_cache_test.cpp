@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <span>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/clip_loader.h"
 #include "engine/core/log.h"
 #include "engine/platform/temp_dir.h"
@@ -173,6 +178,52 @@ TEST_F(ClipDiskCacheTest, ASoundMadeInPiecesGoesStraightIntoItsEntry) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->frames(), 50u);
     EXPECT_FALSE(fs::exists(cache.entry_path(".song", "y")));
+}
+
+// A song playing from its entry plays on when the entry is deleted (a cache cleaner) and, cut
+// short in place, plays silence where it ends and loops on, said once, however often it loops.
+TEST_F(ClipDiskCacheTest, AnEntryDeletedOrCutShortWhileItPlays) {
+    const ClipDiskCache cache(dir_);
+    const auto clip = get(cache, "layer sine\n", kLong);
+    ASSERT_TRUE(clip->streamed());
+    const fs::path entry = cache.entry_path(".sfx", "layer sine\n");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto device = AudioDevice::open_loopback(44100);
+    ASSERT_EQ(device->backend(), AudioBackend::Loopback);
+    auto source = device->create_source();
+    source->set_clip(clip);
+    source->set_loop(true);
+    source->play();
+    auto render = [&](double seconds) {
+        std::vector<float> out(2 * static_cast<size_t>(seconds * 44100));
+        for (size_t done = 0; done < out.size(); done += 2 * 2048)
+            device->render(
+                std::span(out).subspan(done, std::min<size_t>(2 * 2048, out.size() - done)));
+        return out;
+    };
+    auto loud = [](const std::vector<float>& mix) {
+        return std::any_of(mix.begin(), mix.end(), [](float v) { return std::fabs(v) > 0.001f; });
+    };
+    EXPECT_TRUE(loud(render(1.0)));
+    log::Capture capture;
+    fs::remove(entry);
+    EXPECT_TRUE(loud(render(2.0)));
+    EXPECT_FALSE(capture.contains("cut short"));
+    // The deleted entry is made again for the next run; this one still holds the old file.
+    get(cache, "layer sine\n", kLong);
+    EXPECT_EQ(makes_, 2);
+    EXPECT_TRUE(source->is_playing());
+    // Cut short in place: the file this source reads loses all but its first five seconds.
+    const auto fresh = get(cache, "layer sine\n", kLong);
+    source->set_clip(fresh);
+    source->play();
+    fs::resize_file(entry, 64 + 5 * 44100 * 2 * sizeof(int16_t));
+    const std::vector<float> heard = render(40.0);
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_TRUE(loud(std::vector<float>(heard.begin(), heard.begin() + 2 * 44100)));
+    EXPECT_FALSE(
+        loud(std::vector<float>(heard.begin() + 2 * 10 * 44100, heard.begin() + 2 * 14 * 44100)));
+    EXPECT_EQ(capture.count("was cut short while it played"), 1u);
 }
 
 TEST_F(ClipDiskCacheTest, NoFolderOrNoClipKeepsNothing) {
