@@ -248,12 +248,17 @@ void GameObject::enter_scene(Scene* scene) {
 }
 
 void GameObject::mark_destroyed() {
-    destroyed_ = true;
+    // Once for the whole subtree: a scene's teardown marks thousands of objects.
     tree_changed();
+    mark_subtree_destroyed();
+}
+
+void GameObject::mark_subtree_destroyed() {
+    destroyed_ = true;
     life_.reset();
     for (auto& c : components_) c->destroyed_ = true;
     forget_lookups();
-    for (auto& ch : children_) ch->mark_destroyed();
+    for (auto& ch : children_) ch->mark_subtree_destroyed();
 }
 
 std::unique_ptr<GameObject> GameObject::clone() const {

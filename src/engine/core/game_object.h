@@ -158,6 +158,7 @@ private:
     void refresh_active(bool parent_active);
     void enter_scene(Scene* scene);
     void mark_destroyed();
+    void mark_subtree_destroyed();
     void forget_lookups() { lookups_.clear(); }
     std::unique_ptr<GameObject> detach_child(GameObject* child);
     // Moves on the tree version of this object and of every ancestor.

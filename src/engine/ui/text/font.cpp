@@ -64,7 +64,10 @@ std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::st
                                       static_cast<std::uint32_t>(e.glyph2 & 0xFFFF);
             font->kern_pairs_.emplace_back(key, e.advance * font->em_scale_);
         }
-        std::sort(font->kern_pairs_.begin(), font->kern_pairs_.end());
+        // A kern table lists its pairs in this order already; only a stray one needs sorting.
+        auto& pairs_by_key = font->kern_pairs_;
+        if (!std::is_sorted(pairs_by_key.begin(), pairs_by_key.end()))
+            std::sort(pairs_by_key.begin(), pairs_by_key.end());
     }
     if (font->ascent_ <= 0 || font->ascent_ + font->descent_ <= 0) {
         log::warning("font: " + font->name_ + " has no usable line metrics, using 0.8/0.2 em");
