@@ -8,6 +8,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_catalog.h"
+#include "engine/render/static_batch.h"
 #include "engine/render/texture_store.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/ui_system.h"
@@ -95,6 +96,8 @@ void mapControl::RebuildAllScenery() {
     hw::Scene& s = *scene();
     for (hw::GameObject* o : instantiated_scenery) s.destroy(o);
     for (hw::GameObject* o : coloured_templates_) s.destroy(o);
+    s.destroy(floor_batches_);
+    floor_batches_ = nullptr;
     instantiated_scenery.clear();
     cashier_objects.clear();
     coloured_templates_.clear();
@@ -165,16 +168,21 @@ void mapControl::RebuildAllScenery() {
 
     int unknown_cells = 0;
     std::string first_unknown;
+    std::vector<std::vector<hw::MeshRenderer*>> floor_renderers(floors.size());
     for (int x = 0; x < map_w; x++) {
         for (int z = 0; z < map_w; z++) {
             const glm::vec3 at(static_cast<float>(x), 0.0f, static_cast<float>(z));
             if (!floors.empty()) {
-                hw::GameObject* tile = s.instantiate(*floors[static_cast<size_t>(
-                    hw::Random::Range(0, static_cast<int>(floors.size())))]);
+                const auto variant =
+                    static_cast<size_t>(hw::Random::Range(0, static_cast<int>(floors.size())));
+                hw::GameObject* tile = s.instantiate(*floors[variant]);
                 tile->set_position(at);
                 tile->set_rotation(QuarterTurns(hw::Random::Range(0, 4)));
                 tile->set_active(true);
                 instantiated_scenery.push_back(tile);
+                if (hw::GameObject* model = tile->find("Model"))
+                    if (auto* r = model->get_component<hw::MeshRenderer>())
+                        floor_renderers[variant].push_back(r);
             }
             const position_contents& cell = store.scenery.at(x, z);
             const int style = store.StyleAt(x, z) == 1 ? 0 : 1;
@@ -219,6 +227,11 @@ void mapControl::RebuildAllScenery() {
                 UsePosterPicture(*obj);
         }
     }
+    // Every cell has a tile, so the floor is the most instances of any frame; eight by eight
+    // cells a mesh keeps the parts out of view mostly unshaded.
+    floor_batches_ = s.create("floor batches");
+    for (const std::vector<hw::MeshRenderer*>& tiles : floor_renderers)
+        hw::merge_static(s, tiles, *floor_batches_, 8.0f);
     if (unknown_cells > 0)
         hw::log::warning("Store map: " + std::to_string(unknown_cells) +
                          " cell(s) name an object index no object has (first " + first_unknown +

@@ -63,4 +63,6 @@ public:
 private:
     void SpawnRolls();
     std::vector<hw::GameObject*> coloured_templates_;
+    // The floor tiles' meshes merged by chunks of the store (the tiles themselves stay, undrawn).
+    hw::GameObject* floor_batches_ = nullptr;
 };

@@ -1,0 +1,75 @@
+#include "engine/render/static_batch.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace hw {
+
+MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> worlds) {
+    MeshData out;
+    const size_t n = mesh.vertex_count();
+    for (const glm::mat4& world : worlds) {
+        const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(world)));
+        for (size_t i = 0; i < n; i++) {
+            out.positions.push_back(glm::vec3(world * glm::vec4(mesh.positions[i], 1.0f)));
+            out.normals.push_back(glm::normalize(normal_matrix * mesh.normals[i]));
+        }
+        out.uvs.insert(out.uvs.end(), mesh.uvs.begin(), mesh.uvs.end());
+        out.colors.insert(out.colors.end(), mesh.colors.begin(), mesh.colors.end());
+        out.slots.insert(out.slots.end(), mesh.slots.begin(), mesh.slots.end());
+    }
+    std::vector<SubMesh> subs = mesh.sub_meshes;
+    if (subs.empty()) subs.push_back({0, static_cast<uint32_t>(mesh.indices.size())});
+    for (const SubMesh& sm : subs) {
+        const auto first = static_cast<uint32_t>(out.indices.size());
+        for (size_t copy = 0; copy < worlds.size(); copy++) {
+            const auto base = static_cast<uint32_t>(copy * n);
+            const bool mirrored = glm::determinant(glm::mat3(worlds[copy])) < 0.0f;
+            for (uint32_t t = sm.first_index; t + 2 < sm.first_index + sm.index_count; t += 3) {
+                const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1],
+                               c = mesh.indices[t + 2];
+                if (mirrored)
+                    out.indices.insert(out.indices.end(), {base + a, base + c, base + b});
+                else
+                    out.indices.insert(out.indices.end(), {base + a, base + b, base + c});
+            }
+        }
+        out.sub_meshes.push_back({first, static_cast<uint32_t>(out.indices.size()) - first});
+    }
+    return out;
+}
+
+std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* const> renderers,
+                                      GameObject& parent, float chunk) {
+    std::vector<GameObject*> made;
+    if (renderers.empty() || !renderers.front()->mesh || chunk <= 0.0f) return made;
+    std::map<std::pair<int, int>, std::vector<glm::mat4>> by_chunk;
+    for (MeshRenderer* r : renderers) {
+        const glm::mat4& world = r->game_object().world_matrix();
+        const auto cx = static_cast<int>(std::floor(world[3].x / chunk));
+        const auto cz = static_cast<int>(std::floor(world[3].z / chunk));
+        by_chunk[{cx, cz}].push_back(world);
+        r->set_enabled(false);
+    }
+    const MeshRenderer& first = *renderers.front();
+    for (const auto& [cell, worlds] : by_chunk) {
+        GameObject* object = scene.create(first.game_object().name() + " batch", &parent);
+        object->set_layer(first.game_object().layer());
+        auto* renderer = object->add_component<MeshRenderer>();
+        renderer->mesh = std::make_shared<Mesh>(merged_mesh_data(first.mesh->data(), worlds));
+        renderer->materials = first.materials;
+        made.push_back(object);
+    }
+    return made;
+}
+
+}  // namespace hw
