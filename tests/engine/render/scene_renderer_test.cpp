@@ -264,8 +264,9 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
 // A world and a picture kept from frame to frame and drawn again only where they changed give,
 // frame after frame, the very pixels of drawing everything afresh: boxes moving and recoloured
 // beside an opaque panel and under a see-through one and a text, over a backdrop, the
-// see-through quad moving and the text changing, at full and half resolution. A still frame
-// draws no model at all.
+// see-through quad moving and pulsing, the text changing, a popup opening over a box that then
+// moves under it and closing, the window resized and the view's scale changed, at full and half
+// resolution. A still frame draws no model at all.
 TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
     constexpr int kSize = 128;
     for (const bool half : {false, true}) {
@@ -299,9 +300,17 @@ TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
         auto* t = label->game_object().add_component<hw::Text>();
         t->text = "Wm";
         t->font_size = 24;
+        hw::RectTransform* popup =
+            hw::add_ui_child(*canvas, "popup", {0.5f, 0.5f}, {0, 0}, {80, 60});
+        popup->game_object().add_component<hw::Image>()->color = {0, 0.6f, 0.3f, 1};
+        popup->game_object().set_active(false);
         h.frames(1);
 
-        hw::RenderTarget target(kSize, kSize);
+        glm::ivec2 size{kSize, kSize};
+        auto resize = [&](glm::ivec2 to) {
+            size = to;
+            hw::Ui::set_screen_size(to);
+        };
         hw::SceneRenderer kept(*renderer);
         if (half)
             for (int i = 0; i < hw::DynamicResolution::kWindow; i++)
@@ -357,19 +366,53 @@ TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
             {"the left box went", [&] { left->set_active(false); }},
             {"still after it went", still},
             {"still at last", still, true},
+            {"the see-through quad pulsed",
+             [&] { dim->game_object().get_component<hw::Image>()->color.a = 0.4f; }},
+            {"still after the pulse", still, true},
+            {"a popup opened", [&] { popup->game_object().set_active(true); }},
+            {"still under the popup", still},
+            {"still under the popup again", still, true},
+            {"a box moved under the popup",
+             [&] {
+                 right->set_local_position({0.2f, 0.1f, 1});
+             }},
+            {"the popup closed", [&] { popup->game_object().set_active(false); }},
+            {"still after the popup", still},
+            {"still after the popup again", still, true},
+            {"the window resized",
+             [&] {
+                 resize({96, kSize});
+             }},
+            {"still after the resize", still},
+            {"still after the resize again", still, true},
+            {"a box moved after the resize",
+             [&] {
+                 right->set_local_position({0.4f, 0.1f, 1});
+             }},
+            {"the view's scale changed", [&] { kept.resolution().set_enabled(false); }},
+            {"still after the scale", still},
+            {"still after the scale again", still, true},
+            {"the window resized back",
+             [&] {
+                 resize({kSize, kSize});
+             }},
+            {"still after it all", still},
+            {"still after it all again", still, true},
         };
         for (const Step& s : steps) {
             s.change();
-            kept.render(scene, {kSize, kSize}, &target);
+            hw::RenderTarget target(size.x, size.y);
+            kept.render(scene, size, &target);
             const hw::Bitmap got = renderer->read_back(&target);
             const int kept_instances = kept.last_stats().instances;
             hw::SceneRenderer fresh(*renderer);
+            fresh.resolution().set_enabled(kept.resolution().enabled());
             if (half)
                 for (int i = 0; i < hw::DynamicResolution::kWindow; i++)
                     fresh.resolution().add_frame(100.0);
-            fresh.render(scene, {kSize, kSize}, &target);
+            fresh.render(scene, size, &target);
             const hw::Bitmap want = renderer->read_back(&target);
-            ASSERT_EQ(kept.resolution().scale(), half ? 0.5f : 1.0f);
+            ASSERT_EQ(kept.resolution().scale(), fresh.resolution().scale());
             EXPECT_TRUE(got.rgba == want.rgba) << s.name << (half ? ", half" : "");
             if (s.no_model) {
                 EXPECT_LT(kept_instances, fresh.last_stats().instances) << s.name;
