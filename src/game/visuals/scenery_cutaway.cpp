@@ -149,8 +149,13 @@ void SceneryCutaway::late_update() {
     if (!map || !gc) return;
     const std::vector<hw::GameObject*>& scenery = map->instantiated_scenery;
     if (scenery.size() != indexed_count_ ||
-        (scenery.empty() ? nullptr : scenery.front()) != indexed_first_)
+        (scenery.empty() ? nullptr : scenery.front()) != indexed_first_) {
+        // New scenery stands uncut for its first frames: the frames that build a store and show
+        // its first screen have enough to do.
+        if (++unindexed_frames_ < kIndexAfterFrames) return;
         IndexScenery(*map);
+    }
+    unindexed_frames_ = 0;
     std::vector<glm::vec3> focus;
     if (gc->player_humanoid && gc->player_humanoid->game_object().active_in_hierarchy() &&
         gc->main_camera_child) {

@@ -54,4 +54,6 @@ private:
     std::vector<Tall> near_tall_;
     size_t indexed_count_ = 0;
     hw::GameObject* indexed_first_ = nullptr;
+    static constexpr int kIndexAfterFrames = 3;
+    int unindexed_frames_ = 0;
 };
