@@ -62,6 +62,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enable_notified_ = false;
+    // Which of the scene's per-step lists still hold it (bit 1 << step index).
+    unsigned char in_step_lists_ = 0;
 };
 
 // The steps a component class overrides: a hook it leaves alone still names Component's.

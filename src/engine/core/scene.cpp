@@ -68,6 +68,7 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
 void Scene::register_component(Component* c) {
     components_.push_back(c);
     for (auto& list : stepping_) list.push_back(c);
+    c->in_step_lists_ = 0b111;
     const uint64_t was = components_version_++;
     for (auto& [type, m] : by_type_) {
         if (m.version != was) continue;
@@ -77,6 +78,9 @@ void Scene::register_component(Component* c) {
 }
 
 namespace {
+
+// Up to this many removed components, a type's list is walked only when one of them is of it.
+constexpr size_t kFewGone = 16;
 
 constexpr size_t step_index(Component::Step phase) {
     return phase == Component::kFixedUpdate ? 0 : phase == Component::kUpdate ? 1 : 2;
@@ -169,9 +173,13 @@ void Scene::step(Component::Step phase, Step fn) {
     }
     // Started components without this step leave its list (the step may have added more).
     if (drop) {
-        const auto end =
-            std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
-                           [phase](Component* c) { return c->started_ && !(c->steps() & phase); });
+        const unsigned char bit = static_cast<unsigned char>(1u << step_index(phase));
+        const auto end = std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
+                                        [phase, bit](Component* c) {
+                                            if (!c->started_ || (c->steps() & phase)) return false;
+                                            c->in_step_lists_ &= static_cast<unsigned char>(~bit);
+                                            return true;
+                                        });
         list.erase(end, list.begin() + static_cast<ptrdiff_t>(n));
     }
 }
@@ -222,15 +230,25 @@ void Scene::flush_destroyed() {
         };
         components_.erase(std::remove_if(components_.begin(), components_.end(), is_gone),
                           components_.end());
-        for (auto& list : stepping_)
+        // A busy frame removes a few components from lists of thousands: only the lists that
+        // hold one of them are walked.
+        unsigned char in_lists = 0;
+        for (Component* c : gone) in_lists |= c->in_step_lists_;
+        for (size_t k = 0; k < std::size(stepping_); k++) {
+            if (!(in_lists & (1u << k))) continue;
+            auto& list = stepping_[k];
             list.erase(std::remove_if(list.begin(), list.end(), is_gone), list.end());
+        }
         const uint64_t was = components_version_++;
         for (auto& [type, m] : by_type_) {
             if (m.version != was) continue;
+            m.version = components_version_;
+            if (gone.size() <= kFewGone &&
+                std::none_of(gone.begin(), gone.end(), [&](Component* c) { return m.cast(c); }))
+                continue;
             m.list.erase(std::remove_if(m.list.begin(), m.list.end(),
                                         [&](const auto& entry) { return is_gone(entry.first); }),
                          m.list.end());
-            m.version = components_version_;
         }
         for (Component* c : comps) {
             GameObject* owner = c->game_object_;

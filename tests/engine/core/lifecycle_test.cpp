@@ -121,6 +121,35 @@ TEST_F(CoreTest, EachStepCallsOnlyTheComponentsThatHaveIt) {
                                                  "p:late", ":late", "n:late"}));
 }
 
+// A removal walks only the step lists and type lists that hold what goes; each kind of
+// component leaves the right ones: started or not, with steps dropped or kept.
+TEST_F(CoreTest, RemovedComponentsLeaveEveryListThatHeldThem) {
+    GameObject* keep = scene().create("keep");
+    keep->add_component<Probe>("p");
+    Counter* counter = keep->add_component<Counter>();
+    GameObject* go = scene().create("go");
+    go->add_component<LateOnly>("l");
+    go->add_component<Counter>();
+    engine().step_frame(0.02);  // started: the late-only one left the fixed and frame lists
+    GameObject* fresh = scene().create("fresh");
+    fresh->add_component<StartOnly>("never");  // in every list, not started
+    scene().destroy(go);
+    scene().destroy(fresh);
+    scene().destroy(keep->get_component<Probe>());
+    g_calls.clear();
+    engine().step_frame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p:disable", "p:destroy"}));
+    EXPECT_EQ(scene().find_components<Counter>(), (std::vector<Counter*>{counter}));
+    EXPECT_TRUE(scene().find_components<Probe>().empty());
+    EXPECT_TRUE(scene().find_components<LateOnly>().empty());
+    g_calls.clear();
+    engine().step_frame(0.02);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(counter->fixed, 3);
+    EXPECT_EQ(counter->frames, 3);
+    EXPECT_EQ(scene().component_count(), 1u);
+}
+
 TEST_F(CoreTest, DestroyIsDeferredAndTakesChildren) {
     GameObject* root = scene().create("root");
     GameObject* kid = scene().create("kid", root);
