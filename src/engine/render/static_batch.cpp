@@ -17,6 +17,14 @@ namespace hw {
 MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> worlds) {
     MeshData out;
     const size_t n = mesh.vertex_count();
+    // Sized once: a store's floor merges hundreds of copies per mesh.
+    const size_t copies = worlds.size();
+    out.positions.reserve(n * copies);
+    out.normals.reserve(n * copies);
+    out.uvs.reserve(mesh.uvs.size() * copies);
+    out.colors.reserve(mesh.colors.size() * copies);
+    out.slots.reserve(mesh.slots.size() * copies);
+    out.indices.reserve(mesh.indices.size() * copies);
     for (const glm::mat4& world : worlds) {
         const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(world)));
         for (size_t i = 0; i < n; i++) {
