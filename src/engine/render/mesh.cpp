@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -32,8 +33,11 @@ Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(next_gpu_resource_id()) 
         hi = glm::max(hi, p);
     }
     centre_ = (lo + hi) * 0.5f;
+    // The farthest by squared length, rooted once (the root keeps the order).
+    float farthest = 0.0f;
     for (const glm::vec3& p : data_.positions)
-        radius_ = std::max(radius_, glm::length(p - centre_));
+        farthest = std::max(farthest, glm::dot(p - centre_, p - centre_));
+    radius_ = std::max(radius_, std::sqrt(farthest));
 }
 
 Mesh::~Mesh() {

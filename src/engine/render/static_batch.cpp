@@ -25,12 +25,22 @@ MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> world
     out.colors.reserve(mesh.colors.size() * copies);
     out.slots.reserve(mesh.slots.size() * copies);
     out.indices.reserve(mesh.indices.size() * copies);
+    // Copies turned alike (most of a floor) share their normals: they are worked out once.
+    glm::mat3 turned_as{0.0f};
+    size_t turned_normals = 0;
     for (const glm::mat4& world : worlds) {
-        const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(world)));
-        for (size_t i = 0; i < n; i++) {
-            out.positions.push_back(glm::vec3(world * glm::vec4(mesh.positions[i], 1.0f)));
-            out.normals.push_back(glm::normalize(normal_matrix * mesh.normals[i]));
+        const glm::mat3 turn(world);
+        if (out.normals.empty() || turn != turned_as) {
+            turned_as = turn;
+            turned_normals = out.normals.size();
+            const glm::mat3 normal_matrix = glm::transpose(glm::inverse(turn));
+            for (size_t i = 0; i < n; i++)
+                out.normals.push_back(glm::normalize(normal_matrix * mesh.normals[i]));
+        } else {
+            for (size_t i = 0; i < n; i++) out.normals.push_back(out.normals[turned_normals + i]);
         }
+        for (size_t i = 0; i < n; i++)
+            out.positions.push_back(glm::vec3(world * glm::vec4(mesh.positions[i], 1.0f)));
         out.uvs.insert(out.uvs.end(), mesh.uvs.begin(), mesh.uvs.end());
         out.colors.insert(out.colors.end(), mesh.colors.begin(), mesh.colors.end());
         out.slots.insert(out.slots.end(), mesh.slots.begin(), mesh.slots.end());
