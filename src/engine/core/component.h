@@ -64,6 +64,8 @@ private:
     bool enable_notified_ = false;
     // Which of the scene's per-step lists still hold it (bit 1 << step index).
     unsigned char in_step_lists_ = 0;
+    // steps(), read once when the scene takes it in: the step loops ask every frame.
+    unsigned char steps_ = 0;
 };
 
 // The steps a component class overrides: a hook it leaves alone still names Component's.

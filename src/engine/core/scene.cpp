@@ -69,6 +69,7 @@ void Scene::register_component(Component* c) {
     components_.push_back(c);
     for (auto& list : stepping_) list.push_back(c);
     c->in_step_lists_ = 0b111;
+    c->steps_ = static_cast<unsigned char>(c->steps());
     const uint64_t was = components_version_++;
     for (auto& [type, m] : by_type_) {
         if (m.version != was) continue;
@@ -154,7 +155,7 @@ void Scene::step(Component::Step phase, Step fn) {
     bool drop = false;
     for (size_t i = 0; i < n; i++) {
         Component* c = list[i];
-        const bool has_step = c->steps() & phase;
+        const bool has_step = c->steps_ & phase;
         if (c->started_ && !has_step) {
             drop = true;
             continue;
@@ -176,7 +177,7 @@ void Scene::step(Component::Step phase, Step fn) {
         const unsigned char bit = static_cast<unsigned char>(1u << step_index(phase));
         const auto end = std::remove_if(list.begin(), list.begin() + static_cast<ptrdiff_t>(n),
                                         [phase, bit](Component* c) {
-                                            if (!c->started_ || (c->steps() & phase)) return false;
+                                            if (!c->started_ || (c->steps_ & phase)) return false;
                                             c->in_step_lists_ &= static_cast<unsigned char>(~bit);
                                             return true;
                                         });
