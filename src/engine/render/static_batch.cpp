@@ -1,11 +1,13 @@
 #include "engine/render/static_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -13,6 +15,13 @@
 #include "engine/render/mesh_renderer.h"
 
 namespace hw {
+
+namespace {
+
+// How many different turns a merge remembers the normals of.
+constexpr size_t kSharedTurns = 8;
+
+}  // namespace
 
 MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> worlds) {
     MeshData out;
@@ -25,19 +34,20 @@ MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> world
     out.colors.reserve(mesh.colors.size() * copies);
     out.slots.reserve(mesh.slots.size() * copies);
     out.indices.reserve(mesh.indices.size() * copies);
-    // Copies turned alike (most of a floor) share their normals: they are worked out once.
-    glm::mat3 turned_as{0.0f};
-    size_t turned_normals = 0;
+    // Copies turned alike share their normals: they are worked out once per turn (a floor's
+    // tiles take one of four).
+    std::vector<std::pair<glm::mat3, size_t>> turns;
     for (const glm::mat4& world : worlds) {
         const glm::mat3 turn(world);
-        if (out.normals.empty() || turn != turned_as) {
-            turned_as = turn;
-            turned_normals = out.normals.size();
+        const auto seen = std::find_if(turns.begin(), turns.end(),
+                                       [&](const auto& t) { return t.first == turn; });
+        if (seen == turns.end()) {
+            if (turns.size() < kSharedTurns) turns.push_back({turn, out.normals.size()});
             const glm::mat3 normal_matrix = glm::transpose(glm::inverse(turn));
             for (size_t i = 0; i < n; i++)
                 out.normals.push_back(glm::normalize(normal_matrix * mesh.normals[i]));
         } else {
-            for (size_t i = 0; i < n; i++) out.normals.push_back(out.normals[turned_normals + i]);
+            for (size_t i = 0; i < n; i++) out.normals.push_back(out.normals[seen->second + i]);
         }
         for (size_t i = 0; i < n; i++)
             out.positions.push_back(glm::vec3(world * glm::vec4(mesh.positions[i], 1.0f)));

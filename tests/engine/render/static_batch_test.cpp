@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "engine/headless/harness.h"
 #include "engine/render/material.h"
@@ -31,23 +32,26 @@ glm::vec3 corner(const hw::MeshData& m, size_t index) {
 }  // namespace
 
 // Each copy's sub-mesh k lands in the merged sub-mesh k, placed as its world says: corners,
-// normals turned with it, and every face still wound outward (mirrored placements included).
+// normals turned with it, and every face still wound outward (mirrored placements included, and
+// copies turned alike elsewhere, whose normals are shared).
 TEST(StaticBatch, MergedCopiesKeepPlaceNormalsAndWinding) {
     const hw::MeshData mesh = two_part_mesh();
     const glm::mat4 worlds[] = {
         glm::translate(glm::mat4(1.0f), {3, 0, 5}),
         glm::rotate(glm::translate(glm::mat4(1.0f), {-2, 0, 1}), glm::radians(90.0f), {0, 1, 0}),
         glm::scale(glm::translate(glm::mat4(1.0f), {0, 1, 0}), {-1, 1, 1}),
+        glm::rotate(glm::translate(glm::mat4(1.0f), {7, 0, -4}), glm::radians(90.0f), {0, 1, 0}),
     };
+    const size_t copies = std::size(worlds);
     const hw::MeshData merged = hw::merged_mesh_data(mesh, worlds);
     ASSERT_TRUE(merged.valid());
     ASSERT_EQ(merged.sub_meshes.size(), 2u);
-    EXPECT_EQ(merged.vertex_count(), mesh.vertex_count() * 3);
+    EXPECT_EQ(merged.vertex_count(), mesh.vertex_count() * copies);
     for (size_t k = 0; k < 2; k++) {
         const hw::SubMesh& from = mesh.sub_meshes[k];
         const hw::SubMesh& into = merged.sub_meshes[k];
-        ASSERT_EQ(into.index_count, from.index_count * 3) << k;
-        for (size_t copy = 0; copy < 3; copy++) {
+        ASSERT_EQ(into.index_count, from.index_count * copies) << k;
+        for (size_t copy = 0; copy < copies; copy++) {
             const bool mirrored = copy == 2;
             for (uint32_t t = 0; t < from.index_count; t += 3) {
                 const size_t at = into.first_index + copy * from.index_count + t;
