@@ -1,7 +1,8 @@
 // The kept world and picture in a real level: frame after frame from the first intro screen
 // (the age question over the challenger's card, its focus ring pulsing, cashiers breathing)
 // through the reveal and the store's splash into play (the camera following the player, the
-// shoppers walking), the picture drawn again only where it changed is the one drawn afresh.
+// shoppers walking), the window resized and the view drawn smaller, the picture drawn again only
+// where it changed is the one drawn afresh.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,8 @@ int Differing(const hw::Bitmap& a, const hw::Bitmap& b) {
 }
 
 TEST_F(KeptPictureLevel, MatchesAFreshDrawingFromTheIntroIntoPlay) {
-    const glm::ivec2 size{320, 180};
+    glm::ivec2 size{320, 180};
+    bool half = false;
     level_test::LevelScene s(2, /*autopilot=*/true);  // level 2 opens with a new challenger
     hw::Ui::set_screen_size(size);
     hw::RenderTarget kept_target(size.x, size.y), fresh_target(size.x, size.y);
@@ -42,10 +44,15 @@ TEST_F(KeptPictureLevel, MatchesAFreshDrawingFromTheIntroIntoPlay) {
     int frames = 0, compared = 0, kept_frames = 0, worst = 0;
     std::string worst_at;
     hw::engine().on_render.push_back([&] {
+        kept_target.resize(size.x, size.y);
+        fresh_target.resize(size.x, size.y);
         kept.render(hw::engine().scene(), size, &kept_target);
         const int instances = kept.last_stats().instances;
         if (frames++ % 3 != 0) return;
         hw::SceneRenderer fresh(*renderer);
+        if (half)
+            for (int i = 0; i < hw::DynamicResolution::kWindow; i++)
+                fresh.resolution().add_frame(100.0);
         fresh.render(hw::engine().scene(), size, &fresh_target);
         if (instances < fresh.last_stats().instances) kept_frames++;
         compared++;
@@ -59,7 +66,13 @@ TEST_F(KeptPictureLevel, MatchesAFreshDrawingFromTheIntroIntoPlay) {
     });
     ASSERT_TRUE(s.UntilIntro());
     ASSERT_TRUE(s.UntilRunning(20.0));
-    s.harness->seconds(4.0);
+    s.harness->seconds(2.0);
+    size = {240, 200};
+    hw::Ui::set_screen_size(size);
+    s.harness->seconds(1.0);
+    half = true;
+    for (int i = 0; i < hw::DynamicResolution::kWindow; i++) kept.resolution().add_frame(100.0);
+    s.harness->seconds(1.0);
     hw::engine().on_render.clear();
     hw::set_target_reader(nullptr);
     EXPECT_GT(compared, 100);
