@@ -1,5 +1,8 @@
 #include "engine/render/texture_store.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/ui_system.h"
 
@@ -23,9 +26,10 @@ void TextureStore::remove(std::string_view key) {
     if (auto it = textures_.find(key); it != textures_.end()) textures_.erase(it);
 }
 
-void publish_sprite(const std::string& name, int width, int height, std::span<const uint8_t> rgba) {
+void publish_sprite(const std::string& name, int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0) return;
-    TextureStore::get().add(name, Texture::from_rgba(width, height, rgba));
+    TextureStore::get().add(
+        name, std::make_shared<Texture>(TextureFormat::Rgba8, width, height, std::move(rgba)));
     Sprite entry;
     entry.texture = name;
     entry.size = {static_cast<float>(width), static_cast<float>(height)};

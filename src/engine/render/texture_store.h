@@ -1,9 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -22,8 +22,9 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
-// Makes pixels drawn by the game (a poster, a gradient) an interface sprite under `name`.
-void publish_sprite(const std::string& name, int width, int height, std::span<const uint8_t> rgba);
+// Makes pixels drawn by the game (a poster, a gradient) an interface sprite under `name`; the
+// pixels are the texture's own (moved in where the caller has no more use for them).
+void publish_sprite(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
 // Forgets a published sprite and its texture.
 void withdraw_sprite(const std::string& name);
 

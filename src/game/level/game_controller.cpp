@@ -215,7 +215,7 @@ void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sp
                 paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
             paper[i + 3] = 255;
         }
-        hw::publish_sprite(kPaperPosterSprite, sprite->width, sprite->height, paper);
+        hw::publish_sprite(kPaperPosterSprite, sprite->width, sprite->height, std::move(paper));
     }
     if (GUIController* gui = GUIController::Instance) {
         if (gui->store_graphic) gui->store_graphic->sprite = kPosterSprite;

@@ -119,8 +119,7 @@ void BuildMainGameScene(hw::Scene& scene) {
 
     // The background gradient fills the screen behind the store; white until the store's
     // colours are known.
-    const uint8_t white[] = {255, 255, 255, 255};
-    hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1, white);
+    hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1, {255, 255, 255, 255});
     hw::GameObject* bg = hw::create_canvas(scene, "bg_gradient", -1);
     hw::RectTransform* fill = hw::add_ui_child(*bg, "picture");
     fill->stretch_to_parent();
