@@ -232,11 +232,34 @@ bool write_entry_pieces(const std::filesystem::path& file, uint64_t key, int sam
         "audio", "sound cache entry");
 }
 
+// Where a recipe's entry lives and the key inside it that proves the entry is that recipe's.
+struct EntryPlace {
+    std::filesystem::path file;
+    uint64_t inner = 0;
+};
+
+EntryPlace place_of(const std::filesystem::path& dir, std::string_view kind,
+                    std::string_view recipe) {
+    const std::string key = key_text(kind, recipe);
+    return {dir / (hash_hex(file_hash(key)) + ".clip"), inner_hash(key)};
+}
+
+// The entry's clip, or nothing; an entry found unsound is said to be made again.
+std::shared_ptr<const AudioClip> read_sound_entry(const EntryPlace& place,
+                                                  const std::string& name) {
+    std::string problem;
+    if (auto clip = read_entry(place.file, place.inner, name, problem)) return clip;
+    if (!problem.empty())
+        log::info("audio: sound cache entry " + place.file.string() + " is " + problem +
+                  "; making it again");
+    return nullptr;
+}
+
 }  // namespace
 
 std::filesystem::path ClipDiskCache::entry_path(std::string_view kind,
                                                 std::string_view recipe) const {
-    return dir_ / (hash_hex(file_hash(key_text(kind, recipe))) + ".clip");
+    return place_of(dir_, kind, recipe).file;
 }
 
 std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kind,
@@ -244,21 +267,15 @@ std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make(std::string_view kin
                                                             const std::string& name,
                                                             const Make& make) const {
     if (dir_.empty()) return make();
-    const std::string key = key_text(kind, recipe);
-    const std::filesystem::path file = entry_path(kind, recipe);
-    const uint64_t inner = inner_hash(key);
-    std::string problem;
-    if (auto clip = read_entry(file, inner, name, problem)) return clip;
-    if (!problem.empty())
-        log::info("audio: sound cache entry " + file.string() + " is " + problem +
-                  "; making it again");
+    const EntryPlace place = place_of(dir_, kind, recipe);
+    if (auto clip = read_sound_entry(place, name)) return clip;
     auto clip = make();
     if (!clip) return clip;
-    write_entry(file, inner, *clip);
+    write_entry(place.file, place.inner, *clip);
     // A long clip is played from its entry once that is written, so its samples are not kept.
     if (clip->length() > kStreamedClipSeconds) {
         std::string unread;
-        if (auto streamed = read_entry(file, inner, name, unread)) return streamed;
+        if (auto streamed = read_entry(place.file, place.inner, name, unread)) return streamed;
     }
     return clip;
 }
@@ -277,17 +294,11 @@ std::shared_ptr<const AudioClip> ClipDiskCache::get_or_make_pieces(std::string_v
         return std::make_shared<const AudioClip>(name, sample_rate, channels, std::move(pcm));
     };
     if (dir_.empty()) return in_memory();
-    const std::string key = key_text(kind, recipe);
-    const std::filesystem::path file = entry_path(kind, recipe);
-    const uint64_t inner = inner_hash(key);
-    std::string problem;
-    if (auto clip = read_entry(file, inner, name, problem)) return clip;
-    if (!problem.empty())
-        log::info("audio: sound cache entry " + file.string() + " is " + problem +
-                  "; making it again");
-    if (write_entry_pieces(file, inner, sample_rate, channels, make)) {
+    const EntryPlace place = place_of(dir_, kind, recipe);
+    if (auto clip = read_sound_entry(place, name)) return clip;
+    if (write_entry_pieces(place.file, place.inner, sample_rate, channels, make)) {
         std::string unread;
-        if (auto clip = read_entry(file, inner, name, unread)) return clip;
+        if (auto clip = read_entry(place.file, place.inner, name, unread)) return clip;
     }
     return in_memory();
 }
