@@ -38,6 +38,24 @@ hw::GameObject* add_box(hw::Scene& scene, const char* name, std::shared_ptr<cons
     return o;
 }
 
+// A full-screen backdrop canvas behind everything, in one colour.
+void add_backdrop(hw::Scene& scene, glm::vec4 color) {
+    hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
+    hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
+    fill->stretch_to_parent();
+    fill->game_object().add_component<hw::Image>()->color = color;
+}
+
+// A "Wm" label along the bottom of a canvas `width` wide.
+hw::Text* add_label(hw::GameObject& canvas, float width) {
+    hw::RectTransform* label = hw::add_ui_child(canvas, "label", {0, 0}, {0, 0}, {width, 30});
+    label->pivot = {0, 0};
+    auto* t = label->game_object().add_component<hw::Text>();
+    t->text = "Wm";
+    t->font_size = 24;
+    return t;
+}
+
 // The scene drawn into a 64 x 64 target; pixel colours by position.
 struct Frame {
     hw::Bitmap img;
@@ -72,10 +90,7 @@ TEST_F(SceneRendererTest, BackdropWorldThenInterface) {
     hidden->set_local_position({1.5f, 1.5f, 0});
     hidden->set_active(false);
 
-    hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
-    hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
-    fill->stretch_to_parent();
-    fill->game_object().add_component<hw::Image>()->color = {0, 0, 1, 1};
+    add_backdrop(scene, {0, 0, 1, 1});
     hw::GameObject* front = hw::create_canvas(scene, "hud", 0);
     hw::RectTransform* corner = hw::add_ui_child(*front, "corner", {0, 1}, {0, 0}, {200, 200});
     corner->pivot = {0, 1};
@@ -206,20 +221,13 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     cam->set_local_position({0, 0, -5});
     cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
     add_box(scene, "box", unit_box(), {0, 1, 0, 1});
-    hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
-    hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
-    fill->stretch_to_parent();
-    fill->game_object().add_component<hw::Image>()->color = {0.2f, 0.2f, 0.6f, 1};
+    add_backdrop(scene, {0.2f, 0.2f, 0.6f, 1});
     hw::GameObject* canvas = hw::create_canvas(scene, "hud");
     canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
     hw::RectTransform* panel = hw::add_ui_child(*canvas, "panel", {0, 1}, {3, -3}, {21, 13});
     panel->pivot = {0, 1};
     panel->game_object().add_component<hw::Image>()->color = {1, 1, 0, 1};
-    hw::RectTransform* label = hw::add_ui_child(*canvas, "label", {0, 0}, {0, 0}, {kSize, 30});
-    label->pivot = {0, 0};
-    auto* t = label->game_object().add_component<hw::Text>();
-    t->text = "Wm";
-    t->font_size = 24;
+    hw::Text* t = add_label(*canvas, kSize);
     t->color = {1, 1, 1, 1};
     h.frames(1);
 
@@ -283,10 +291,7 @@ TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
         right->set_local_position({2, -1, 1});
         hw::GameObject* behind = add_box(scene, "behind panel", mesh, {1, 1, 1, 1});
         behind->set_local_position({2.5f, 2.5f, 0});
-        hw::GameObject* back = hw::create_canvas(scene, "backdrop", -1);
-        hw::RectTransform* fill = hw::add_ui_child(*back, "fill");
-        fill->stretch_to_parent();
-        fill->game_object().add_component<hw::Image>()->color = {0.2f, 0.2f, 0.6f, 1};
+        add_backdrop(scene, {0.2f, 0.2f, 0.6f, 1});
         hw::GameObject* canvas = hw::create_canvas(scene, "hud");
         canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
         hw::RectTransform* panel = hw::add_ui_child(*canvas, "panel", {1, 1}, {0, 0}, {50, 50});
@@ -295,11 +300,7 @@ TEST_F(SceneRendererTest, AKeptWorldDrawnAgainWhereItChangedIsTheWholePicture) {
         hw::RectTransform* dim = hw::add_ui_child(*canvas, "dim", {0, 0}, {0, 0}, {70, 70});
         dim->pivot = {0, 0};
         dim->game_object().add_component<hw::Image>()->color = {0, 0, 0, 0.5f};
-        hw::RectTransform* label = hw::add_ui_child(*canvas, "label", {0, 0}, {0, 0}, {kSize, 30});
-        label->pivot = {0, 0};
-        auto* t = label->game_object().add_component<hw::Text>();
-        t->text = "Wm";
-        t->font_size = 24;
+        hw::Text* t = add_label(*canvas, kSize);
         hw::RectTransform* popup =
             hw::add_ui_child(*canvas, "popup", {0.5f, 0.5f}, {0, 0}, {80, 60});
         popup->game_object().add_component<hw::Image>()->color = {0, 0.6f, 0.3f, 1};
