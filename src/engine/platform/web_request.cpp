@@ -43,7 +43,8 @@ struct Curl {
 };
 
 Curl load_curl() {
-    static SharedLibrary library("libcurl.so.4");
+    // Never destroyed: the preparing thread may still be loading it while statics go at exit.
+    static SharedLibrary& library = *new SharedLibrary("libcurl.so.4");
     Curl c;
     bool found = true;
     auto find = [&](auto& fn, const char* name) {

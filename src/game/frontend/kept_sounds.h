@@ -10,8 +10,8 @@ class AudioClip;
 }  // namespace hw
 
 // Sounds the scene builders load stay loaded from one scene to the next, so that the next level
-// or a retry does not read or synthesise them again (the clip cache shares a clip only while
-// someone holds it).
+// or a retry does not read or synthesise them again (the clip cache keeps only the sounds played
+// most recently, up to its budget; these stay whatever else plays).
 class KeptSounds {
 public:
     using Clip = std::shared_ptr<const hw::AudioClip>;
