@@ -64,6 +64,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
+    bool warned_empty = false;  // said once that it has no pixels left to upload
 };
 
 struct GpuTarget {
@@ -232,7 +233,9 @@ struct Renderer::Impl {
         if (g.id && g.version == t->version()) return g.id;
         if (!g.id && t->pixels_released()) {
             // Uploaded by another renderer that let its pixels go: nothing left to upload.
-            log::warning("A texture drawn by an earlier renderer has no pixels left; drawn white");
+            if (!std::exchange(g.warned_empty, true))
+                log::warning(
+                    "A texture drawn by an earlier renderer has no pixels left; drawn white");
             return gpu_texture(white.get());
         }
         if (!g.id) glGenTextures(1, &g.id);

@@ -40,7 +40,7 @@ private:
     glm::ivec4 viewport_{0};
     int target_height_ = 0;
     glm::mat4 matrix_{1.0f};
-    glm::vec4 planes_[6];
+    glm::vec4 planes_[6]{};  // all zero, so everything is in view, for an empty viewport
 };
 
 }  // namespace hw
