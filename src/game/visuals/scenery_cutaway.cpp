@@ -219,10 +219,11 @@ void SceneryCutaway::SeatPacks(const mapControl& map, const std::vector<hw::Game
         if (!spot) continue;
         const glm::vec3 at = shelf->position();
         for (hw::GameObject* pack : map.toilet_papers_remaining) {
-            // A pack knocked out of a cart lies on the floor, wherever it came to rest.
+            // Packs on other shelves are passed over first, by position alone; a pack knocked
+            // out of a cart lies on the floor, wherever it came to rest.
             const glm::vec3 p = pack->position();
-            if (pack->get_component<dropped_tp>() || std::fabs(p.x - at.x) > 0.01f ||
-                std::fabs(p.z - at.z) > 0.01f)
+            if (std::fabs(p.x - at.x) > 0.01f || std::fabs(p.z - at.z) > 0.01f ||
+                pack->get_component<dropped_tp>())
                 continue;
             if (hw::GameObject* model = pack->find("Model")) {
                 glm::vec3 local = model->local_position();
