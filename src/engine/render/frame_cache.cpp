@@ -1,5 +1,6 @@
 #include "engine/render/frame_cache.h"
 
+#include <utility>
 #include <variant>
 
 #include "engine/render/screen_rects.h"
@@ -23,8 +24,8 @@ glm::vec4 box_of(const UiQuad& q) {
 
 FrameCache::Frame FrameCache::update(glm::ivec2 size,
                                      const std::optional<std::vector<glm::ivec4>>& world,
-                                     const std::vector<UiDrawList>& interface,
-                                     const std::vector<glm::u64vec2>& textures) {
+                                     std::vector<UiDrawList> interface,
+                                     std::vector<glm::u64vec2> textures) {
     bool small = false;
     if (world && known_ && size == size_ && textures == last_textures_ &&
         same_shape(interface, last_)) {
@@ -37,8 +38,8 @@ FrameCache::Frame FrameCache::update(glm::ivec2 size,
     }
     size_ = size;
     known_ = true;
-    last_ = interface;
-    last_textures_ = textures;
+    last_ = std::move(interface);
+    last_textures_ = std::move(textures);
     Frame frame;
     frame.kept = small;
     if (small) {

@@ -24,10 +24,12 @@ public:
 
     // `world`: where the kept world was drawn again this frame, in output pixels; none when it
     // was drawn whole or not kept. `textures`: id and version of each texture the interface
-    // names, in order.
+    // names, in order. The interface is kept (moved in, never copied) to compare the next
+    // frame with; draw it from interface().
     Frame update(glm::ivec2 size, const std::optional<std::vector<glm::ivec4>>& world,
-                 const std::vector<UiDrawList>& interface,
-                 const std::vector<glm::u64vec2>& textures);
+                 std::vector<UiDrawList> interface, std::vector<glm::u64vec2> textures);
+    // This frame's interface, as given to update.
+    const std::vector<UiDrawList>& interface() const { return last_; }
     // The picture could not be kept this frame.
     void forget();
 

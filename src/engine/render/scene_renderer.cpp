@@ -286,10 +286,15 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     std::optional<std::vector<glm::ivec4>> world_changes;
     if (frame.into_target && frame.redraw != whole_world)
         world_changes = in_output(frame.redraw, ratio, out_size);
-    const FrameCache::Frame composed =
-        frame.into_target ? frame_cache_.update(out_size, world_changes, front, textures_of(front))
-                          : FrameCache::Frame{};
-    if (!frame.into_target) frame_cache_.forget();
+    FrameCache::Frame composed;
+    if (frame.into_target) {
+        std::vector<glm::u64vec2> textures = textures_of(front);
+        composed =
+            frame_cache_.update(out_size, world_changes, std::move(front), std::move(textures));
+    } else {
+        frame_cache_.forget();
+    }
+    const std::vector<UiDrawList>& interface = frame.into_target ? frame_cache_.interface() : front;
     if (composed.kept) {
         // Only copied into and drawn flat on: no depth buffer.
         RenderTarget& picture = kept_target(frame_target_, out_size, RenderTarget::Depth::Without);
@@ -298,7 +303,7 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
             const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
                             static_cast<float>(rect.z), static_cast<float>(rect.w)};
             target_ = &picture;
-            for (const UiDrawList& l : front) render_ui(within(l, clip));
+            for (const UiDrawList& l : interface) render_ui(within(l, clip));
             target_ = out;
         }
         renderer_.blit(picture, out);
@@ -307,7 +312,7 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
             const std::optional<glm::ivec4> hole = largest(covered);
             renderer_.blit(*world, out, hole ? around(out_size, *hole) : std::vector<glm::ivec4>{});
         }
-        for (const UiDrawList& l : front) render_ui(l);
+        for (const UiDrawList& l : interface) render_ui(l);
     }
     for (CameraComponent* c : cameras) {
         if (!c->over_interface || c->target) continue;
