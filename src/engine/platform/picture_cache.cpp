@@ -61,52 +61,52 @@ uint64_t InnerHash(const std::string& recipe) {
     return fnv1a(recipe, 0x84222325cbf29ce4ull);
 }
 
-std::shared_ptr<const PictureCache::Picture> ReadEntry(const std::filesystem::path& file,
-                                                       uint64_t key, std::string& problem) {
+std::optional<PictureCache::Picture> ReadEntry(const std::filesystem::path& file, uint64_t key,
+                                               std::string& problem) {
     const auto bytes = read_file_bytes(file);
-    if (!bytes) return nullptr;
+    if (!bytes) return std::nullopt;
     Header h{};
     if (bytes->size() < sizeof h) {
         problem = "cut short";
-        return nullptr;
+        return std::nullopt;
     }
     std::memcpy(&h, bytes->data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byte_order != kByteOrder) {
         problem = "not a picture entry";
-        return nullptr;
+        return std::nullopt;
     }
     if (h.key != key) {
         problem = "drawn from another recipe";
-        return nullptr;
+        return std::nullopt;
     }
     if (bytes->size() != sizeof h + static_cast<size_t>(h.runs) * sizeof(Run)) {
         problem = "cut short";
-        return nullptr;
+        return std::nullopt;
     }
     if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) {
         problem = "damaged";
-        return nullptr;
+        return std::nullopt;
     }
-    auto picture = std::make_shared<PictureCache::Picture>();
-    picture->width = h.width;
-    picture->height = h.height;
+    PictureCache::Picture picture;
+    picture.width = h.width;
+    picture.height = h.height;
     const size_t pixel_count = static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
-    picture->rgba.resize(pixel_count * 4);
+    picture.rgba.resize(pixel_count * 4);
     size_t at = 0;
     for (uint32_t r = 0; r < h.runs; r++) {
         Run run;
         std::memcpy(&run, bytes->data() + sizeof h + r * sizeof(Run), sizeof run);
         if (run.count > pixel_count - at) {
             problem = "damaged";
-            return nullptr;
+            return std::nullopt;
         }
         for (uint32_t i = 0; i < run.count; i++, at++)
-            std::memcpy(picture->rgba.data() + at * 4, run.rgba, 4);
+            std::memcpy(picture.rgba.data() + at * 4, run.rgba, 4);
     }
     if (at != pixel_count ||
-        quick_checksum(picture->rgba.data(), picture->rgba.size()) != h.checksum) {
+        quick_checksum(picture.rgba.data(), picture.rgba.size()) != h.checksum) {
         problem = "damaged";
-        return nullptr;
+        return std::nullopt;
     }
     return picture;
 }
@@ -139,8 +139,15 @@ void WriteEntry(const std::filesystem::path& file, uint64_t key,
         "pictures", "picture cache entry");
 }
 
+bool Whole(const PictureCache::Picture& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.rgba.size() ==
+               static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
+}
+
 void KeepInMemory(Kept kept) {
     auto& list = Cache().kept;
+    std::erase_if(list, [&](const Kept& k) { return k.recipe == kept.recipe; });
     list.push_front(std::move(kept));
     if (list.size() > kKeptInMemory) list.pop_back();
 }
@@ -159,25 +166,34 @@ std::filesystem::path PictureCache::EntryPath(const std::string& recipe) {
 std::shared_ptr<const PictureCache::Picture> PictureCache::Find(const std::string& recipe) {
     for (const Kept& k : Cache().kept)
         if (k.recipe == recipe) return k.picture;
+    std::optional<Picture> read = Read(recipe);
+    if (!read) return nullptr;
+    auto picture = std::make_shared<const Picture>(std::move(*read));
+    KeepInMemory({recipe, picture});
+    return picture;
+}
+
+void PictureCache::Keep(const std::string& recipe, std::shared_ptr<const Picture> picture) {
+    if (!picture || !Whole(*picture)) return;
+    Write(recipe, *picture);
+    KeepInMemory({recipe, std::move(picture)});
+}
+
+std::optional<PictureCache::Picture> PictureCache::Read(const std::string& recipe) {
     const std::filesystem::path file = EntryPath(recipe);
-    if (file.empty()) return nullptr;
+    if (file.empty()) return std::nullopt;
     std::string problem;
-    auto picture = ReadEntry(file, InnerHash(recipe), problem);
+    std::optional<Picture> picture = ReadEntry(file, InnerHash(recipe), problem);
     if (!problem.empty())
         log::info("pictures: cache entry " + file.string() + " is " + problem +
                   "; drawing it again");
     return picture;
 }
 
-void PictureCache::Keep(const std::string& recipe, std::shared_ptr<const Picture> picture,
-                        bool remember) {
-    if (!picture || picture->width <= 0 || picture->height <= 0 ||
-        picture->rgba.size() !=
-            static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4)
-        return;
+void PictureCache::Write(const std::string& recipe, const Picture& picture) {
+    if (!Whole(picture)) return;
     const std::filesystem::path file = EntryPath(recipe);
-    if (!file.empty()) WriteEntry(file, InnerHash(recipe), *picture);
-    if (remember) KeepInMemory({recipe, std::move(picture)});
+    if (!file.empty()) WriteEntry(file, InnerHash(recipe), picture);
 }
 
 std::string PictureCache::FileStamp(const std::filesystem::path& file) {

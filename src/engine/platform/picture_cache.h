@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,18 @@ public:
 
     // The folder of the entries on disk; empty (the default) keeps nothing there.
     static void SetFolder(std::filesystem::path folder);
-    // The picture drawn from `recipe`, or null when none is kept.
+
+    // Pictures remembered for the run (what a retry needs again), the last few:
+    // the picture drawn from `recipe`, from memory or else read from disk and then remembered,
+    // or null when none is kept.
     static std::shared_ptr<const Picture> Find(const std::string& recipe);
-    // Keeps a picture on disk, and in memory too when asked (what a retry needs again).
-    static void Keep(const std::string& recipe, std::shared_ptr<const Picture> picture,
-                     bool remember = false);
+    // Keeps a picture on disk and remembers it.
+    static void Keep(const std::string& recipe, std::shared_ptr<const Picture> picture);
+
+    // Pictures the caller keeps itself, on disk only: read as the caller's own, not copied.
+    static std::optional<Picture> Read(const std::string& recipe);
+    static void Write(const std::string& recipe, const Picture& picture);
+
     // Where the entry for the recipe lives on disk (tests damage it); empty without a folder.
     static std::filesystem::path EntryPath(const std::string& recipe);
     // Size and time of change of a source file, for recipes: a changed file is another recipe.

@@ -45,20 +45,24 @@ SDL_Surface* draw_svg(const std::string& bytes, int width, int height, std::stri
     return surface;
 }
 
-std::optional<Bitmap> from_surface(SDL_Surface* surface) {
+// The surface's pixels, freed: the vector drawer's own format needs no conversion.
+std::optional<PictureCache::Picture> from_surface(SDL_Surface* surface) {
     if (!surface) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) return std::nullopt;
-    Bitmap img;
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) return std::nullopt;
+    }
+    PictureCache::Picture img;
     img.width = rgba->w;
     img.height = rgba->h;
-    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    const size_t row_bytes = static_cast<size_t>(img.width) * 4;
+    img.rgba.resize(row_bytes * img.height);
     for (int y = 0; y < img.height; y++) {
         const auto* row =
             static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + img.width * 4,
-                  img.rgba.begin() + static_cast<ptrdiff_t>(y) * img.width * 4);
+        std::copy(row, row + row_bytes, img.rgba.begin() + static_cast<ptrdiff_t>(y * row_bytes));
     }
     SDL_FreeSurface(rgba);
     return img;
@@ -177,28 +181,22 @@ std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scal
         // Drawing a vector picture takes milliseconds; its pixels are kept by its text and size.
         const std::string recipe = "svg 1 " + std::to_string(static_cast<int>(size.x)) + "x" +
                                    std::to_string(static_cast<int>(size.y)) + "\n" + bytes;
-        if (auto kept = PictureCache::Find(recipe)) {
-            Bitmap drawn;
-            drawn.width = kept->width;
-            drawn.height = kept->height;
-            drawn.rgba = kept->rgba;
-            return drawn;
+        std::optional<PictureCache::Picture> drawn = PictureCache::Read(recipe);
+        if (!drawn) {
+            std::string problem;
+            drawn = from_surface(
+                draw_svg(bytes, static_cast<int>(size.x), static_cast<int>(size.y), problem));
+            if (!drawn) {
+                if (problem.empty()) problem = SDL_GetError();
+                log::warning("Could not read the picture " + file.string() + ": " + problem);
+                return std::nullopt;
+            }
+            PictureCache::Write(recipe, *drawn);
         }
-        std::string problem;
-        img = from_surface(
-            draw_svg(bytes, static_cast<int>(size.x), static_cast<int>(size.y), problem));
-        if (!img) {
-            if (problem.empty()) problem = SDL_GetError();
-            log::warning("Could not read the picture " + file.string() + ": " + problem);
-            return img;
-        }
-        if (!PictureCache::EntryPath(recipe).empty()) {
-            auto keep = std::make_shared<PictureCache::Picture>();
-            keep->width = img->width;
-            keep->height = img->height;
-            keep->rgba = img->rgba;
-            PictureCache::Keep(recipe, std::move(keep));
-        }
+        img.emplace();
+        img->width = drawn->width;
+        img->height = drawn->height;
+        img->rgba = std::move(drawn->rgba);
         return img;
     }
     // PNGs go through the decoder that checks the declared size before allocating.
@@ -233,7 +231,7 @@ std::optional<Sprite> load_sprite(const std::string& name) {
     if (!tex) {
         auto img = load_picture(*file, scale);
         if (!img) return std::nullopt;
-        store.add(picture, Texture::from_image(*img));
+        store.add(picture, Texture::from_image(std::move(*img)));
         tex = store.find(picture);
     }
     const float tw = static_cast<float>((*tex)->width()), th = static_cast<float>((*tex)->height());

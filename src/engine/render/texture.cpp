@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_resource.h"
@@ -48,8 +49,9 @@ void Texture::keep_pixels_after_upload(bool keep) {
     keep_pixels() = keep;
 }
 
-std::shared_ptr<Texture> Texture::from_image(const Bitmap& image) {
-    return std::make_shared<Texture>(TextureFormat::Rgba8, image.width, image.height, image.rgba);
+std::shared_ptr<Texture> Texture::from_image(Bitmap image) {
+    return std::make_shared<Texture>(TextureFormat::Rgba8, image.width, image.height,
+                                     std::move(image.rgba));
 }
 
 std::shared_ptr<Texture> Texture::from_rgba(int width, int height, std::span<const uint8_t> rgba) {
@@ -63,7 +65,7 @@ std::shared_ptr<Texture> Texture::from_r8(int width, int height, std::span<const
 }
 
 std::shared_ptr<Texture> Texture::load_png(const std::filesystem::path& path) {
-    if (auto image = Bitmap::load_png(path)) return from_image(*image);
+    if (auto image = Bitmap::load_png(path)) return from_image(std::move(*image));
     return std::make_shared<Texture>(TextureFormat::Rgba8, 1, 1,
                                      std::vector<uint8_t>{255, 255, 255, 255});
 }

@@ -23,7 +23,7 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    static std::shared_ptr<Texture> from_image(const Bitmap& image);
+    static std::shared_ptr<Texture> from_image(Bitmap image);
     static std::shared_ptr<Texture> from_rgba(int width, int height, std::span<const uint8_t> rgba);
     // Single channel, e.g. a glyph atlas sampled as alpha or as a distance field.
     static std::shared_ptr<Texture> from_r8(int width, int height, std::span<const uint8_t> values);

@@ -270,7 +270,7 @@ hw::Routine StoreGraphicGenerator::GenerateSpriteRoutine(
     poster->rgba = std::move(*composite);
     deliver(poster->rgba);
     // Remembered for a retry of the level.
-    hw::PictureCache::Keep(recipe, std::move(poster), true);
+    hw::PictureCache::Keep(recipe, std::move(poster));
 }
 
 std::string StoreGraphicGenerator::PosterRecipe(const StoreGraphicVariant& v) const {

@@ -62,12 +62,16 @@ TEST_F(PictureCacheTest, ServesWhatItKeptAcrossRunsAndNeverForAnotherRecipe) {
     EXPECT_TRUE(Same(PictureCache::Find("poster 1\nSHOP"), Badge(200)));
     EXPECT_TRUE(Same(PictureCache::Find("poster 1\nWIDE"), Badge(7, 2 * W)));
     EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP!"));
+    // What is read from disk is remembered: a retry is served with the entry gone.
+    fs::remove(PictureCache::EntryPath("poster 1\nSHOP"));
+    EXPECT_TRUE(Same(PictureCache::Find("poster 1\nSHOP"), Badge(200)));
     // Without a folder only what was to be remembered is kept, for this run.
     PictureCache::Reset();
     EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP"));
-    PictureCache::Keep("poster 1\nSHOP", Badge(9));
+    PictureCache::Write("poster 1\nSHOP", *Badge(9));
     EXPECT_FALSE(PictureCache::Find("poster 1\nSHOP"));
-    PictureCache::Keep("poster 1\nSHOP", Badge(9), true);
+    EXPECT_FALSE(PictureCache::Read("poster 1\nSHOP"));
+    PictureCache::Keep("poster 1\nSHOP", Badge(9));
     EXPECT_TRUE(Same(PictureCache::Find("poster 1\nSHOP"), Badge(9)));
 }
 
