@@ -44,9 +44,10 @@ public:
     // Copies for template instantiation; see ComponentOf.
     virtual std::unique_ptr<Component> clone() const = 0;
 
-    // Which of the loop's steps the component has, so the scene calls only those.
-    enum Step : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
-    virtual unsigned steps() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+    // Which of the loop's steps the component has, so the scene calls only those; kStart when
+    // it has a start of its own (one with neither steps nor start is in no step list).
+    enum Step : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kStart = 8 };
+    virtual unsigned steps() const { return kFixedUpdate | kUpdate | kLateUpdate | kStart; }
 
 protected:
     Component() = default;
@@ -68,7 +69,8 @@ private:
     unsigned char steps_ = 0;
 };
 
-// The steps a component class overrides: a hook it leaves alone still names Component's.
+// The steps (and start) a component class overrides: a hook it leaves alone still names
+// Component's.
 template <class Derived>
 constexpr unsigned overridden_steps() {
     using Hook = void (Component::*)();
@@ -78,6 +80,7 @@ constexpr unsigned overridden_steps() {
     if constexpr (!std::is_same_v<decltype(&Derived::update), Hook>) steps |= Component::kUpdate;
     if constexpr (!std::is_same_v<decltype(&Derived::late_update), Hook>)
         steps |= Component::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::start), Hook>) steps |= Component::kStart;
     return steps;
 }
 

@@ -65,19 +65,6 @@ GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& pos
     return adopt(std::move(copy), parent);
 }
 
-void Scene::register_component(Component* c) {
-    components_.push_back(c);
-    for (auto& list : stepping_) list.push_back(c);
-    c->in_step_lists_ = 0b111;
-    c->steps_ = static_cast<unsigned char>(c->steps());
-    const uint64_t was = components_version_++;
-    for (auto& [type, m] : by_type_) {
-        if (m.version != was) continue;
-        if (void* t = m.cast(c)) m.list.emplace_back(c, t);
-        m.version = components_version_;
-    }
-}
-
 namespace {
 
 // Up to this many removed components, a type's list is walked only when one of them is of it.
@@ -88,6 +75,27 @@ constexpr size_t step_index(Component::Step phase) {
 }
 
 }  // namespace
+
+void Scene::register_component(Component* c) {
+    components_.push_back(c);
+    c->steps_ = static_cast<unsigned char>(c->steps());
+    // Without a start of its own it counts as started: it joins only the lists of its steps (a
+    // drawn mesh, of which a level holds thousands, joins none).
+    c->started_ = c->started_ || !(c->steps_ & Component::kStart);
+    c->in_step_lists_ = 0;
+    for (Component::Step phase :
+         {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate}) {
+        if (c->started_ && !(c->steps_ & phase)) continue;
+        stepping_[step_index(phase)].push_back(c);
+        c->in_step_lists_ |= static_cast<unsigned char>(1u << step_index(phase));
+    }
+    const uint64_t was = components_version_++;
+    for (auto& [type, m] : by_type_) {
+        if (m.version != was) continue;
+        if (void* t = m.cast(c)) m.list.emplace_back(c, t);
+        m.version = components_version_;
+    }
+}
 
 void Scene::awaken(GameObject& object) {
     // Awake may add components; index loop keeps that safe.

@@ -45,6 +45,9 @@ struct LateOnly : ComponentOf<LateOnly> {
     void late_update() override { g_calls.push_back(tag + ":late"); }
 };
 
+// Neither steps nor start: the scene never needs to look at it.
+struct Inert : ComponentOf<Inert> {};
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +106,9 @@ TEST_F(CoreTest, EachStepCallsOnlyTheComponentsThatHaveIt) {
     a->add_component<StartOnly>("s");
     a->add_component<LateOnly>("l");
     a->add_component<Probe>("p");
-    EXPECT_EQ(a->add_component<StartOnly>()->steps(), 0u);
-    EXPECT_EQ(a->add_component<LateOnly>()->steps(), Component::kLateUpdate);
+    EXPECT_EQ(a->add_component<StartOnly>()->steps(), Component::kStart);
+    EXPECT_EQ(a->add_component<LateOnly>()->steps(), Component::kLateUpdate | Component::kStart);
+    EXPECT_EQ(a->add_component<Inert>()->steps(), 0u);
     g_calls.clear();
     engine().step_frame(0.02);
     EXPECT_EQ(g_calls,
