@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/window_loop.h"
 #include "engine/audio/audio.h"
@@ -36,6 +37,18 @@ int RunHeadless(const LaunchOptions& o) {
         hw::engine().step_frame(frame);
     }
     return 0;
+}
+
+// A headless run ends once its saves are on disk and its report is out: the scene, the caches
+// and the libraries are left for the system to take back whole, not taken apart piece by piece.
+// A build with the leak checker still takes everything apart, so that what it finds is real.
+void EndHeadlessRun(int code) {
+#ifndef __SANITIZE_ADDRESS__
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    (void)code;
+#endif
 }
 
 // --frame-stats: the report lines read the rendered run's statistics while it lasts.
@@ -101,6 +114,7 @@ int RunGame(const LaunchOptions& o) {
     int code = windowed ? RunWindowed(o, frame_stats) : RunHeadless(o);
     if (o.report) LevelReporter::PrintAtExit();
     hw::PlayerPrefs::Instance().Save();
+    if (!windowed) EndHeadlessRun(code);
     // The scene goes while the services it uses still exist.
     hw::Engine::reset();
     return code;
