@@ -18,6 +18,7 @@
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/screen_shapes.h"
+#include "support/shots_folder.h"
 
 using ConsentShots = GlTest;
 
@@ -36,9 +37,7 @@ glm::vec2 CentreOf(hw::Scene& scene, const char* name) {
 // the terms update, and both rating windows over a level, at 16:9 and at the phone shape, each
 // pressed by mouse, keyboard or touch on the way, as DIR/<shape>_<screen>.png.
 TEST_F(ConsentShots, SavesTheConsentScreens) {
-    const char* dir = std::getenv("HW_CONSENT_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_CONSENT_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_CONSENT_SHOTS");
     for (const ScreenShape& shape : ShotShapes()) {
         level_test::LevelScene s(3);
         LaunchOptions::Current().touch = true;
@@ -55,7 +54,7 @@ TEST_F(ConsentShots, SavesTheConsentScreens) {
             s.harness->frames(2);
             scene_renderer.render(scene, shape.size, &target);
             EXPECT_TRUE(renderer->read_back(&target).save_png(
-                std::filesystem::path(dir) / (std::string(shape.name) + "_" + name + ".png")));
+                dir / (std::string(shape.name) + "_" + name + ".png")));
         };
         auto push = [&](hw::UiInputFrame f) {
             hw::Ui::events().push(std::move(f));

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "support/dev_start.h"
 #include "support/gl_fixture.h"
+#include "support/shots_folder.h"
 
 using DevShots = GlTest;
 
@@ -28,9 +29,7 @@ int OneToneShelves() {
 // shelves, one turned), saves it and writes DIR/edit_*.png and DIR/saved_map.txt with the file's
 // path, to play with --map.
 TEST_F(DevShots, EditsAStoreByScriptedInput) {
-    const char* dir = std::getenv("HW_DEV_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_DEV_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_DEV_SHOTS");
     const glm::ivec2 size(1280, 720);
     hw::RenderTarget target(size.x, size.y);
     hw::SceneRenderer scene_renderer(*renderer);
@@ -40,7 +39,7 @@ TEST_F(DevShots, EditsAStoreByScriptedInput) {
     auto save = [&](const std::string& name) {
         s.harness->frames(2);
         scene_renderer.render(s.harness->scene(), size, &target);
-        EXPECT_TRUE(renderer->read_back(&target).save_png(std::string(dir) + "/" + name + ".png"));
+        EXPECT_TRUE(renderer->read_back(&target).save_png(dir / (name + ".png")));
     };
     save("edit_0_start");
     const int one_tone_before = OneToneShelves();
@@ -75,6 +74,6 @@ TEST_F(DevShots, EditsAStoreByScriptedInput) {
     const std::filesystem::path saved = s.harness->data_dir() / "maps" / "store_1.txt";
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(OneToneShelves(), one_tone_before + 2) << "the clicks placed two one-tone shelves";
-    std::filesystem::copy_file(saved, std::filesystem::path(dir) / "saved_map.txt",
+    std::filesystem::copy_file(saved, dir / "saved_map.txt",
                                std::filesystem::copy_options::overwrite_existing);
 }

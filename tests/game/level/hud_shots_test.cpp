@@ -20,6 +20,7 @@
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/screen_shapes.h"
+#include "support/shots_folder.h"
 
 using HudShots = GlTest;
 
@@ -29,13 +30,11 @@ using HudShots = GlTest;
 // and a failed tally) at 16:9, the phone and the tablet shape, with the keyboard's key labels and
 // with the touch stick, as DIR/<shape>_<input>_<screen>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(HudShots, SavesTheLevelScreens) {
-    const char* dir = std::getenv("HW_HUD_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_HUD_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_HUD_SHOTS");
     for (const ScreenShape& shape : ShotShapes())
         for (bool touch : {false, true}) {
             const std::string prefix =
-                std::string(dir) + "/" + shape.name + (touch ? "_touch_" : "_keys_");
+                dir.string() + "/" + shape.name + (touch ? "_touch_" : "_keys_");
             hw::RenderTarget target(shape.size.x, shape.size.y);
             hw::SceneRenderer scene_renderer(*renderer);
             for (int level : {1, 2, 3, 4}) {

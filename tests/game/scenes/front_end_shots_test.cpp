@@ -27,6 +27,7 @@
 #include "game/shop/playerselectcontrol.h"
 #include "support/gl_fixture.h"
 #include "support/screen_shapes.h"
+#include "support/shots_folder.h"
 #include "support/shots_language.h"
 
 using FrontEndShots = GlTest;
@@ -35,9 +36,7 @@ using FrontEndShots = GlTest;
 // select with each starting character, each how-to-play page and the intro's title card and slides,
 // at 16:9, at the phone shape and at the tablet shape, as DIR/<shape>_<screen>.png.
 TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
-    const char* dir = std::getenv("HW_FRONT_END_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_FRONT_END_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_FRONT_END_SHOTS");
     for (const ScreenShape& shape : ShotShapes()) {
         ResetLevelStatics();
         LaunchOptions::Reset();
@@ -56,7 +55,7 @@ TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
             harness.frames(2);
             scene_renderer.render(harness.scene(), shape.size, &target);
             EXPECT_TRUE(renderer->read_back(&target).save_png(
-                std::filesystem::path(dir) / (std::string(shape.name) + "_" + name + ".png")));
+                dir / (std::string(shape.name) + "_" + name + ".png")));
         };
         // The keys' focus after each of these presses, on whatever buttons they reach.
         auto save_focus = [&](const std::string& name, std::vector<hw::UiKey> keys) {

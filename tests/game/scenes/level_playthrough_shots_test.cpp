@@ -9,6 +9,7 @@
 #include "game/actors/actor_services.h"
 #include "game/scenes/level_playthrough.h"
 #include "support/gl_fixture.h"
+#include "support/shots_folder.h"
 
 using LevelPlaythroughShots = GlTest;
 
@@ -16,9 +17,7 @@ using LevelPlaythroughShots = GlTest;
 // on its shelf, the full cart, the punch, the ram, the throw, the banking and a hit shopper of the
 // keyboard run of level 1 as DIR/<moment>.png.
 TEST_F(LevelPlaythroughShots, SavesTheMomentsOfTheKeyboardRun) {
-    const char* dir = std::getenv("HW_PLAYTEST_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_PLAYTEST_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_PLAYTEST_SHOTS");
     constexpr glm::ivec2 size{1280, 720};
     level_test::LevelScene s(1);
     ASSERT_TRUE(s.loaded);
@@ -28,8 +27,7 @@ TEST_F(LevelPlaythroughShots, SavesTheMomentsOfTheKeyboardRun) {
     int saved = 0;
     auto save = [&](const std::string& name) {
         scene_renderer.render(s.harness->scene(), size, &target);
-        saved +=
-            renderer->read_back(&target).save_png(std::filesystem::path(dir) / (name + ".png"));
+        saved += renderer->read_back(&target).save_png(dir / (name + ".png"));
     };
     const level_test::Playthrough run = level_test::PlayLevel1(s, [&](const std::string& name) {
         save(name);

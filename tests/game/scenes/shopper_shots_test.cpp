@@ -14,6 +14,7 @@
 #include "game/actors/humanoid.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
+#include "support/shots_folder.h"
 
 using ShopperShots = GlTest;
 
@@ -34,9 +35,7 @@ struct Watched {
 // autopilot's player taking and banking packs, as DIR/<moment>.png and, from closer,
 // DIR/<moment>_close.png; then every fly-off and lying pose on one shopper as DIR/pose_<clip>.png.
 TEST_F(ShopperShots, SavesShoppersAtWork) {
-    const char* dir = std::getenv("HW_SHOPPER_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_SHOPPER_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_SHOPPER_SHOTS");
     constexpr glm::ivec2 size{1280, 720};
     level_test::LevelScene s(1, /*autopilot=*/true);
     ASSERT_TRUE(s.loaded);
@@ -57,8 +56,7 @@ TEST_F(ShopperShots, SavesShoppersAtWork) {
             gc.main_camera_parent->set_position(glm::vec3(at.x, 0, at.z) + zoom * gc.cam_offset);
             gc.main_camera_parent->look_at(glm::vec3(at.x, 0, at.z));
             scene_renderer.render(s.harness->scene(), size, &target);
-            renderer->read_back(&target).save_png(std::filesystem::path(dir) /
-                                                  (name + suffix + ".png"));
+            renderer->read_back(&target).save_png(dir / (name + suffix + ".png"));
         }
         gc.main_camera_parent->set_position(rig);
         gc.main_camera_parent->set_rotation(turn);

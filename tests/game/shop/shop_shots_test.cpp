@@ -19,6 +19,7 @@
 #include "shop_test_support.h"
 #include "support/gl_fixture.h"
 #include "support/screen_shapes.h"
+#include "support/shots_folder.h"
 #include "support/shots_language.h"
 
 using ShopShots = GlTest;
@@ -27,9 +28,7 @@ using ShopShots = GlTest;
 // list, a box opening and its reveal, instant unlock and its success, a message) at 16:9, the
 // phone shape and the tablet shape as DIR/<shape>_<screen>.png, pressed by mouse, keys or touch.
 TEST_F(ShopShots, SavesTheShopScreens) {
-    const char* dir = std::getenv("HW_SHOP_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_SHOP_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_SHOP_SHOTS");
     for (const ScreenShape& shape : ShotShapes()) {
         hw::Harness harness;
         UseShotsLanguage();
@@ -49,7 +48,7 @@ TEST_F(ShopShots, SavesTheShopScreens) {
             harness.seconds(wait);
             scene_renderer.render(scene, shape.size, &target);
             EXPECT_TRUE(renderer->read_back(&target).save_png(
-                std::filesystem::path(dir) / (std::string(shape.name) + "_" + name + ".png")));
+                dir / (std::string(shape.name) + "_" + name + ".png")));
         };
         auto push = [&](hw::UiInputFrame f) {
             hw::Ui::events().push(std::move(f));

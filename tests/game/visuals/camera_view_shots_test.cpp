@@ -11,6 +11,7 @@
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/screen_shapes.h"
+#include "support/shots_folder.h"
 
 using CameraViewShots = GlTest;
 
@@ -46,9 +47,7 @@ bool SpotBehind(const mapControl& map, const std::string& name, glm::vec3& spot)
 // wall and a shelf, and beside a cashier, at every screen shape, as
 // DIR/<shape>_<level>_<moment>.png. HW_SHOTS_SHAPE keeps one shape.
 TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
-    const char* dir = std::getenv("HW_VIEW_SHOTS");
-    if (!dir) GTEST_SKIP() << "set HW_VIEW_SHOTS to a folder to save the pictures";
-    std::filesystem::create_directories(dir);
+    HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_VIEW_SHOTS");
     for (const ScreenShape& shape : ShotShapes()) {
         hw::RenderTarget target(shape.size.x, shape.size.y);
         hw::SceneRenderer scene_renderer(*renderer);
@@ -59,7 +58,7 @@ TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
             hw::Ui::set_screen_size(shape.size);
             ASSERT_TRUE(s.UntilIntro());
             const std::string prefix =
-                std::string(dir) + "/" + shape.name + "_" + std::to_string(level) + "_";
+                dir.string() + "/" + shape.name + "_" + std::to_string(level) + "_";
             auto save = [&](const std::string& name) {
                 scene_renderer.render(s.harness->scene(), shape.size, &target);
                 EXPECT_TRUE(renderer->read_back(&target).save_png(prefix + name + ".png"));
