@@ -61,31 +61,20 @@ bool same_batch(const PlannedDraw& a, const PlannedDraw& b) {
 bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 target_size,
                      const std::optional<glm::ivec4>& clip) {
     draws_.clear();
+    clipped_ = false;
+    boxes_.clear();
     batches_.clear();
     depth_fills_.clear();
     lines_.clear();
     particles_.clear();
-    const ViewProjection view(camera, target_size);
+    view_.emplace(camera, target_size);
+    const ViewProjection& view = *view_;
+    target_size_ = target_size;
+    covered_ = list.covered;
     viewport_ = view.viewport();
     scissor_ = viewport_;
-    if (clip) {
-        const glm::ivec4& c = *clip;
-        const glm::ivec2 lo = glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w),
-                                       glm::ivec2(viewport_.x, viewport_.y));
-        const glm::ivec2 hi =
-            glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y),
-                     glm::ivec2(viewport_.x + viewport_.z, viewport_.y + viewport_.w));
-        scissor_ = {lo, glm::max(hi - lo, glm::ivec2(0))};
-    }
-    if (view.empty() || scissor_.z <= 0 || scissor_.w <= 0) return false;
+    if (view.empty()) return false;
     view_proj_ = view.matrix();
-    const glm::ivec2 s_lo(scissor_.x, scissor_.y), s_hi = s_lo + glm::ivec2(scissor_.z, scissor_.w);
-
-    for (const glm::ivec4& c : list.covered) {
-        const glm::ivec2 lo = glm::max(glm::ivec2(c.x, target_size.y - c.y - c.w), s_lo);
-        const glm::ivec2 hi = glm::min(glm::ivec2(c.x + c.z, target_size.y - c.y), s_hi);
-        if (hi.x > lo.x && hi.y > lo.y) depth_fills_.push_back({lo, hi - lo});
-    }
 
     const glm::vec3 eye = camera.position;
     const glm::vec3 fwd = camera.forward();
@@ -116,15 +105,42 @@ bool DrawPlan::build(const Camera& camera, const RenderList& list, glm::ivec2 ta
         draws_.push_back(d);
     }
     sort();
-    if (clip) leave_out_beside(*clip, view);
-    batch();
-
     for (const LineItem& line : list.lines)
         if (line.material && camera.sees_layer(line.layer)) lines_.push_back(&line);
     for (const ParticleItem& item : list.particles)
         if (item.system && item.material && camera.sees_layer(item.layer))
             particles_.push_back(&item);
+    if (clip) return clip_to(*clip);
+    fill_depth_within_scissor();
+    batch();
     return true;
+}
+
+bool DrawPlan::clip_to(const glm::ivec4& clip) {
+    depth_fills_.clear();
+    batches_.clear();
+    clipped_draws_.clear();
+    clipped_ = true;
+    const glm::ivec2 lo = glm::max(glm::ivec2(clip.x, target_size_.y - clip.y - clip.w),
+                                   glm::ivec2(viewport_.x, viewport_.y));
+    const glm::ivec2 hi =
+        glm::min(glm::ivec2(clip.x + clip.z, target_size_.y - clip.y),
+                 glm::ivec2(viewport_.x + viewport_.z, viewport_.y + viewport_.w));
+    scissor_ = {lo, glm::max(hi - lo, glm::ivec2(0))};
+    if (!view_ || view_->empty() || scissor_.z <= 0 || scissor_.w <= 0) return false;
+    fill_depth_within_scissor();
+    leave_out_beside(clip);
+    batch();
+    return true;
+}
+
+void DrawPlan::fill_depth_within_scissor() {
+    const glm::ivec2 s_lo(scissor_.x, scissor_.y), s_hi = s_lo + glm::ivec2(scissor_.z, scissor_.w);
+    for (const glm::ivec4& c : covered_) {
+        const glm::ivec2 lo = glm::max(glm::ivec2(c.x, target_size_.y - c.y - c.w), s_lo);
+        const glm::ivec2 hi = glm::min(glm::ivec2(c.x + c.z, target_size_.y - c.y), s_hi);
+        if (hi.x > lo.x && hi.y > lo.y) depth_fills_.push_back({lo, hi - lo});
+    }
 }
 
 bool DrawPlan::visible(const DrawItem& item, const RenderList& list,
@@ -143,12 +159,19 @@ bool DrawPlan::visible(const DrawItem& item, const RenderList& list,
 
 // Draws whose screen box misses the clip (x, y, width, height from the top left) colour none of
 // its pixels.
-void DrawPlan::leave_out_beside(const glm::ivec4& clip, const ViewProjection& view) {
+void DrawPlan::leave_out_beside(const glm::ivec4& clip) {
+    if (boxes_.size() != draws_.size()) {
+        boxes_.clear();
+        for (const PlannedDraw& d : draws_)
+            boxes_.push_back(view_->screen_box(bounding_sphere(*d.item)));
+    }
     const glm::vec4 c(clip);
-    std::erase_if(draws_, [&](const PlannedDraw& d) {
-        const std::optional<glm::vec4> box = view.screen_box(bounding_sphere(*d.item));
-        return box && (box->z < c.x || box->w < c.y || box->x > c.x + c.z || box->y > c.y + c.w);
-    });
+    for (size_t i = 0; i < draws_.size(); i++) {
+        const std::optional<glm::vec4>& box = boxes_[i];
+        if (box && (box->z < c.x || box->w < c.y || box->x > c.x + c.z || box->y > c.y + c.w))
+            continue;
+        clipped_draws_.push_back(draws_[i]);
+    }
 }
 
 void DrawPlan::sort() {
@@ -173,8 +196,9 @@ void DrawPlan::sort() {
 }
 
 void DrawPlan::batch() {
-    for (size_t i = 0; i < draws_.size(); i++) {
-        if (!batches_.empty() && same_batch(draws_[batches_.back().first], draws_[i])) {
+    const std::span<const PlannedDraw> planned = draws();
+    for (size_t i = 0; i < planned.size(); i++) {
+        if (!batches_.empty() && same_batch(planned[batches_.back().first], planned[i])) {
             batches_.back().count++;
             continue;
         }

@@ -39,11 +39,15 @@ struct DrawBatch {
 // every per-batch state.
 class DrawPlan {
 public:
-    // False, with nothing planned, when the camera's viewport has no pixels on the target (or
+    // False, with nothing to draw, when the camera's viewport has no pixels on the target (or
     // none inside `clip`). `clip` (x, y, width, height in target pixels from the top left): only
-    // that part of the target is drawn.
+    // that part of the target is drawn. The list is read until the next build.
     bool build(const Camera& camera, const RenderList& list, glm::ivec2 target_size,
                const std::optional<glm::ivec4>& clip = std::nullopt);
+    // The plan of the whole view, as built, narrowed to `clip` without planning again: the
+    // boxes drawn again in one frame share one plan. False, with nothing to draw, when no pixel
+    // of the viewport lies inside it.
+    bool clip_to(const glm::ivec4& clip);
 
     // x, y, width, height in target pixels, y from the bottom as GL counts it.
     glm::ivec4 viewport() const { return viewport_; }
@@ -54,7 +58,7 @@ public:
     // near to far (hidden pixels fail the depth test before they are shaded); then
     // transparent draws back to front. A clip leaves out the draws beside it after sorting, so
     // that what it draws comes in the order of the whole view.
-    std::span<const PlannedDraw> draws() const { return draws_; }
+    std::span<const PlannedDraw> draws() const { return clipped_ ? clipped_draws_ : draws_; }
     std::span<const DrawBatch> batches() const { return batches_; }
     // The parts of the covered rectangles inside the scissor, x, y, width, height in target
     // pixels from the bottom: the back end fills their depth at the near plane before drawing,
@@ -66,14 +70,22 @@ public:
 
 private:
     bool visible(const DrawItem& item, const RenderList& list, const ViewProjection& view) const;
-    void leave_out_beside(const glm::ivec4& clip, const ViewProjection& view);
+    void fill_depth_within_scissor();
+    void leave_out_beside(const glm::ivec4& clip);
     void sort();
     void batch();
 
+    std::optional<ViewProjection> view_;
+    glm::ivec2 target_size_{0};
+    std::span<const glm::ivec4> covered_;
     glm::ivec4 viewport_{0};
     glm::ivec4 scissor_{0};
     glm::mat4 view_proj_{1.0f};
-    std::vector<PlannedDraw> draws_;
+    // The whole view's, sorted; while clipped, those that reach the clip.
+    std::vector<PlannedDraw> draws_, clipped_draws_;
+    bool clipped_ = false;
+    // Screen boxes of the whole view's draws, found at the first clip.
+    std::vector<std::optional<glm::vec4>> boxes_;
     std::unordered_map<uint64_t, float> nearest_;
     std::vector<DrawBatch> batches_;
     std::vector<glm::ivec4> depth_fills_;

@@ -460,14 +460,34 @@ void Renderer::render(const Camera& camera, std::span<const DrawItem> draws, Ren
     render(camera, RenderList{draws, {}, {}, {}}, target);
 }
 
-void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target,
-                      const std::optional<glm::ivec4>& clip, const std::function<void()>& behind) {
+void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target) {
     Impl& d = *impl_;
     if (!d.ready) return;
     d.collect_garbage();
     const glm::ivec2 size = d.bind_target(target);
+    if (d.plan.build(camera, list, size)) draw_plan(camera, target, {});
+}
+
+void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget* target,
+                      std::span<const glm::ivec4> clips,
+                      const std::function<void(const glm::ivec4& clip)>& behind) {
+    Impl& d = *impl_;
+    if (!d.ready || clips.empty()) return;
+    d.collect_garbage();
+    const glm::ivec2 size = d.bind_target(target);
     DrawPlan& plan = d.plan;
-    if (!plan.build(camera, list, size, clip)) return;
+    if (!plan.build(camera, list, size)) return;
+    for (const glm::ivec4& clip : clips) {
+        if (!plan.clip_to(clip)) continue;
+        d.bind_target(target);
+        draw_plan(camera, target, behind ? [&] { behind(clip); } : std::function<void()>{});
+    }
+}
+
+void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
+                         const std::function<void()>& behind) {
+    Impl& d = *impl_;
+    const DrawPlan& plan = d.plan;
     const glm::ivec4 v = plan.viewport();
     const glm::ivec4 sc = plan.scissor();
     glViewport(v.x, v.y, v.z, v.w);

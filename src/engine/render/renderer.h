@@ -34,13 +34,15 @@ public:
 
     // Clears as the camera says, then draws the camera's plan: opaque meshes (instanced),
     // transparent meshes (back to front), lines and particles of the camera's layers.
-    // `clip` (x, y, width, height in target pixels from the top left): only that part of the
-    // target is cleared and drawn. `behind`, when given, runs between the opaque and the
-    // transparent meshes: the quads it draws lie at the far plane, so only pixels no opaque mesh
-    // covered are shaded.
-    void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr,
-                const std::optional<glm::ivec4>& clip = std::nullopt,
-                const std::function<void()>& behind = {});
+    void render(const Camera& camera, const RenderList& list, RenderTarget* target = nullptr);
+    // Only the parts of the target in `clips` (x, y, width, height in target pixels from the top
+    // left) are cleared and drawn, one after the other, from one plan; nothing when there are
+    // none. `behind`, when given, runs between the opaque and the transparent meshes of each
+    // clip, with the clip: the quads it draws lie at the far plane, so only pixels no opaque
+    // mesh covered are shaded.
+    void render(const Camera& camera, const RenderList& list, RenderTarget* target,
+                std::span<const glm::ivec4> clips,
+                const std::function<void(const glm::ivec4& clip)>& behind = {});
     void render(const Camera& camera, std::span<const DrawItem> draws,
                 RenderTarget* target = nullptr);
 
@@ -68,6 +70,9 @@ public:
     std::vector<std::string> check_gles_shaders(bool* supported);
 
 private:
+    // Draws the plan built last, into the bound target.
+    void draw_plan(const Camera& camera, RenderTarget* target, const std::function<void()>& behind);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     DirectionalLight light_;

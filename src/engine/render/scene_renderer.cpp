@@ -257,28 +257,29 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
         if (c->over_interface) cam.clear = ClearMode::DepthOnly;
         renderer_.render(cam, list, c->target.get());
     }
+    // The rectangles drawn again do not overlap (the whole view is one): each camera draws all
+    // of them from one plan.
     const RenderList under_interface{draws_, lines_, particles_, world_covered};
-    for (const glm::ivec4& rect : frame.redraw) {
+    auto draw_backdrops = [&](const glm::ivec4& rect) {
         const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
                         static_cast<float>(rect.z), static_cast<float>(rect.w)};
-        auto draw_backdrops = [&] {
-            target_ = world;
-            for (const UiDrawList& l : backdrops) render_ui(clipped(l, clip));
-            target_ = out;
-        };
-        if (!backdrop_camera && (world != out || cameras.empty() || !back.empty())) {
-            renderer_.render(blank, RenderList{}, world, rect);
-            draw_backdrops();
+        target_ = world;
+        for (const UiDrawList& l : backdrops) render_ui(clipped(l, clip));
+        target_ = out;
+    };
+    if (!backdrop_camera && (world != out || cameras.empty() || !back.empty()))
+        for (const glm::ivec4& rect : frame.redraw) {
+            renderer_.render(blank, RenderList{}, world, std::span(&rect, 1));
+            draw_backdrops(rect);
         }
-        for (CameraComponent* c : world_cameras) {
-            Camera cam = c->world_camera();
-            if (c == backdrop_camera) {
-                renderer_.render(cam, under_interface, world, rect, draw_backdrops);
-                continue;
-            }
-            if (!back.empty() && cam.clear == ClearMode::Color) cam.clear = ClearMode::DepthOnly;
-            renderer_.render(cam, under_interface, world, rect);
+    for (CameraComponent* c : world_cameras) {
+        Camera cam = c->world_camera();
+        if (c == backdrop_camera) {
+            renderer_.render(cam, under_interface, world, frame.redraw, draw_backdrops);
+            continue;
         }
+        if (!back.empty() && cam.clear == ClearMode::Color) cam.clear = ClearMode::DepthOnly;
+        renderer_.render(cam, under_interface, world, frame.redraw);
     }
     // With the world kept and the interface still, the whole picture is kept as well and put
     // together again only where something changed.

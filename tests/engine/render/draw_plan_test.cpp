@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -379,21 +380,31 @@ TEST(DrawPlan, AClipDrawsOnlyItsPixelsInTheOrderOfTheWholeView) {
         {"partly off the target", glm::ivec4(300, 170, 50, 50), true, {300, 0, 20, 10}, {}},
         {"wholly off the target", glm::ivec4(400, 0, 50, 50), false, {0, 0, 0, 0}, {}},
     };
+    const std::vector<glm::ivec4> covered{{0, 0, 320, 20}};
+    const hw::RenderList list{scene.draws, {}, {}, covered};
+    // The boxes of one frame's redraw share a plan of the whole view, narrowed clip after clip.
+    hw::DrawPlan shared;
+    ASSERT_TRUE(shared.build(front_camera(), list, kTarget));
     for (const Case& c : cases) {
-        hw::DrawPlan plan;
-        const std::vector<glm::ivec4> covered{{0, 0, 320, 20}};
-        EXPECT_EQ(plan.build(front_camera(), {scene.draws, {}, {}, covered}, kTarget, c.clip),
-                  c.planned)
-            << c.name;
+        hw::DrawPlan own;
+        EXPECT_EQ(own.build(front_camera(), list, kTarget, c.clip), c.planned) << c.name;
+        if (c.clip) {
+            EXPECT_EQ(shared.clip_to(*c.clip), c.planned) << c.name;
+            EXPECT_TRUE(std::ranges::equal(shared.depth_fills(), own.depth_fills())) << c.name;
+            EXPECT_EQ(shared.batches().size(), own.batches().size()) << c.name;
+        }
         if (!c.planned) continue;
-        EXPECT_EQ(plan.scissor(), c.scissor) << c.name;
-        EXPECT_EQ(planned_items(plan), c.order) << c.name;
-        // The depth fill of the covered strip stays inside the scissor.
-        for (const glm::ivec4& f : plan.depth_fills()) {
-            EXPECT_GE(f.x, c.scissor.x) << c.name;
-            EXPECT_GE(f.y, c.scissor.y) << c.name;
-            EXPECT_LE(f.x + f.z, c.scissor.x + c.scissor.z) << c.name;
-            EXPECT_LE(f.y + f.w, c.scissor.y + c.scissor.w) << c.name;
+        for (const hw::DrawPlan* plan : {&own, &shared}) {
+            if (plan == &shared && !c.clip) continue;
+            EXPECT_EQ(plan->scissor(), c.scissor) << c.name;
+            EXPECT_EQ(planned_items(*plan), c.order) << c.name;
+            // The depth fill of the covered strip stays inside the scissor.
+            for (const glm::ivec4& f : plan->depth_fills()) {
+                EXPECT_GE(f.x, c.scissor.x) << c.name;
+                EXPECT_GE(f.y, c.scissor.y) << c.name;
+                EXPECT_LE(f.x + f.z, c.scissor.x + c.scissor.z) << c.name;
+                EXPECT_LE(f.y + f.w, c.scissor.y + c.scissor.w) << c.name;
+            }
         }
     }
 }
