@@ -67,6 +67,8 @@ private:
     unsigned char in_step_lists_ = 0;
     // steps(), read once when the scene takes it in: the step loops ask every frame.
     unsigned char steps_ = 0;
+    // Its place in the scene's list of components, so leaving it costs no search.
+    size_t scene_index_ = 0;
 };
 
 // The steps (and start) a component class overrides: a hook it leaves alone still names

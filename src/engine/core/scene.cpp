@@ -77,6 +77,7 @@ constexpr size_t step_index(Component::Step phase) {
 }  // namespace
 
 void Scene::register_component(Component* c) {
+    c->scene_index_ = components_.size();
     components_.push_back(c);
     c->steps_ = static_cast<unsigned char>(c->steps());
     // Without a start of its own it counts as started: it joins only the lists of its steps (a
@@ -237,8 +238,7 @@ void Scene::flush_destroyed() {
         auto is_gone = [&](Component* c) {
             return std::binary_search(gone.begin(), gone.end(), c);
         };
-        components_.erase(std::remove_if(components_.begin(), components_.end(), is_gone),
-                          components_.end());
+        forget_components(gone);
         // A busy frame removes a few components from lists of thousands: only the lists that
         // hold one of them are walked.
         unsigned char in_lists = 0;
@@ -276,14 +276,45 @@ void Scene::flush_destroyed() {
                 ancestor_gone = std::binary_search(objects.begin(), objects.end(), p);
             if (!ancestor_gone) outermost.push_back(o);
         }
+        std::vector<GameObject*> gone_roots;
         for (GameObject* o : outermost) {
             if (o->parent_) {
                 o->parent_->detach_child(o);
             } else {
-                take(o);
+                gone_roots.push_back(o);
             }
         }
+        drop_roots(gone_roots);
     }
+}
+
+void Scene::forget_components(const std::vector<Component*>& gone) {
+    for (Component* c : gone) {
+        if (c->scene_index_ >= components_.size() || components_[c->scene_index_] != c) continue;
+        components_[c->scene_index_] = nullptr;
+        component_holes_++;
+    }
+    if (component_holes_ * 2 <= components_.size()) return;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
+    for (size_t i = 0; i < components_.size(); i++) components_[i]->scene_index_ = i;
+    component_holes_ = 0;
+}
+
+void Scene::drop_roots(const std::vector<GameObject*>& gone) {
+    if (gone.empty()) return;
+    // One pass over the roots for all of them (gone is sorted); freed in that order.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    freed.reserve(gone.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < roots_.size(); i++) {
+        if (std::binary_search(gone.begin(), gone.end(), roots_[i].get()))
+            freed.push_back(std::move(roots_[i]));
+        else if (kept++ != i)
+            roots_[kept - 1] = std::move(roots_[i]);
+    }
+    roots_.resize(kept);
+    std::sort(freed.begin(), freed.end());
 }
 
 void Scene::clear() {
@@ -291,6 +322,7 @@ void Scene::clear() {
     flush_destroyed();
     roots_.clear();
     components_.clear();
+    component_holes_ = 0;
     for (auto& list : stepping_) list.clear();
     components_version_++;
 }

@@ -52,7 +52,7 @@ public:
             if (!c->destroyed()) out.push_back(static_cast<T*>(t));
         return out;
     }
-    size_t component_count() const { return components_.size(); }
+    size_t component_count() const { return components_.size() - component_holes_; }
 
     // The loop's calls.
     void fixed_update();
@@ -79,7 +79,8 @@ private:
             m.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
             m.list.clear();
             for (Component* c : components_)
-                if (void* t = m.cast(c)) m.list.emplace_back(c, t);
+                if (c)
+                    if (void* t = m.cast(c)) m.list.emplace_back(c, t);
             m.version = components_version_;
         }
         return m.list;
@@ -91,9 +92,14 @@ private:
     void step(Component::Step phase, Step fn);
     std::unique_ptr<GameObject> take(GameObject* object);
 
+    void forget_components(const std::vector<Component*>& gone);
+    void drop_roots(const std::vector<GameObject*>& gone);
+
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    // In creation order; a removed one leaves a null until the holes are half the list.
     std::vector<Component*> components_;
+    size_t component_holes_ = 0;
     // Per step, in creation order: the components that have it, and those not started yet
     // (start comes before whichever step runs first).
     std::vector<Component*> stepping_[3];

@@ -168,6 +168,44 @@ TEST_F(CoreTest, DestroyIsDeferredAndTakesChildren) {
     EXPECT_EQ(scene().component_count(), 0u);
 }
 
+// Removals spread over frames, of roots and of children, before and after the scene's list
+// closes its gaps (once they are half of it), leave the survivors in creation order, and later
+// additions come after them.
+TEST_F(CoreTest, SurvivorsKeepCreationOrderThroughManyRemovals) {
+    std::vector<GameObject*> roots, kids;
+    for (int i = 0; i < 12; i++) {
+        roots.push_back(scene().create("r" + std::to_string(i)));
+        roots.back()->add_component<Counter>();
+        kids.push_back(scene().create("kid", roots.back()));
+        kids.back()->add_component<Counter>();
+    }
+    engine().step_frame(0.02);
+    const std::vector<std::vector<GameObject*>> rounds{
+        {roots[2], roots[5], roots[8], roots[11]},  // 8 of 24 gone
+        {kids[1], kids[4], kids[7], kids[10]},      // 12 of 24
+        {kids[0]},                                  // 13 of 24: the gaps close
+        {roots[3]},                                 // a gap in the closed list
+    };
+    Counter* late = nullptr;
+    for (const auto& round : rounds) {
+        for (GameObject* o : round) scene().destroy(o);
+        engine().step_frame(0.02);
+        if (!late) late = scene().create("late")->add_component<Counter>();
+    }
+    std::vector<Counter*> kept;
+    for (int i : {0, 1, 4, 6, 7, 9, 10}) {
+        kept.push_back(roots[i]->get_component<Counter>());
+        if (i % 3 == 0 && i != 0) kept.push_back(kids[i]->get_component<Counter>());
+    }
+    kept.push_back(late);
+    EXPECT_EQ(scene().find_components<Counter>(), kept);
+    EXPECT_EQ(scene().component_count(), kept.size());
+    EXPECT_EQ(scene().roots().size(), 8u);
+    engine().step_frame(0.02);
+    EXPECT_EQ(kept.front()->frames, 6);
+    EXPECT_EQ(late->frames, 4);
+}
+
 // Components by type follow every addition and removal, asked before and after each.
 TEST_F(CoreTest, FindComponentsFollowsAddedAndRemovedComponents) {
     GameObject* a = scene().create("a");
