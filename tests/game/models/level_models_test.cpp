@@ -3,6 +3,7 @@
 // inside the cells it occupies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -132,6 +133,51 @@ TEST(LevelModels, EveryRecipeParsesWithItsSubMeshesAttachPointsAndFootprint) {
         EXPECT_LE(b.max.z, c.max_xz.y + 0.021f);
         EXPECT_GE(b.min.y, c.name == std::string("roll_single") ? -0.2f : -0.1f)
             << "nothing sinks into the floor";
+    }
+}
+
+// Units stand in rows, side by side along z and back to back along x: the frame of a shelf or
+// display (every part along the row but its goods) runs a little past the cell's sides, and a shelf's back
+// panel reaches its back edge, so neighbours meet without a seam of floor between them.
+TEST(LevelModels, RowUnitsMeetTheirNeighbours) {
+    struct Case {
+        const char* name;
+        bool back_to_back;
+    };
+    for (const Case c : {Case{"shelf_two_tone", true}, Case{"shelf_one_tone", true},
+                         Case{"wall_unit", false}}) {
+        SCOPED_TRACE(c.name);
+        const hw::ModelRecipe r = hw::load_model_recipe(model_path(c.name));
+        float back = 1.0f;
+        int frame_parts = 0;
+        auto walk = [&](auto&& self, const hw::RecipeNode& node, const glm::mat4& parent) -> void {
+            const glm::mat4 m = parent * hw::local_matrix(node.position, node.rotation, node.scale);
+            for (const hw::RecipeShape& shape : node.shapes) {
+                if (shape.slot == 0) continue;  // goods keep their own spacing
+                ASSERT_TRUE(shape.kind == hw::ShapeKind::Box ||
+                            shape.kind == hw::ShapeKind::RoundedBox);
+                Bounds b;
+                hw::MeshData corners;
+                for (int i = 0; i < 8; i++)
+                    corners.positions.push_back(
+                        shape.position + shape.rotation * (glm::vec3(i & 1 ? 0.5f : -0.5f,
+                                                                      i & 2 ? 0.5f : -0.5f,
+                                                                      i & 4 ? 0.5f : -0.5f) *
+                                                           shape.size * shape.scale));
+                b.add(corners, m);
+                if (b.max.z - b.min.z < 0.5f) continue;  // a crate on a shelf
+                EXPECT_LT(b.min.z, -0.5f);
+                EXPECT_GT(b.max.z, 0.5f);
+                back = std::min(back, b.min.x);
+                frame_parts++;
+            }
+            for (const hw::RecipeNode& child : node.children) self(self, child, m);
+        };
+        walk(walk, r.root, glm::mat4(1.0f));
+        EXPECT_GT(frame_parts, 3);
+        if (c.back_to_back) {
+            EXPECT_LE(back, -0.5f);
+        }
     }
 }
 
