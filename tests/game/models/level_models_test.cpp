@@ -137,15 +137,16 @@ TEST(LevelModels, EveryRecipeParsesWithItsSubMeshesAttachPointsAndFootprint) {
 }
 
 // Units stand in rows, side by side along z and back to back along x: the frame of a shelf or
-// display (every part along the row but its goods) runs a little past the cell's sides, and a shelf's back
-// panel reaches its back edge, so neighbours meet without a seam of floor between them.
+// display (every part along the row but its goods) runs a little past the cell's sides, and a
+// shelf's back panel reaches its back edge, so neighbours meet without a seam of floor between
+// them.
 TEST(LevelModels, RowUnitsMeetTheirNeighbours) {
     struct Case {
         const char* name;
         bool back_to_back;
     };
-    for (const Case c : {Case{"shelf_two_tone", true}, Case{"shelf_one_tone", true},
-                         Case{"wall_unit", false}}) {
+    for (const Case c :
+         {Case{"shelf_two_tone", true}, Case{"shelf_one_tone", true}, Case{"wall_unit", false}}) {
         SCOPED_TRACE(c.name);
         const hw::ModelRecipe r = hw::load_model_recipe(model_path(c.name));
         float back = 1.0f;
@@ -160,10 +161,10 @@ TEST(LevelModels, RowUnitsMeetTheirNeighbours) {
                 hw::MeshData corners;
                 for (int i = 0; i < 8; i++)
                     corners.positions.push_back(
-                        shape.position + shape.rotation * (glm::vec3(i & 1 ? 0.5f : -0.5f,
-                                                                      i & 2 ? 0.5f : -0.5f,
-                                                                      i & 4 ? 0.5f : -0.5f) *
-                                                           shape.size * shape.scale));
+                        shape.position +
+                        shape.rotation * (glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
+                                                    i & 4 ? 0.5f : -0.5f) *
+                                          shape.size * shape.scale));
                 b.add(corners, m);
                 if (b.max.z - b.min.z < 0.5f) continue;  // a crate on a shelf
                 EXPECT_LT(b.min.z, -0.5f);
