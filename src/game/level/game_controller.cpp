@@ -159,6 +159,14 @@ void GameController::OnColorSchemeLoaded() {
         if (auto* lens = main_camera_child->get_component<hw::CameraComponent>())
             lens->settings.clear_color = ColorSchemeController::Instance->curr_scheme.camera_bg_col;
     LoadPoster();
+    start_routine(BuildStoreNextFrame());
+}
+
+hw::Routine GameController::BuildStoreNextFrame() {
+    // A kept poster comes a frame later and a drawn one many frames later: the store is built
+    // after the first either way, so that the level plays the same whether the poster was kept.
+    co_await hw::next_frame();
+    BuildStore();
 }
 
 void GameController::LoadPoster() {
@@ -198,33 +206,39 @@ void GameController::GeneratePosterSprite() {
 
 void GameController::FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite) {
     poster_picture = sprite;
+    if (!sprite) return;
     // The intro splash, the level-end screen and the store's posters draw it by this name.
-    if (sprite) {
-        hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
-        // The store's poster boards are paper: the poster's clear parts show white there.
-        // Nearly every pixel is opaque or clear; only the edges between need the blend.
-        std::vector<uint8_t> paper(sprite->rgba);
-        for (size_t i = 0; i + 3 < paper.size(); i += 4) {
-            const int a = paper[i + 3];
-            if (a == 255) continue;
-            if (a == 0) {
-                std::fill_n(paper.begin() + static_cast<std::ptrdiff_t>(i), 4, uint8_t{255});
-                continue;
-            }
-            for (size_t c = 0; c < 3; c++)
-                paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
-            paper[i + 3] = 255;
+    hw::publish_sprite(kPosterSprite, sprite->width, sprite->height, sprite->rgba);
+    // The store's poster boards are paper: the poster's clear parts show white there.
+    // Nearly every pixel is opaque or clear; only the edges between need the blend.
+    std::vector<uint8_t> paper(sprite->rgba);
+    for (size_t i = 0; i + 3 < paper.size(); i += 4) {
+        const int a = paper[i + 3];
+        if (a == 255) continue;
+        if (a == 0) {
+            std::fill_n(paper.begin() + static_cast<std::ptrdiff_t>(i), 4, uint8_t{255});
+            continue;
         }
-        hw::publish_sprite(kPaperPosterSprite, sprite->width, sprite->height, std::move(paper));
+        for (size_t c = 0; c < 3; c++)
+            paper[i + c] = static_cast<uint8_t>((paper[i + c] * a + 255 * (255 - a)) / 255);
+        paper[i + 3] = 255;
     }
+    hw::publish_sprite(kPaperPosterSprite, sprite->width, sprite->height, std::move(paper));
     if (GUIController* gui = GUIController::Instance) {
-        if (gui->store_graphic) gui->store_graphic->sprite = kPosterSprite;
-        if (gui->round_end_store_icon) gui->round_end_store_icon->sprite = kPosterSprite;
+        for (hw::Image* shown : {gui->store_graphic, gui->round_end_store_icon}) {
+            if (!shown) continue;
+            shown->sprite = kPosterSprite;
+            shown->set_enabled(true);
+        }
     }
-    OnMainPosterLoaded();
+    // The boards take the poster once it is there, also when the store was built before it.
+    if (mapControl* map = mapControl::Instance) {
+        map->mat_posters = kPaperPosterSprite;
+        map->UsePosterPictureOnBoards();
+    }
 }
 
-void GameController::OnMainPosterLoaded() {
+void GameController::BuildStore() {
     if (mapControl* map = mapControl::Instance)
         map->GenerateMap(*level_rand);
     else

@@ -90,7 +90,8 @@ public:
     void OnColorSchemeLoaded();
     void LoadPoster();
     void FallBackSpriteComplete(std::shared_ptr<const GuiPicture> sprite);
-    void OnMainPosterLoaded();
+    // The map, the characters and the music, whether the poster is there yet or not.
+    void BuildStore();
     void OnMusicLoaded();
     // How long the set-up waits for the level music before it goes on without it.
     static constexpr double kMusicWaitSeconds = 5.0;
@@ -136,6 +137,7 @@ private:
     hw::Routine TypicalIntroAnimationCoroutine();
     hw::Routine flash_intro_time();
     hw::Routine DelayedCloseRatingScreen();
+    hw::Routine BuildStoreNextFrame();
     hw::Routine WaitForLevelMusic();
     bool music_reported_ = false;
     void GeneratePosterSprite();

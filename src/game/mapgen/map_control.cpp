@@ -100,6 +100,7 @@ void mapControl::RebuildAllScenery() {
     floor_batches_ = nullptr;
     instantiated_scenery.clear();
     cashier_objects.clear();
+    poster_boards.clear();
     coloured_templates_.clear();
 
     ColorSchemeHolder scheme;
@@ -223,8 +224,10 @@ void mapControl::RebuildAllScenery() {
             instantiated_scenery.push_back(obj);
             if (cell.obj_index == map_object::cashier) cashier_objects.push_back(obj);
             if (cell.obj_index >= map_object::wall_poster &&
-                cell.obj_index <= map_object::jumbo_poster)
+                cell.obj_index <= map_object::jumbo_poster) {
+                poster_boards.push_back(obj);
                 UsePosterPicture(*obj);
+            }
         }
     }
     // Every cell has a tile, so the floor is the most instances of any frame; eight by eight
@@ -248,6 +251,10 @@ void mapControl::UsePosterPicture(hw::GameObject& poster) const {
     face.set_color("_Color", glm::vec4(1.0f));
     face.set_texture("_MainTex", *texture);
     renderer->materials[0] = std::move(face);
+}
+
+void mapControl::UsePosterPictureOnBoards() const {
+    for (hw::GameObject* board : poster_boards) UsePosterPicture(*board);
 }
 
 void mapControl::fixed_update() {

@@ -31,11 +31,13 @@ public:
     std::vector<std::string> floor_tiles_textures;
     std::vector<world_scenery> scenery_prefabs;
     std::string mat_golden_rolls;
-    // The posters' main texture: the interface sprite of this name (the store poster).
+    // The posters' main texture: the interface sprite of this name (the store poster); none
+    // until the poster is there.
     std::string mat_posters;
     std::vector<hw::GameObject*> instantiated_scenery;
     std::vector<hw::GameObject*> toilet_papers_remaining;
     std::vector<hw::GameObject*> cashier_objects;
+    std::vector<hw::GameObject*> poster_boards;
     int check_player_near_cashier_timer = 0;
     // The background picture made by the last scenery build, for the background image.
     RadialGradientPixels bg_gradient_picture;
@@ -55,6 +57,8 @@ public:
     void GenerateMap(LevelRandom& rand);
     // Puts the mat_posters picture on a spawned poster's picture face (its first sub-mesh).
     void UsePosterPicture(hw::GameObject& poster) const;
+    // The same on every poster board of the store: the poster may be drawn after the store.
+    void UsePosterPictureOnBoards() const;
     // Spawns the floor and the objects of the current grid, replacing what was spawned before.
     void RebuildAllScenery();
 

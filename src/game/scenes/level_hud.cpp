@@ -307,6 +307,8 @@ void BuildLevelOver(hw::GameObject& canvas, GUIController& gui, anm_commands& ta
     gui.game_over->outline_width = 5.0f;
     gui.round_end_store_icon =
         Picture(s, "round_end_store_icon", kCentre, {-420, 60}, {400, 400}, kWhite);
+    // Shown once the store's poster is there, not as a white square before.
+    gui.round_end_store_icon->set_enabled(false);
 
     BuildPillar(s, tally);
 
@@ -370,6 +372,7 @@ void BuildIntroSplash(hw::GameObject& canvas, GUIController& gui) {
         gui.sub_screen_store_intro->add_component<hw::CanvasGroup>();
     gui.store_graphic =
         Picture(*gui.sub_screen_store_intro, "store_graphic", kCentre, {0, 20}, {560, 560}, kWhite);
+    gui.store_graphic->set_enabled(false);
 
     gui.sub_screen_new_challenger =
         Group(s, "sub_screen_new_challenger", kCentre, {0, 0}, {1500, 950});

@@ -147,7 +147,6 @@ void BuildMainGameScene(hw::Scene& scene) {
     // hand-made stores.
     map->floor_tiles_textures = {"floor_terrazzo", "floor_squares"};
     map->mat_golden_rolls = std::string(hw::shaders::kColorDetailMapGold);
-    map->mat_posters = GameController::kPaperPosterSprite;
     // Model recipes by object index (5, the plain object, is a pallet). Their names are the
     // ones the boss intro looks for when it hides scenery between camera and boss.
     static const char* const kModels[] = {"",

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/picture_cache.h"
+#include "engine/platform/temp_dir.h"
+#include "game/command_line/level_reporter.h"
 #include "game/cosmetics/skins_control.h"
 #include "game/cosmetics/unlock_store.h"
 #include "game/shop/shop_control.h"
@@ -12,6 +16,42 @@
 #include "support/level_scene.h"
 
 using level_test::LevelScene;
+
+namespace {
+
+// One level played by the autopilot to its tally, as --report prints it, in `lang` (English when
+// empty), keeping store posters in `pictures` (none kept when empty).
+nlohmann::json PlayedLevel(int level, const std::string& lang,
+                           const std::filesystem::path& pictures) {
+    LevelScene s(level, /*autopilot=*/true);
+    hw::PictureCache::SetFolder(pictures);
+    if (!lang.empty()) {
+        hw::PlayerPrefs::Instance().SetString("lang", lang);
+        hw::PlayerPrefs::Instance().SetInt("detect_language_initial2", 1);
+    }
+    const bool ended = s.harness->run_until(
+        [] {
+            GameController* gc = GameController::Instance;
+            return gc && gc->curr_level_status == level_status::finished;
+        },
+        200.0);
+    EXPECT_TRUE(ended) << "level " << level << " in '" << lang << "' never ended";
+    const std::optional<std::string> line = LevelReportLine();
+    return line ? nlohmann::json::parse(*line) : nlohmann::json();
+}
+
+}  // namespace
+
+// The first run draws the store's poster over several frames, the next finds it kept: the
+// level must play out the same, since the store does not wait for the poster.
+TEST(AutopilotRun, PosterKeptOrDrawnPlaysTheSameLevel) {
+    hw::TempDir pictures;
+    const nlohmann::json drawn = PlayedLevel(1, "", pictures.path());
+    ASSERT_FALSE(std::filesystem::is_empty(pictures.path()));
+    const nlohmann::json kept = PlayedLevel(1, "", pictures.path());
+    EXPECT_EQ(drawn.value("result", ""), "passed");
+    EXPECT_EQ(drawn.dump(), kept.dump());
+}
 
 // Levels 1 to 10 in one run with the autopilot pressing every button, through the shop between
 // levels. Odd levels bank exactly what they need, even ones bank nothing: those fail twice,

@@ -209,13 +209,21 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
         s.harness->frames(1);
         frames++;
         if (gc.ALL_HUMANS_.empty()) continue;
-        // The characters come in the poster's frame; the music answers a frame later.
+        // The characters come a frame after the poster is asked for; the music a frame later.
         EXPECT_TRUE(GUIController::IsActive(s.gui().loading_spinner) ||
                     GUIController::IsActive(s.gui().intro_store_splash));
     }
-    // The generated poster takes a few frames of pixel work; a second within a second.
     EXPECT_GE(frames, 3);
     EXPECT_LE(frames, 30);
+    // The generated poster takes a few frames of pixel work, which the store does not wait for:
+    // the splash shows no picture until it is there.
+    int poster_frames = 0;
+    while (!s.gc().poster_picture && poster_frames < 30) {
+        EXPECT_FALSE(s.gui().store_graphic->enabled());
+        s.harness->frames(1);
+        poster_frames++;
+    }
+    EXPECT_TRUE(s.gui().store_graphic->enabled());
     EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
     // Ten shoppers, the player and the level's boss, the Turd-nado.
     EXPECT_EQ(gc.ALL_HUMANS_.size(), 12u);

@@ -176,6 +176,8 @@ TEST(MapControlScenery, StandingPostersShowThePosterOnTop) {
         SCOPED_TRACE(level);
         LevelScene s(level);
         ASSERT_TRUE(s.UntilIntro());
+        // The store is built before the poster is drawn; its boards take it when it comes.
+        ASSERT_TRUE(s.harness->run_until([&s] { return s.gc().poster_picture != nullptr; }, 1.0));
         const auto* paper = hw::TextureStore::get().find(GameController::kPaperPosterSprite);
         ASSERT_NE(paper, nullptr);
         for (hw::GameObject* o : s.map().instantiated_scenery) {
