@@ -223,14 +223,19 @@ hw::Routine BossControl::BossIntroAnimation() {
         big_boss_instance_ ? big_boss_instance_->get_component<FartEmitter>() : nullptr;
     if (name == "Fart King" && farts) farts->EmitObjects();
 
+    // The speech types in as many frames as the boss's own line takes at three characters a
+    // frame, whatever the language shows: the store opens at the same moment in every language.
     const std::string message = LocalisedValue("Intro Text");
     const int total = hw::utf8_edit::length(message);
+    const int paced = hw::utf8_edit::length(get("Intro Text"));
     if (speech) speech->size_for = message;
-    for (int shown = 0; shown < total;) {
-        shown = std::min(shown + 3, total);
-        GUIController::SetText(speech, std::string(hw::utf8_edit::prefix(message, shown)));
+    for (int typed = 0; typed < paced;) {
+        typed = std::min(typed + 3, paced);
+        GUIController::SetText(speech,
+                               std::string(hw::utf8_edit::prefix(message, total * typed / paced)));
         co_await hw::next_frame();
     }
+    if (paced == 0) GUIController::SetText(speech, message);
 
     co_await hw::wait_seconds(2.0);
     if (AudioControl* audio = AudioControl::Instance) audio->PlayLoadedMusic();

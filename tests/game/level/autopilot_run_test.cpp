@@ -53,6 +53,24 @@ TEST(AutopilotRun, PosterKeptOrDrawnPlaysTheSameLevel) {
     EXPECT_EQ(drawn.dump(), kept.dump());
 }
 
+// A boss level types the boss's speech before the store opens: in every language the level
+// plays out as in English, only the store's name and motto are translated.
+TEST(AutopilotRun, BossLevelPlaysTheSameInEveryLanguage) {
+    auto gameplay = [](nlohmann::json report) {
+        report.erase("store_name");
+        report.erase("store_motto");
+        return report.dump();
+    };
+    const nlohmann::json english = PlayedLevel(3, "", {});
+    ASSERT_EQ(english.value("boss", ""), "Turd-nado");
+    for (const char* lang :
+         {"french", "spanish", "portuguese", "italian", "indonesian", "vietnamese"}) {
+        const nlohmann::json other = PlayedLevel(3, lang, {});
+        EXPECT_NE(other.value("store_name", ""), english.value("store_name", "")) << lang;
+        EXPECT_EQ(gameplay(other), gameplay(english)) << lang;
+    }
+}
+
 // Levels 1 to 10 in one run with the autopilot pressing every button, through the shop between
 // levels. Odd levels bank exactly what they need, even ones bank nothing: those fail twice,
 // take the skip offer and move on. In the shop the autopilot opens a mystery box whenever it
