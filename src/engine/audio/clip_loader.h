@@ -32,8 +32,9 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
 std::shared_ptr<const AudioClip> LoadClip(std::string_view address, std::string* problem = nullptr);
 
 // The clip at an address while one is in memory, without asking the disk; else nullptr.
-// Sound effects (made from .sfx recipes: steps, punches, yells) stay in memory between plays:
-// the most recently used ones, up to kKeptClipBytes of samples. Safe from any thread.
+// Sound effects (made from .sfx recipes: steps, punches, yells) stay in memory between plays and
+// from one scene to the next: the most recently used ones, up to kKeptClipBytes of samples (all
+// of the game's fit). Safe from any thread.
 std::shared_ptr<const AudioClip> FindLoadedClip(std::string_view address);
 inline constexpr size_t kKeptClipBytes = 16u << 20;
 

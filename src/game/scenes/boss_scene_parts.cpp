@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/clip_loader.h"
 #include "engine/core/scene.h"
 #include "engine/render/effect_renderers.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,7 +25,6 @@
 #include "game/boss/tornado_debris_controller.h"
 #include "game/boss/tornado_roar_sfx.h"
 #include "game/cosmetics/human_model.h"
-#include "game/frontend/kept_sounds.h"
 #include "game/level/game_controller.h"
 #include "game/level/gui_controller.h"
 #include "game/level/level_progression.h"
@@ -33,7 +33,7 @@
 namespace {
 
 std::shared_ptr<const hw::AudioClip> BossSound(const char* name) {
-    return KeptSounds::Load(std::string("Assets/sfx/boss/") + name);
+    return hw::LoadClip(std::string("Assets/sfx/boss/") + name);
 }
 
 std::shared_ptr<hw::GameObject> CharacterCopy() {

@@ -35,7 +35,6 @@
 #include "game/cosmetics/skins_control.h"
 #include "game/frontend/audio_control.h"
 #include "game/frontend/fast_start.h"
-#include "game/frontend/kept_sounds.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/transitions_control.h"
 #include "game/level/anm_commands_2.h"
@@ -185,7 +184,6 @@ void BuildMainGameScene(hw::Scene& scene) {
 
     auto* audio = scene.create("AudioControl")->add_component<AudioControl>();
     audio->LoadClips();
-    KeptSounds::KeepLevelSet(audio->AllClips());
     audio->player_position = []() -> std::optional<glm::vec3> {
         GameController* gc = GameController::Instance;
         if (!gc || !gc->player_humanoid) return std::nullopt;
@@ -234,7 +232,6 @@ void BuildMainGameScene(hw::Scene& scene) {
 }
 
 void ResetLevelStatics() {
-    KeptSounds::Reset();
     AudioControl::loadedMusicHandle.reset();
     AudioControl::hasLoaded = false;
     GameController::ResetStatics();

@@ -1,5 +1,6 @@
 #include "game/scenes/popup_host.h"
 
+#include "engine/audio/clip_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/back_handler.h"
@@ -14,7 +15,6 @@
 #include "game/consent/link_opener.h"
 #include "game/consent/popup_control.h"
 #include "game/consent/spinner_turn.h"
-#include "game/frontend/kept_sounds.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/save_notice.h"
 #include "game/scenes/ui_parts.h"
@@ -32,7 +32,7 @@ const glm::vec2 kPopupButton{400, 80};
 PopupControl* BuildPopupHost(hw::Scene& scene) {
     hw::GameObject* canvas = hw::create_canvas(scene, "PopupCanvas", 100);
     auto* popup = canvas->add_component<PopupControl>();
-    popup->sfx_interface2 = KeptSounds::Load("Assets/Sounds/sfx_interface2");
+    popup->sfx_interface2 = hw::LoadClip("Assets/Sounds/sfx_interface2");
 
     // The backdrop takes every touch meant for the screen below.
     hw::RectTransform* bg = hw::add_ui_child(*canvas, "black_bg");

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "engine/audio/clip_loader.h"
+#include "engine/headless/harness.h"
+#include "engine/platform/resources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_registry.h"
@@ -70,4 +75,24 @@ TEST(LevelAssets, EverythingTheLevelRefersToExistsAndIsNotEmpty) {
         EXPECT_GE(clip->length(), 60.0) << song;
     }
     EXPECT_FALSE(logs.contains(hw::log::Level::Warning, "")) << "no asset warned on the way";
+}
+
+// The sound effects stay in memory from one level to the next through the clip cache alone:
+// together they fit its budget, so that no level set-up makes one of them again.
+TEST(LevelAssets, EverySoundEffectFitsTheKeptClipsTogether) {
+    hw::Harness harness;
+    hw::ClipSynthesis lengths_only;
+    lengths_only.silent = true;
+    hw::set_clip_synthesis(lengths_only);
+    size_t bytes = 0, effects = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(hw::assets_root())) {
+        if (entry.path().extension() != ".sfx") continue;
+        const auto clip = hw::load_clip_file(entry.path(), entry.path().stem().string());
+        ASSERT_TRUE(clip) << entry.path();
+        // Made as stereo 16-bit samples.
+        bytes += clip->frames() * 2 * sizeof(int16_t);
+        effects++;
+    }
+    EXPECT_GT(effects, 50u);
+    EXPECT_LE(bytes, hw::kKeptClipBytes) << effects << " effects";
 }
