@@ -14,6 +14,7 @@
 #include "engine/platform/picture_cache.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
+#include "engine/platform/save_queue.h"
 #include "engine/render/frame_stats.h"
 #include "game/command_line/level_reporter.h"
 #include "game/command_line/level_store_dump.h"
@@ -44,6 +45,7 @@ int RunHeadless(const LaunchOptions& o) {
 // A build with the leak checker still takes everything apart, so that what it finds is real.
 void EndHeadlessRun(int code) {
 #ifndef __SANITIZE_ADDRESS__
+    hw::SaveQueue::Finish();
     std::fflush(nullptr);
     std::_Exit(code);
 #else
@@ -76,6 +78,8 @@ int RunGame(const LaunchOptions& o) {
     }
     if (!o.data_dir.empty()) hw::set_data_dir(o.data_dir);
     hw::log::set_file(hw::data_dir() / "hoardwick.log");
+    // The game goes on while its saves wait for the disk.
+    hw::SaveQueue::SetInBackground(true);
     if (o.seed) hw::Random::Seed(*o.seed);
     const bool windowed = !o.headless;
     // Screenshots and headless runs are silent and synthesise nothing; the game plays through

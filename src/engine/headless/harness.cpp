@@ -9,6 +9,7 @@
 #include "engine/platform/picture_cache.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/random.h"
+#include "engine/platform/save_queue.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/window_mode.h"
 #include "engine/render/texture.h"
@@ -22,6 +23,7 @@ namespace hw {
 void Harness::reset_process_state() {
     Engine::reset();
     AssetLoader::reset();
+    SaveQueue::SetInBackground(false);
     PlayerPrefs::ResetInstance();
     Settings::Reset();
     Random::Seed(1);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/save_queue.h"
 
 namespace hw {
 namespace {
@@ -93,6 +94,7 @@ bool replace_file(const std::filesystem::path& path, std::string_view contents,
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::string* problem) {
+    SaveQueue::Finish();
     return replace_file(path, contents, problem, true);
 }
 

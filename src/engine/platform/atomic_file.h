@@ -12,7 +12,9 @@ namespace hw {
 // Writes `contents` to `path` so that a crash or power loss at any moment leaves either the old
 // file or the new one: the text goes to `path` + ".tmp", is flushed to disk, and is renamed over
 // `path`. On failure the old file is untouched and the reason is logged, or handed to
-// `problem` instead when given (a caller that reports a lasting fault once).
+// `problem` instead when given (a caller that reports a lasting fault once). Saves still queued
+// on the saving thread (SaveQueue) are made first, so that files reach the disk in the order the
+// game saved them.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::string* problem = nullptr);
 

@@ -1,12 +1,14 @@
 #include "engine/platform/player_prefs.h"
 
 #include <chrono>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/file_bytes.h"
+#include "engine/platform/save_queue.h"
 
 namespace hw {
 namespace {
@@ -18,6 +20,12 @@ std::unique_ptr<PlayerPrefs>& instance_slot() {
 
 // A store is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxPrefsBytes = 16u << 20;
+
+std::filesystem::path backup_of(const std::filesystem::path& file) {
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    return backup;
+}
 
 bool path_exists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -48,7 +56,15 @@ void log_dropped(const PrefMap& damaged, const PrefMap& kept) {
 
 }  // namespace
 
-PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
+// What the saves of one store came to, written by the thread that makes them.
+struct PlayerPrefs::SaveStatus {
+    std::mutex mutex;
+    std::string problem;
+    bool notice_pending = false;
+};
+
+PlayerPrefs::PlayerPrefs(std::filesystem::path file)
+    : file_(std::move(file)), status_(std::make_shared<SaveStatus>()) {
     Load();
 }
 
@@ -63,9 +79,7 @@ void PlayerPrefs::ResetInstance() {
 }
 
 std::filesystem::path PlayerPrefs::backup_file() const {
-    std::filesystem::path bak = file_;
-    bak += ".bak";
-    return bak;
+    return backup_of(file_);
 }
 
 void PlayerPrefs::SetAsideDamaged(const std::filesystem::path& path, const std::string& reason) {
@@ -103,6 +117,8 @@ void PlayerPrefs::CleanTemporaryFiles() {
 }
 
 void PlayerPrefs::Load() {
+    // A save still on its way is what this reads.
+    SaveQueue::Finish();
     prefs_.clear();
     CleanTemporaryFiles();
 
@@ -206,44 +222,65 @@ PlayerPrefs::SaveBatch::~SaveBatch() {
     prefs_.Save();
 }
 
+bool PlayerPrefs::Write(const std::filesystem::path& file, const std::string& text,
+                        SaveStatus& status) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string problem;
+    // The file on disk becomes the backup, but only while it is sound and differs from the new one.
+    if (std::optional<std::string> current = read_file_bytes(file)) {
+        if (*current != text && parse_prefs(*current).ok())
+            write_backup_file(backup_of(file), *current, &problem);
+    }
+    const bool written = write_file_atomically(file, text, &problem);
+    std::lock_guard lock(status.mutex);
+    if (written) {
+        if (!status.problem.empty()) log::info("Preferences are saved again in " + file.string());
+        status.problem.clear();
+        return true;
+    }
+    // A folder that cannot be written stays so: said once, not at every save.
+    if (status.problem.empty()) {
+        log::warning(problem + "; progress will not be kept until this is fixed");
+        status.notice_pending = true;
+    }
+    status.problem = problem;
+    return false;
+}
+
 bool PlayerPrefs::Save() {
     if (batch_depth_ > 0) {
         batch_saves_ = true;
         return true;
     }
-    const std::string text = encode_prefs(prefs_);
+    std::string text = encode_prefs(prefs_);
     // Nothing changed since the last save: the disk already holds it, and each save waits for
     // the disk twice.
-    if (saved_ && text == saved_text_) return true;
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string problem;
-    // The file on disk becomes the backup, but only while it is sound and differs from the new one.
-    if (std::optional<std::string> current = read_file_bytes(file_)) {
-        if (*current != text && parse_prefs(*current).ok()) {
-            write_backup_file(backup_file(), *current, &problem);
-        }
-    }
-    if (write_file_atomically(file_, text, &problem)) {
-        if (!save_problem_.empty()) log::info("Preferences are saved again in " + file_.string());
-        save_problem_.clear();
-        saved_text_ = text;
+    if (saved_ && text == saved_text_ && save_problem().empty()) return true;
+    if (!SaveQueue::InBackground()) {
+        if (!Write(file_, text, *status_)) return false;
+        saved_text_ = std::move(text);
         saved_ = true;
         return true;
     }
-    // A folder that cannot be written stays so: said once, not at every save.
-    if (save_problem_.empty()) {
-        log::warning(problem + "; progress will not be kept until this is fixed");
-        notice_pending_ = true;
-    }
-    save_problem_ = problem;
-    return false;
+    saved_text_ = text;
+    saved_ = true;
+    SaveQueue::Run(file_, [file = file_, text = std::move(text), status = status_] {
+        Write(file, text, *status);
+    });
+    return save_problem().empty();
 }
 
 bool PlayerPrefs::TakeSaveNotice() {
-    const bool pending = notice_pending_;
-    notice_pending_ = false;
+    std::lock_guard lock(status_->mutex);
+    const bool pending = status_->notice_pending;
+    status_->notice_pending = false;
     return pending;
+}
+
+std::string PlayerPrefs::save_problem() const {
+    std::lock_guard lock(status_->mutex);
+    return status_->problem;
 }
 
 }  // namespace hw

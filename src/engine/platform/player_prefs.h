@@ -12,7 +12,7 @@ namespace hw {
 // a save replaces the file atomically and keeps the previous good file as `file` + ".bak". A
 // damaged file found on load is renamed to `file` + ".damaged-N" and the store starts from the
 // backup when that is sound, else empty, keeping the whole entries of a file that was only cut
-// short; what was lost is logged. Main thread only.
+// short; what was lost is logged. Main thread only; the saves themselves go through SaveQueue.
 class PlayerPrefs {
 public:
     explicit PlayerPrefs(std::filesystem::path file);
@@ -34,7 +34,8 @@ public:
     void DeleteAll();
     // Writes the store to disk; false when the file could not be replaced. The first failure
     // is logged and raises the save notice; later ones are quiet until a save works again. A
-    // save of what the last one that worked wrote leaves the disk alone.
+    // save of what the last one that worked wrote leaves the disk alone. When saves go in the
+    // background the answer is what the saves made so far came to.
     bool Save();
     // Saves asked for while a batch lives are made once, when the outermost batch ends: steps
     // that each save and run one after another (a first start's defaults) wait for the disk
@@ -53,13 +54,17 @@ public:
     // True once after saving started failing: the game tells the player, once.
     bool TakeSaveNotice();
     // Why saves fail, or empty while they work.
-    const std::string& save_problem() const { return save_problem_; }
+    std::string save_problem() const;
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backup_file() const;
     const PrefMap& entries() const { return prefs_; }
 
 private:
+    struct SaveStatus;
+    // One save of the store's text to `file`, in whichever thread makes it.
+    static bool Write(const std::filesystem::path& file, const std::string& text,
+                      SaveStatus& status);
     void Load();
     void CleanTemporaryFiles();
     // Renames a damaged or misplaced file out of the way; `reason` follows its name in the log.
@@ -67,11 +72,10 @@ private:
 
     std::filesystem::path file_;
     PrefMap prefs_;
-    std::string save_problem_;
-    bool notice_pending_ = false;
+    std::shared_ptr<SaveStatus> status_;
     int batch_depth_ = 0;
     bool batch_saves_ = false;
-    // What the last save that worked wrote.
+    // What the last save that worked wrote, or that is on its way to the disk.
     std::string saved_text_;
     bool saved_ = false;
 };
