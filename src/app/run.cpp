@@ -32,6 +32,7 @@ constexpr const char* kLevelScene = "4-MainGame";
 
 int RunHeadless(const LaunchOptions& o) {
     hw::engine().use_virtual_clock(true);
+    hw::engine().set_frames_drawn(false);
     const double frame = 1.0 / 60.0;
     while (!hw::engine().quit_requested()) {
         if (o.seconds && hw::engine().time() + 1e-9 >= *o.seconds) break;

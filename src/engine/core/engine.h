@@ -53,6 +53,9 @@ public:
     // Headless runs and tests advance the clock with the frames; the game reads the wall.
     void use_virtual_clock(bool virtual_clock) { virtual_clock_ = virtual_clock; }
     bool virtual_clock() const { return virtual_clock_; }
+    // A headless run draws nothing: work that only changes the picture may skip itself then.
+    void set_frames_drawn(bool drawn) { frames_drawn_ = drawn; }
+    bool frames_drawn() const { return frames_drawn_; }
     enum class Phase { Idle, Physics, Frame, EndOfFrame };
     Phase phase() const { return phase_; }
 
@@ -74,6 +77,7 @@ private:
     uint64_t frame_count_ = 0, step_count_ = 0;
     bool in_physics_step_ = false;
     bool virtual_clock_ = true;
+    bool frames_drawn_ = true;
     bool quit_requested_ = false;
     Phase phase_ = Phase::Idle;
 };

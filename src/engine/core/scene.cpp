@@ -302,8 +302,12 @@ void Scene::forget_components(const std::vector<Component*>& gone) {
 }
 
 void Scene::drop_roots(const std::vector<GameObject*>& gone) {
-    if (gone.empty()) return;
-    // One pass over the roots for all of them (gone is sorted); freed in that order.
+    if (gone.size() <= kFewGone) {
+        for (GameObject* o : gone) take(o);
+        return;
+    }
+    // A teardown's many: one pass over the roots for all of them (gone is sorted), freed in
+    // that order.
     std::vector<std::unique_ptr<GameObject>> freed;
     freed.reserve(gone.size());
     size_t kept = 0;

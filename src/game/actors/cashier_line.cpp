@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/render/effect_renderers.h"
@@ -36,7 +37,8 @@ const StoreMap* CashierLine::Store(const StoreMap* given) const {
 }
 
 void CashierLine::StartRenderingLine() {
-    if (!LineWanted()) return;
+    // Nobody sees a line in a run that draws nothing: its path search is spared.
+    if (!LineWanted() || !hw::engine().frames_drawn()) return;
     StopRenderingLine();
     renderingCoroutine = start_routine(RenderLineRoutine());
     rendering_line = true;

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <iterator>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
@@ -146,7 +147,8 @@ bool SceneryCutaway::SameObject(const Tall& a, const Tall& b) {
 void SceneryCutaway::late_update() {
     mapControl* map = mapControl::Instance;
     GameController* gc = GameController::Instance;
-    if (!map || !gc) return;
+    // Nothing is cut in a run that draws nothing: the cuts change only the picture.
+    if (!map || !gc || !hw::engine().frames_drawn()) return;
     const std::vector<hw::GameObject*>& scenery = map->instantiated_scenery;
     if (scenery.size() != indexed_count_ ||
         (scenery.empty() ? nullptr : scenery.front()) != indexed_first_) {

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/render/effect_renderers.h"
 #include "game/actors/humanoid.h"
 #include "game/mapgen/store_map.h"
@@ -76,12 +77,18 @@ TEST(CashierLinePath, NearestCashierCellInAStraightLine) {
 
 // In a real level: a full cart draws the line from the player to one short of the nearest
 // cashier and rings that cashier's centre; emptying the cart takes both away. With the
-// preference off nothing is ever shown.
+// preference off, or in a run that draws nothing, nothing is ever shown.
 TEST(CashierLineScene, FullCartShowsTheWayUntilTheSignGoes) {
-    for (int wanted : {1, 0}) {
-        SCOPED_TRACE(wanted);
+    struct Case {
+        int preference;
+        bool drawn;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.preference << (c.drawn ? " drawn" : " not drawn"));
+        const int wanted = c.preference == 1 && c.drawn;
         LevelScene s(1);
-        hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", wanted);
+        hw::PlayerPrefs::Instance().SetInt("draw_line_to_cashier", c.preference);
+        hw::engine().set_frames_drawn(c.drawn);
         ASSERT_TRUE(s.UntilIntro());
         CashierLine& line = *CashierLine::Instance;
         auto* renderer = line.game_object().get_component<hw::LineRenderer>();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/render/camera_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -180,6 +181,31 @@ TEST(SceneryCutaway, TallSceneryInFrontOfThePlayerSinksAndRisesAgain) {
             EXPECT_NEAR(pack_model->position().y, 1.02f, 1e-4);
         }
     }
+}
+
+// A run that draws nothing cuts nothing: the wall the player stands behind keeps its height.
+TEST(SceneryCutaway, NothingIsCutInARunThatDrawsNothing) {
+    level_test::LevelScene level(1);
+    ASSERT_TRUE(level.loaded);
+    hw::engine().set_frames_drawn(false);
+    ASSERT_TRUE(level.UntilIntro());
+    level.PlayerByHand();
+    level.gc().CamOverPlayers();
+    hw::GameObject* wall = nullptr;
+    for (hw::GameObject* o : level.map().instantiated_scenery) {
+        const glm::vec3 p = o->position();
+        if (o->name() == "wall" && p.x > 5 && p.x < 24 && p.z > 5 && p.z < 24) {
+            wall = o;
+            break;
+        }
+    }
+    ASSERT_TRUE(wall);
+    hw::GameObject& player = level.gc().player_humanoid->game_object();
+    for (int i = 0; i < 30; i++) {
+        player.set_position(wall->position() + glm::vec3(0, 0, 0.9f));
+        level.harness->frames(1);
+    }
+    EXPECT_EQ(wall->local_scale().y, 1.0f);
 }
 
 // In real stores, at 16:9 and the phone shape: wherever the player stands along the outer
