@@ -25,4 +25,11 @@ void dropped_tp::fixed_update() {
     }
     velocity *= 0.95f;
     game_object().set_position(pos);
+    // Its centre stops short of a wall, its half-width would not: drawn against the wall's face,
+    // not sunk into it nor, up in its arc, lying on the wall's top.
+    if (auto* map = mapControl::Instance.get())
+        if (hw::GameObject* model = game_object().find("Model")) {
+            const glm::vec3 clear = map->DrawnClearOfBlockedCells(pos, kDrawnHalf) - pos;
+            model->set_local_position({clear.x, model->local_position().y, clear.z});
+        }
 }

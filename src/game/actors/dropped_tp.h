@@ -7,6 +7,9 @@
 // a stop, and waits on the floor to be collected like a shelf roll.
 class dropped_tp : public hw::ComponentOf<dropped_tp> {
 public:
+    // Half the pack's length, the way it is drawn.
+    static constexpr float kDrawnHalf = 0.3f;
+
     bool hit_ground = false;
     // Horizontal drift per physics step (x and z used).
     glm::vec3 velocity{0.0f};

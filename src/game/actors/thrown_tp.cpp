@@ -46,9 +46,14 @@ void thrown_tp::fixed_update() {
     pos.x += velocity.x;
     game_object().set_position(pos);
 
-    if (hw::GameObject* model = game_object().find("model");
-        model && glm::length(rotate_avix) > 1e-5f)
-        model->rotate(rotate_avix, 35.0f);
+    hw::GameObject* model = game_object().find("model");
+    if (!model) return;
+    if (glm::length(rotate_avix) > 1e-5f) model->rotate(rotate_avix, 35.0f);
+    // It turns back a step short of a wall; drawn at the wall's face, not through it.
+    if (auto* map = mapControl::Instance.get()) {
+        const glm::vec3 clear = map->DrawnClearOfBlockedCells(pos, kDrawnHalf) - pos;
+        model->set_local_position({clear.x, model->local_position().y, clear.z});
+    }
 }
 
 void thrown_tp::check_hit() {

@@ -9,6 +9,8 @@
 class thrown_tp : public hw::ComponentOf<thrown_tp> {
 public:
     static constexpr float hit_reach = 1.0f;
+    // The drawn roll's reach from its middle, however it spins.
+    static constexpr float kDrawnHalf = 0.375f;
 
     bool just_visual = false;
     // Horizontal speed per physics step (x and z used).

@@ -51,6 +51,9 @@ public:
     const std::vector<glm::vec3>& cashier_positions() const { return store.cashier_positions; }
     const std::vector<glm::vec3>& empty_spaces() const { return store.empty_spaces; }
     bool map_empty_at(glm::vec3 v) const { return store.map_empty_at(v); }
+    glm::vec3 DrawnClearOfBlockedCells(glm::vec3 p, float half) const {
+        return store.DrawnClearOfBlockedCells(p, half);
+    }
 
     // The whole store for the level controller's level: grid, rolls, scenery. Copies the start
     // row and the required rolls into the level controller.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -172,6 +173,22 @@ bool StoreMap::map_empty_at(glm::vec3 v) const {
     const double fz = static_cast<double>(v.z) + 0.5;
     if (!(fx > -1.0 && fx < map_w + 1.0) || !(fz > -1.0 && fz < map_w + 1.0)) return false;
     return is_free_cell(static_cast<int>(fx), static_cast<int>(fz));
+}
+
+glm::vec3 StoreMap::DrawnClearOfBlockedCells(glm::vec3 p, float half) const {
+    glm::vec3 drawn = p;
+    for (const int axis : {0, 2}) {
+        // The cell map_empty_at reads, and its neighbours on this axis.
+        const float centre = static_cast<float>(static_cast<int>(p[axis] + 0.5f));
+        glm::vec3 step(0.0f);
+        step[axis] = 1.0f;
+        const glm::vec3 at = p + step * (centre - p[axis]);
+        constexpr float kOpen = std::numeric_limits<float>::max();
+        const float low = map_empty_at(at - step) ? -kOpen : centre - 0.5f + half;
+        const float high = map_empty_at(at + step) ? kOpen : centre + 0.5f - half;
+        drawn[axis] = low > high ? centre : std::clamp(p[axis], low, high);
+    }
+    return drawn;
 }
 
 std::optional<size_t> StoreMap::CashierWithinReach(glm::vec3 p) const {

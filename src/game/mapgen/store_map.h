@@ -92,6 +92,10 @@ public:
     // Is the cell under v free? Positions outside the grid are not.
     bool map_empty_at(glm::vec3 v) const;
     bool is_free_cell(int x, int z) const;
+    // Where to draw something `half` wide each way that stands at p, so that it keeps out of
+    // the cells beside p's that are not free (a pack slid against a wall is drawn against its
+    // face, not half in it); p itself on an axis with free cells on both sides.
+    glm::vec3 DrawnClearOfBlockedCells(glm::vec3 p, float half) const;
     // The first cashier position (in list order) closer than cashier_reach to p.
     std::optional<size_t> CashierWithinReach(glm::vec3 p) const;
 

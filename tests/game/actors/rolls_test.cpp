@@ -27,6 +27,9 @@ TEST_F(Rolls, AThrownRollNeverHitsItsThrower) {
     int steps_alive = 0;
     while (steps_alive < 100 && (roll = only_live_hitting_roll(scene()))) {
         if (roll->game_object().position().x < 6.0f) passed_back = true;
+        // The drawn roll turns at the wall's face, never reaching into it.
+        EXPECT_LE(roll->game_object().find("model")->position().x + thrown_tp::kDrawnHalf,
+                  8.5f + 1e-4f);
         steps(1);
         steps_alive++;
     }
@@ -136,6 +139,9 @@ TEST_F(Rolls, AKnockedOutPackSlidesAlongAWallAndStops) {
     EXPECT_LT(rest.x, 10.5f);
     EXPECT_GT(rest.x, 10.3f);
     EXPECT_NEAR(rest.z - 10.0f, 3.0f, 0.01f);
+    // Drawn against the wall's face, not half in it.
+    EXPECT_NEAR(o->find("Model")->position().x, 10.5f - dropped_tp::kDrawnHalf, 1e-4f);
+    EXPECT_NEAR(o->find("Model")->position().z, rest.z, 1e-4f);
     steps(100);
     EXPECT_NEAR(glm::distance(o->position(), rest), 0.0f, 1e-3f);
 }

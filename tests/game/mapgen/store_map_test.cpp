@@ -160,6 +160,36 @@ TEST(StoreMapGrid, FreeCellsAndMapEmptyAt) {
     }
 }
 
+TEST(StoreMapGrid, DrawnClearOfBlockedCells) {
+    StoreMap store = StoreWithShelves(0);
+    store.scenery.at(4, 8) = position_contents(map_object::shelf_two_tone, 0);
+    store.scenery.at(6, 12) = position_contents(map_object::wall, 0);
+    store.scenery.at(8, 12) = position_contents(map_object::wall, 0);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float half;
+        glm::vec3 drawn;
+    };
+    const Case cases[] = {
+        {"open floor", {10.3f, 1.5f, 10.4f}, 0.3f, {10.3f, 1.5f, 10.4f}},
+        {"slid against a shelf ahead", {4.0f, 2.0f, 7.45f}, 0.3f, {4.0f, 2.0f, 7.2f}},
+        {"against the shelf but clear of it", {4.1f, 0.0f, 7.1f}, 0.3f, {4.1f, 0.0f, 7.1f}},
+        {"against the outer wall on the left", {0.7f, 0.0f, 5.0f}, 0.3f, {0.8f, 0.0f, 5.0f}},
+        {"in a corner", {0.6f, 0.0f, 0.7f}, 0.3f, {0.8f, 0.0f, 0.8f}},
+        {"a gap narrower than the thing: its middle",
+         {7.2f, 0.0f, 12.1f},
+         0.6f,
+         {7.0f, 0.0f, 12.1f}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 d = store.DrawnClearOfBlockedCells(c.at, c.half);
+        EXPECT_NEAR(d.x, c.drawn.x, 1e-5f) << c.what;
+        EXPECT_EQ(d.y, c.drawn.y) << c.what;
+        EXPECT_NEAR(d.z, c.drawn.z, 1e-5f) << c.what;
+    }
+}
+
 TEST(StoreMapGrid, CashierReachIsStrictlyBelowTwo) {
     StoreMap store;
     store.cashier_positions = {{10, 0, 10}, {11, 0, 10}, {5, 0, 5}};
