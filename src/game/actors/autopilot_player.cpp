@@ -164,6 +164,11 @@ void AutopilotPlayer::FloodFromPlayer(glm::vec3 avoid, float berth) {
     start_cell_ = -1;
     if (c.x < 0) return;
     start_cell_ = c.x * kW + c.y;
+    // Each cell is asked once whether it may be entered, not once from every side.
+    std::array<bool, kCells> open;
+    for (int n = 0; n < kCells; n++)
+        open[n] = ai_scr::IsWalkable(map_->store, n / kW, n % kW) &&
+                  !(berth > 0 && glm::distance(CentreOf(n), avoid) < berth);
     std::array<int, kCells> queue;
     int head = 0, tail = 0;
     dist_[start_cell_] = 0;
@@ -176,10 +181,9 @@ void AutopilotPlayer::FloodFromPlayer(glm::vec3 avoid, float berth) {
         const int x = at / kW, z = at % kW;
         for (int k = 0; k < 4; k++) {
             const int nx = x + dx[k], nz = z + dz[k];
-            if (!ai_scr::IsInBounds(nx, nz) || !ai_scr::IsWalkable(map_->store, nx, nz)) continue;
+            if (!ai_scr::IsInBounds(nx, nz)) continue;
             const int n = nx * kW + nz;
-            if (berth > 0 && glm::distance(CentreOf(n), avoid) < berth) continue;
-            if (dist_[n] >= 0) continue;
+            if (!open[n] || dist_[n] >= 0) continue;
             dist_[n] = dist_[at] + 1;
             parent_[n] = at;
             queue[tail++] = n;
@@ -302,14 +306,19 @@ bool AutopilotPlayer::PlanErrand() {
 void AutopilotPlayer::PlanEscape(glm::vec3 boss) {
     // Without the berth, so that a player already inside it still finds a way out.
     FloodFromPlayer(boss, 0.0f);
+    // Each cell's distance from the boss, measured once: the ways back share their cells.
+    std::array<float, kCells> from_boss;
+    for (int c = 0; c < kCells; c++)
+        if (dist_[c] >= 0 && dist_[c] <= kEscapeWalk)
+            from_boss[c] = glm::distance(CentreOf(c), boss);
     int best = -1;
     float best_distance = -1;
     for (int c = 0; c < kCells; c++) {
         if (dist_[c] < 0 || dist_[c] > kEscapeWalk) continue;
         // Far from the boss, and not by walking past it.
-        float nearest_on_way = glm::distance(CentreOf(c), boss);
+        float nearest_on_way = from_boss[c];
         for (int at = c; at >= 0 && at != start_cell_; at = parent_[at])
-            nearest_on_way = std::min(nearest_on_way, glm::distance(CentreOf(at), boss) + 1.0f);
+            nearest_on_way = std::min(nearest_on_way, from_boss[at] + 1.0f);
         if (nearest_on_way > best_distance) {
             best_distance = nearest_on_way;
             best = c;

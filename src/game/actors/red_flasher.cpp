@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
@@ -53,6 +54,8 @@ void RedFlasher::fixed_update() {
 }
 
 void RedFlasher::SetHitRed(float amount) {
+    // Only the picture shows the tint; a run that draws nothing spares the walk over the figure.
+    if (!hw::engine().frames_drawn()) return;
     flashRedRenderers.clear();
     Collect(game_object(), flashRedRenderers);
     for (hw::MeshRenderer* r : flashRedRenderers)

@@ -1,6 +1,7 @@
 #include "game/actors/character_template.h"
 
 #include "engine/anim/clip_library.h"
+#include "engine/core/engine.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/render/effect_renderers.h"
@@ -95,6 +96,15 @@ TEST_F(CharacterTemplateTest, AHitFlashesTheFigureRedAndFades) {
     flasher->FlashRed();
     EXPECT_EQ(red_of(character_parts::human), 1.0f);
     EXPECT_EQ(red_of(character_parts::cart), 0.0f);
+    // A run that draws nothing keeps the timing of a hit but tints nothing.
+    harness->seconds(0.5);
+    hw::engine().set_frames_drawn(false);
+    flasher->FlashRed();
+    EXPECT_TRUE(flasher->isHoldingRed);
+    EXPECT_EQ(red_of(character_parts::human), 0.0f);
+    harness->seconds(0.12);
+    EXPECT_TRUE(flasher->isFadingRed);
+    EXPECT_EQ(red_of(character_parts::human), 0.0f);
 }
 
 // Packs and rolls are drawn from their recipes; a golden pack gets the golden shader with the
