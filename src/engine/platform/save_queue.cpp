@@ -28,6 +28,13 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
+    // Made before the game opens libraries on other threads: making a thread waits for a
+    // library another thread is loading.
+    void start() {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+
     void add(const std::filesystem::path& file, std::function<void()> save) {
         std::lock_guard lock(mutex_);
         if (!queue_.empty() && queue_.back().file == file)
@@ -83,7 +90,10 @@ SavingThread& saving_thread() {
 }  // namespace
 
 void SaveQueue::SetInBackground(bool on) {
-    if (!on) Finish();
+    if (on)
+        saving_thread().start();
+    else
+        Finish();
     g_in_background.store(on);
 }
 
