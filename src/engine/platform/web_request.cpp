@@ -80,19 +80,11 @@ Curl load_curl() {
     return c;
 }
 
-// Never freed: a preparing thread may still be loading it while the process ends.
+// Never freed: a request's thread may still be loading it while the process ends.
 const Curl& curl() {
     static const Curl* c = new Curl(load_curl());
     return *c;
 }
-
-// Joined when the process ends, so that no thread is left inside the dynamic loader.
-struct Preparer {
-    std::thread thread;
-    ~Preparer() {
-        if (thread.joinable()) thread.join();
-    }
-};
 
 // Tests and CI set HW_LOOPBACK_ONLY so that no run of theirs ever reaches past this machine.
 bool outside_addresses_allowed() {
@@ -251,12 +243,6 @@ WebRequest::~WebRequest() {
     }
     worker_.join();
     t.release();
-}
-
-void WebRequest::Prepare() {
-    static Preparer preparer;
-    static std::once_flag once;
-    std::call_once(once, [] { preparer.thread = std::thread([] { curl(); }); });
 }
 
 bool WebRequest::done() const {

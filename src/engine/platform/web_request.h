@@ -39,11 +39,6 @@ public:
     // The answer's Content-Type header, empty before done() or when it had none.
     const std::string& content_type() const;
 
-    // Loads and starts the web library on a thread of its own, for a request the caller knows
-    // is coming: loading it takes tens of milliseconds, which a request asked soon after would
-    // otherwise wait for. A request made meanwhile waits for what is left.
-    static void Prepare();
-
     // Percent-encodes everything but unreserved characters, for query values.
     static std::string Escape(std::string_view text);
 

@@ -63,17 +63,40 @@ bool IsJson(std::string_view content_type) {
     return content_type.starts_with("application/json");
 }
 
+std::unique_ptr<hw::WebRequest> LocationRequest(std::string url) {
+    return std::make_unique<hw::WebRequest>(
+        std::move(url),
+        std::chrono::milliseconds(static_cast<int>(AgeGate::kTransferLimitSeconds * 1000)),
+        AgeGate::kMaxAnswerBytes, false);
+}
+
+// The geolocation request the start-up sends while the first scene is built, for the age gate
+// to take up: the web library loads and the answer comes meanwhile.
+struct EarlyRequest {
+    bool sent = false;
+    std::unique_ptr<hw::WebRequest> request;  // none when the settings name no usable service
+};
+
+EarlyRequest& Early() {
+    static EarlyRequest early;
+    return early;
+}
+
 }  // namespace
 
 void AgeGate::ResetStatics() {
     start_up_hook_pending = false;
+    Early() = {};
 }
 
 void AgeGate::ExpectStartUp() {
     start_up_hook_pending = true;
     if (!Prefs().HasKey("age_gate") && !Prefs().HasKey("age_gate_min_age") &&
-        hw::Settings::Get("geolocation_service_url"))
-        hw::WebRequest::Prepare();
+        hw::Settings::Get("geolocation_service_url")) {
+        Early().sent = true;
+        if (std::optional<std::string> url = ServiceUrl())
+            Early().request = LocationRequest(std::move(*url));
+    }
 }
 
 void AgeGate::start() {
@@ -130,11 +153,10 @@ hw::Routine AgeGate::GetLocationData() {
     bool found = false;
     const double started = hw::Time::time();
     std::unique_ptr<hw::WebRequest> request;
-    if (std::optional<std::string> url = ServiceUrl())
-        request = std::make_unique<hw::WebRequest>(
-            std::move(*url),
-            std::chrono::milliseconds(static_cast<int>(kTransferLimitSeconds * 1000)),
-            kMaxAnswerBytes, false);
+    if (Early().sent)
+        request = std::move(std::exchange(Early(), {}).request);
+    else if (std::optional<std::string> url = ServiceUrl())
+        request = LocationRequest(std::move(*url));
     // Checked once a frame from the next one on: an answer never lands in the frame that asked.
     // Frames on a virtual clock take no time, so the answer would land in a frame set by the
     // network's speed: such runs wait for it in the first frame that looks, as long as the game

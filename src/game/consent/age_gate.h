@@ -24,8 +24,8 @@ public:
     // Set by the game's start-up: the first scene other than "99-Intro" whose popup host starts
     // runs the age gate (unless it was answered before) and clears it. Once per run.
     static inline bool start_up_hook_pending = false;
-    // The game's start-up sets the hook, and when this run will ask where the player is, has the
-    // web library made ready meanwhile.
+    // The game's start-up sets the hook, and when this run will ask where the player is, sends
+    // the question at once for the age gate to take up.
     static void ExpectStartUp();
 
     void start() override;

@@ -174,6 +174,28 @@ TEST(AgeGate, ServiceAnswersGiveThePlacesAgeOrTheStrictest) {
     }
 }
 
+// The start-up asks the service before the first scene is built, and the age gate takes that
+// answer up instead of asking again.
+TEST(AgeGate, TheStartUpAsksEarlyAndTheGateTakesTheAnswerUp) {
+    LoopbackServer server([](const std::string&) {
+        return Json(R"({"status":"success","countryCode":"XX","region":"RR"})");
+    });
+    ConsentAssets assets(server.url("/"), kTable);
+    hw::Harness harness;
+    PopupControl::ResetStatics();
+    AgeGate::ResetStatics();
+    AgeGate::ExpectStartUp();
+    for (int i = 0; i < 400 && server.requests().empty(); i++) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(server.requests().size(), 1u);
+    hw::engine().register_scene("consent-test", [](hw::Scene& s) { BuildPopupHost(s); });
+    ASSERT_TRUE(harness.load("consent-test"));
+    EXPECT_TRUE(harness.run_until([] { return AgeGate::Instance->asking(); }, 6.0));
+    EXPECT_EQ(Prefs().GetInt("age_gate_min_age"), 16);
+    EXPECT_EQ(server.requests().size(), 1u);
+    PopupControl::ResetStatics();
+    AgeGate::ResetStatics();
+}
+
 TEST(AgeGate, NoServiceOrTableFallsBack) {
     struct Case {
         const char* name;
