@@ -41,6 +41,11 @@ public:
     // The samples held in memory: empty for silent and streamed clips.
     std::span<const int16_t> samples() const { return samples_; }
     bool streamed() const { return store_ != nullptr; }
+    // A mono clip the device plays on both speakers at the level it was made at, as it would a
+    // stereo clip of two equal channels (synthesised effects: half the memory of such a copy).
+    // Other mono clips are panned to the centre, about 4.5 dB quieter on each speaker.
+    bool on_both_speakers() const { return on_both_speakers_; }
+    void play_on_both_speakers() { on_both_speakers_ = channels_ == 1; }
     // Copies the frames from `first_frame` on into out (channels() samples a frame), however
     // the clip keeps them; what lies past the end or cannot be read is silence.
     void read(size_t first_frame, std::span<int16_t> out) const;
@@ -52,6 +57,7 @@ private:
     std::vector<int16_t> samples_;
     size_t frames_;
     std::shared_ptr<const ClipFrames> store_;
+    bool on_both_speakers_ = false;
 };
 
 // A float sample in [-1, 1] (clamped beyond) as a 16-bit one.

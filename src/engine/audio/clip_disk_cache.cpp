@@ -24,7 +24,9 @@ namespace {
 
 // Bump when the synthesiser gives other samples for the same recipe.
 constexpr std::string_view kSynthesisVersion = "synthesis 1";
-constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '3', '\n'};
+constexpr char kMagic[8] = {'H', 'W', 'C', 'L', 'I', 'P', '4', '\n'};
+// Header flags.
+constexpr uint32_t kOnBothSpeakers = 1;
 // Written in the machine's byte order; a cache copied to another machine is re-made.
 constexpr uint32_t kByteOrder = 0x01020304;
 
@@ -33,7 +35,7 @@ struct Header {
     uint32_t byte_order;
     int32_t sample_rate;
     int32_t channels;
-    uint32_t reserved;
+    uint32_t flags;
     uint64_t key;
     uint64_t sample_count;
     uint64_t checksum;
@@ -144,7 +146,8 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         problem = "cut short";
         return nullptr;
     }
-    if (h.sample_rate <= 0 || (h.channels != 1 && h.channels != 2)) {
+    if (h.sample_rate <= 0 || (h.channels != 1 && h.channels != 2) ||
+        (h.flags & ~kOnBothSpeakers) != 0) {
         problem = "damaged";
         return nullptr;
     }
@@ -157,8 +160,10 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         }
         auto store = std::make_shared<const EntryFrames>(fd, samples, file.string());
         closer.fd = -1;
-        return std::make_shared<const AudioClip>(
-            AudioClip::streamed(name, h.sample_rate, h.channels, frames, std::move(store)));
+        AudioClip clip =
+            AudioClip::streamed(name, h.sample_rate, h.channels, frames, std::move(store));
+        if (h.flags & kOnBothSpeakers) clip.play_on_both_speakers();
+        return std::make_shared<const AudioClip>(std::move(clip));
     }
     std::vector<int16_t> pcm(samples);
     if (read_at(fd, sizeof h, pcm.data(), samples * sizeof(int16_t)) != samples * sizeof(int16_t)) {
@@ -169,7 +174,9 @@ std::shared_ptr<const AudioClip> read_entry(const std::filesystem::path& file, u
         problem = "damaged";
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(name, h.sample_rate, h.channels, std::move(pcm));
+    AudioClip clip(name, h.sample_rate, h.channels, std::move(pcm));
+    if (h.flags & kOnBothSpeakers) clip.play_on_both_speakers();
+    return std::make_shared<const AudioClip>(std::move(clip));
 }
 
 void write_entry(const std::filesystem::path& file, uint64_t key, const AudioClip& clip) {
@@ -179,6 +186,7 @@ void write_entry(const std::filesystem::path& file, uint64_t key, const AudioCli
     h.byte_order = kByteOrder;
     h.sample_rate = clip.sample_rate();
     h.channels = clip.channels();
+    h.flags = clip.on_both_speakers() ? kOnBothSpeakers : 0;
     h.key = key;
     h.sample_count = samples.size();
     h.checksum = quick_checksum(samples.data(), samples.size_bytes());

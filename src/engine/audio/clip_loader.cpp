@@ -77,12 +77,13 @@ ClipSynthesis current_synthesis() {
     return cache().synthesis;
 }
 
-// Stereo like the music, so both reach the speakers at the level they were made at.
-std::shared_ptr<const AudioClip> stereo_clip(const std::string& name,
+// Kept mono, and played on both speakers like the music, so both reach them at the level they
+// were made at.
+std::shared_ptr<const AudioClip> effect_clip(const std::string& name,
                                              const std::vector<float>& mono) {
-    std::vector<float> samples(2 * mono.size());
-    for (size_t i = 0; i < mono.size(); i++) samples[2 * i] = samples[2 * i + 1] = mono[i];
-    return std::make_shared<const AudioClip>(make_clip(name, kSynthSampleRate, 2, samples));
+    AudioClip clip = make_clip(name, kSynthSampleRate, 1, mono);
+    clip.play_on_both_speakers();
+    return std::make_shared<const AudioClip>(std::move(clip));
 }
 
 void log_problems(const std::filesystem::path& file, const std::vector<std::string>& problems) {
@@ -151,11 +152,11 @@ std::shared_ptr<const AudioClip> load_clip_file(const std::filesystem::path& fil
             const synth::Recipe recipe = synth::parse_recipe(*bytes, problems);
             if (synthesis.silent) {
                 clip = std::make_shared<const AudioClip>(AudioClip::silent(
-                    name, kSynthSampleRate, 2,
+                    name, kSynthSampleRate, 1,
                     synth::layers_frames(recipe.layers, synth::kRecipeGate, kSynthSampleRate)));
             } else {
                 clip = disk_cache.get_or_make(ext, *bytes, name, [&name, &recipe] {
-                    return stereo_clip(name, synth::render_recipe(recipe, kSynthSampleRate));
+                    return effect_clip(name, synth::render_recipe(recipe, kSynthSampleRate));
                 });
             }
         } else {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,19 @@ constexpr double kStreamPieceSeconds = 0.5;
 constexpr size_t kRenderPieceFrames = 4096;
 
 class ALSource;
+
+// Samples as the device gets them: a clip played on both speakers goes as two equal channels.
+std::span<const int16_t> device_samples(const AudioClip& clip, std::span<const int16_t> samples,
+                                        std::vector<int16_t>& doubled) {
+    if (!clip.on_both_speakers()) return samples;
+    doubled.resize(2 * samples.size());
+    for (size_t i = 0; i < samples.size(); i++) doubled[2 * i] = doubled[2 * i + 1] = samples[i];
+    return doubled;
+}
+
+ALenum device_format(const AudioClip& clip) {
+    return clip.channels() == 2 || clip.on_both_speakers() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
 
 // Device, context and the clip buffers uploaded to it. Shared by the device object and its
 // sources, so the context lives until the last of them is gone.
@@ -66,10 +80,10 @@ public:
         if (it != buffers_.end()) return it->second.buffer;
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        const auto samples = clip->samples();
-        alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                     samples.data(), static_cast<ALsizei>(samples.size_bytes()),
-                     clip->sample_rate());
+        std::vector<int16_t> doubled;
+        const auto samples = device_samples(*clip, clip->samples(), doubled);
+        alBufferData(buffer, device_format(*clip), samples.data(),
+                     static_cast<ALsizei>(samples.size_bytes()), clip->sample_rate());
         if (alGetError() != AL_NO_ERROR) {
             log::warning("audio: could not upload clip " + clip->name());
             alDeleteBuffers(1, &buffer);
@@ -253,9 +267,10 @@ private:
             if (filled == 0) break;
             const ALuint buffer = free_.back();
             free_.pop_back();
-            alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                         scratch_.data(), static_cast<ALsizei>(filled * channels * sizeof(int16_t)),
-                         c.sample_rate());
+            const auto samples =
+                device_samples(c, std::span(scratch_).first(filled * channels), doubled_);
+            alBufferData(buffer, device_format(c), samples.data(),
+                         static_cast<ALsizei>(samples.size_bytes()), c.sample_rate());
             alSourceQueueBuffers(source_, 1, &buffer);
             queued_.push_back(filled);
         }
@@ -273,6 +288,7 @@ private:
     size_t queue_start_ = 0;
     size_t next_frame_ = 0;
     std::vector<int16_t> scratch_;
+    std::vector<int16_t> doubled_;
 };
 
 void ALState::feed_streams() {

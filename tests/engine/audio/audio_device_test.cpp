@@ -172,6 +172,37 @@ TEST(AudioLoopback, TwoSourcesMix) {
     EXPECT_NEAR(peak(mix), 0.6, 0.01);
 }
 
+// Effects are kept mono and played on both speakers: they must sound exactly like the stereo
+// copy they replace, held whole or streamed, while a plain mono clip is panned to the centre.
+TEST(AudioLoopback, AMonoClipOnBothSpeakersSoundsLikeItsStereoCopy) {
+    const auto stereo = test::sweep_clip(0.3);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < stereo->samples().size(); i += 2) left.push_back(stereo->samples()[i]);
+    std::vector<int16_t> twice;
+    for (int16_t s : left) twice.insert(twice.end(), {s, s});
+    const auto copy = std::make_shared<const AudioClip>("copy", kRate, 2, twice);
+    AudioClip mono("mono", kRate, 1, left);
+    const auto centred = std::make_shared<const AudioClip>(mono);
+    mono.play_on_both_speakers();
+    const auto both = std::make_shared<const AudioClip>(mono);
+    ASSERT_TRUE(both->on_both_speakers());
+
+    auto render = [](const std::shared_ptr<const AudioClip>& clip) {
+        auto device = open(AudioBackend::Loopback);
+        auto source = device->create_source();
+        source->set_clip(clip);
+        source->play();
+        std::vector<float> mix(2 * kRate / 4);
+        device->render(mix);
+        return mix;
+    };
+    const std::vector<float> expected = render(copy);
+    ASSERT_GT(peak(expected), 0.4);
+    EXPECT_EQ(render(both), expected);
+    EXPECT_EQ(render(test::streamed_copy(*both)), expected);
+    EXPECT_LT(peak(render(centred)), 0.8 * peak(expected));
+}
+
 TEST(AudioNull, WorksWithoutAnyDevice) {
     auto device = AudioDevice::open_null();
     EXPECT_EQ(device->backend(), AudioBackend::Null);

@@ -55,8 +55,10 @@ inline std::shared_ptr<const AudioClip> streamed_copy(const AudioClip& clip) {
     };
     auto copy = std::make_shared<Copy>();
     copy->samples.assign(clip.samples().begin(), clip.samples().end());
-    return std::make_shared<const AudioClip>(AudioClip::streamed(
-        clip.name(), clip.sample_rate(), clip.channels(), clip.frames(), std::move(copy)));
+    AudioClip streamed = AudioClip::streamed(clip.name(), clip.sample_rate(), clip.channels(),
+                                             clip.frames(), std::move(copy));
+    if (clip.on_both_speakers()) streamed.play_on_both_speakers();
+    return std::make_shared<const AudioClip>(std::move(streamed));
 }
 
 inline double peak(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {

@@ -250,7 +250,35 @@ TEST_F(ClipDiskCacheTest, TheLoaderSynthesisesASoundOnceAndServesItAfterwards) {
     EXPECT_EQ(fs::last_write_time(entry), written);
     EXPECT_TRUE(std::equal(first->samples().begin(), first->samples().end(),
                            second->samples().begin(), second->samples().end()));
+    // An effect is kept mono and still played on both speakers when read back.
+    for (const auto& clip : {first, second}) {
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_TRUE(clip->on_both_speakers());
+    }
     set_clip_synthesis({});
+}
+
+// Whether a mono clip goes to both speakers is kept in its entry, whole or streamed.
+TEST_F(ClipDiskCacheTest, AnEntryKeepsWhetherItsClipPlaysOnBothSpeakers) {
+    for (const int length : {100, kLong}) {
+        for (const bool both : {false, true}) {
+            const std::string recipe =
+                "layer sine\n length " + std::to_string(length) + (both ? " both" : "") + "\n";
+            auto make = [&] {
+                AudioClip clip("mono", 44100, 1, std::vector<int16_t>(length, 1000));
+                if (both) clip.play_on_both_speakers();
+                return std::make_shared<const AudioClip>(std::move(clip));
+            };
+            ClipDiskCache(dir_).get_or_make(".sfx", recipe, "mono", make);
+            const auto served = ClipDiskCache(dir_).get_or_make(".sfx", recipe, "mono", [] {
+                return std::shared_ptr<const AudioClip>();
+            });
+            ASSERT_TRUE(served) << recipe;
+            EXPECT_EQ(served->streamed(), length == kLong) << recipe;
+            EXPECT_EQ(served->channels(), 1) << recipe;
+            EXPECT_EQ(served->on_both_speakers(), both) << recipe;
+        }
+    }
 }
 
 }  // namespace
