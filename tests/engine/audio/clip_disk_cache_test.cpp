@@ -270,9 +270,8 @@ TEST_F(ClipDiskCacheTest, AnEntryKeepsWhetherItsClipPlaysOnBothSpeakers) {
                 return std::make_shared<const AudioClip>(std::move(clip));
             };
             ClipDiskCache(dir_).get_or_make(".sfx", recipe, "mono", make);
-            const auto served = ClipDiskCache(dir_).get_or_make(".sfx", recipe, "mono", [] {
-                return std::shared_ptr<const AudioClip>();
-            });
+            const auto served = ClipDiskCache(dir_).get_or_make(
+                ".sfx", recipe, "mono", [] { return std::shared_ptr<const AudioClip>(); });
             ASSERT_TRUE(served) << recipe;
             EXPECT_EQ(served->streamed(), length == kLong) << recipe;
             EXPECT_EQ(served->channels(), 1) << recipe;
