@@ -89,8 +89,8 @@ TEST(LevelAssets, EverySoundEffectFitsTheKeptClipsTogether) {
         if (entry.path().extension() != ".sfx") continue;
         const auto clip = hw::load_clip_file(entry.path(), entry.path().stem().string());
         ASSERT_TRUE(clip) << entry.path();
-        // Made as stereo 16-bit samples.
-        bytes += clip->frames() * 2 * sizeof(int16_t);
+        // A silent clip holds no samples but has the channels the sound is made with.
+        bytes += clip->frames() * static_cast<size_t>(clip->channels()) * sizeof(int16_t);
         effects++;
     }
     EXPECT_GT(effects, 50u);
