@@ -42,14 +42,30 @@ float axis_shift(float seen_min, float seen_max, float store_min, float store_ma
 
 glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const Lens& lens) {
     const float half_along = (seen.max.y - seen.min.y) * 0.5f;
-    const float along =
+    float along =
         axis_shift(seen.min.y, seen.max.y, store.min.y, store.max.y, kMaxSlideAlong * half_along);
-    const float half_width = std::max(0.0f, lens.half_width - lens.shrink_per_slide * along);
+    auto half_width = [&] {
+        return std::max(0.0f, lens.half_width - lens.shrink_per_slide * along);
+    };
     // A strip at a side as wide as `strip` screen heights takes 2 * strip / aspect of the half
     // width.
     auto keep = [&](float strip) {
-        return std::max(0.0f, 1.0f - 2.0f * strip / lens.aspect) * half_width;
+        return std::max(0.0f, 1.0f - 2.0f * strip / lens.aspect) * half_width();
     };
+    // Beside a side wall with the store going on toward the near wall, the player is raised as
+    // far as it takes to clear the buttons for the slide across the store needs.
+    const float across_wanted = std::fabs(
+        axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, lens.half_width * 4.0f));
+    const float beside = keep(kButtonColumns), above = keep(kEdgeStrip);
+    const float room_below = seen.min.y - store.min.y;
+    if (across_wanted > beside && above > beside && along <= 0.0f && room_below > 0.0f) {
+        // The share of the raise between beside and above the buttons that frees that much room:
+        // the inverse of the smooth step below.
+        const float freed = std::min(1.0f, (across_wanted - beside) / (above - beside));
+        const float t = 0.5f - std::sin(std::asin(1.0f - 2.0f * freed) / 3.0f);
+        const float raise = glm::mix(kStillBesideButtons, kRaisedAboveButtons, t) * half_along;
+        along = std::min(along, -std::min(raise, room_below));
+    }
     // A slide toward the near wall (a negative one) shows the player higher on the screen.
     const float raised =
         glm::smoothstep(kStillBesideButtons, kRaisedAboveButtons, -along / half_along);

@@ -22,7 +22,8 @@ namespace {
 TEST(CameraFraming, SlidesTheViewInsideTheStore) {
     const CameraFraming::Area store{{-0.5f, 0.5f}, {29.5f, 29.5f}};
     // A screen twice as wide as high: beside the buttons the head may go half the half width
-    // out, above them 0.88 of it.
+    // out, above them 0.88 of it. Raised a third of the half view toward the near wall, the
+    // player is above them; by less than a sixth, still beside them.
     const CameraFraming::Lens lens{2.0f, 10.0f, 0.0f};
     struct Case {
         const char* what;
@@ -33,7 +34,15 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
         {"inside: no slide", {{5, 5}, {15, 12}}, {0, 0}},
         {"past the near wall: slid away from it", {{5, -1}, {15, 6}}, {0, 1.5f}},
         {"past the far and right walls", {{20, 25}, {31, 30.5f}}, {-1.5f, -1}},
-        {"past a side wall, the player beside the buttons", {{-8, 5}, {12, 12}}, {5, 0}},
+        {"past a side wall at the near wall: the player beside the buttons",
+         {{-8, 0.5f}, {12, 7.5f}},
+         {5, 0}},
+        {"past a side wall with the store going on below: raised clear of the buttons",
+         {{-8, 5}, {12, 12}},
+         {7.5f, -0.8436f}},
+        {"a little past the buttons' reach: raised just as far as that needs",
+         {{-6.45f, 5}, {13.55f, 12}},
+         {5.95f, -0.6963f}},
         {"past a side wall near the far wall: the player raised above the buttons",
          {{-8, 25}, {12, 31}},
          {7.5f, -1.5f}},
@@ -42,9 +51,8 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
         {"past the near wall the player is lowered beside the buttons",
          {{-20, -3}, {0, 4}},
          {5, 0.55f * 3.5f}},
-        {"raised half way: half way between", {{-20, 22.4f}, {0, 30.4f}}, {6.9f, -0.9f}},
         {"a store narrower than the view is centred", {{-8, 5}, {34, 12}}, {1.5f, 0}},
-        {"as far as the buttons allow", {{-40, 5}, {40, 12}}, {5, 0}},
+        {"as far as the strip at the side allows, raised", {{-40, 5}, {40, 12}}, {8.8f, -1.05f}},
     };
     for (const Case& c : cases) {
         const glm::vec2 s = CameraFraming::ShiftInside(c.seen, store, lens);
@@ -54,8 +62,9 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
 }
 
 // The buttons' columns take a fixed share of the screen's height, so a wider screen leaves the
-// player more of its half width beside them; the player nearer the camera, lower on the screen,
-// comes out further for the same slide.
+// player more of its half width beside them (at the near wall, where the player cannot be raised
+// above them); the player nearer the camera, lower on the screen, comes out further for the same
+// slide.
 TEST(CameraFraming, ReachesFurtherOnWiderScreens) {
     const CameraFraming::Area store{{-0.5f, 0.5f}, {29.5f, 29.5f}};
     struct Case {
@@ -64,7 +73,7 @@ TEST(CameraFraming, ReachesFurtherOnWiderScreens) {
         CameraFraming::Area seen;
         float across;
     };
-    const CameraFraming::Area past_left{{-25, 5}, {0, 12}};
+    const CameraFraming::Area past_left{{-25, 0.5f}, {0, 7.5f}};
     const Case cases[] = {
         {"16:9", {16.0f / 9.0f, 10, 0}, past_left, 4.375f},
         {"phone 2160x1000", {2.16f, 10, 0}, past_left, 5.37f},
@@ -212,14 +221,15 @@ TEST(SceneryCutaway, NothingIsCutInARunThatDrawsNothing) {
 // walls, the play camera keeps its feet and head off the action buttons and the movement keys,
 // and shows little of what lies beyond the outer walls.
 TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
-    // Low on the screen and in its middle the buttons come first: up to a fifth of the top row
-    // shows beyond a side wall there; next to the far wall the player is raised above them and
-    // the store fills the screen.
+    // Wherever the player can be raised above the buttons, the store fills the screen. With the
+    // near wall in view the player stands low, beside them, and the store's near corner lies
+    // under them: up to a quarter of the top row (the tablet, narrowest) shows beyond a side
+    // wall there.
     const glm::vec2 spots[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}};
-    constexpr float kMostBeyondBesideButtons = 0.2f;
+    constexpr float kMostBeyondBesideButtons = 0.25f;
     constexpr float kMostBeyondAboveThem = 0.05f;
-    for (const ScreenShape& shape : {kScreenShapes[0], kScreenShapes[1]})
-        for (int level : {1, 13}) {
+    for (const ScreenShape& shape : kScreenShapes)
+        for (int level : {1, 3, 13}) {
             SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
             level_test::LevelScene s(level);
             ASSERT_TRUE(s.loaded);
@@ -286,9 +296,10 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
                     const glm::vec3 hit = from + dir * ((2.2f - from.y) / dir.y);
                     beyond += hit.x < -0.5f || hit.x > edge;
                 }
-                const bool by_far_wall = at.z >= mapControl::map_w - 2;
+                // The view reaches about four units below the player.
+                const bool near_wall_in_view = at.z <= 4.0f;
                 EXPECT_LE(static_cast<float>(beyond) / kColumns,
-                          by_far_wall ? kMostBeyondAboveThem : kMostBeyondBesideButtons);
+                          near_wall_in_view ? kMostBeyondBesideButtons : kMostBeyondAboveThem);
             }
         }
 }
