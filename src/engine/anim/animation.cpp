@@ -22,6 +22,12 @@ std::vector<Animation*>& live() {
     return *list;
 }
 
+// Counts the Animations unlisted so far: while it stands still, a copy of the list is all live.
+uint64_t& unlisted() {
+    static uint64_t count = 0;
+    return count;
+}
+
 }  // namespace
 
 // The per-frame sampling of every live Animation, run from the engine's after-late hook.
@@ -29,12 +35,16 @@ struct AnimationSampler {
     static void sample_all() {
         Scene* scene = &Engine::get().scene();
         double dt = Engine::get().delta_time();
-        // Handlers may add or remove Animations; each is checked against the live list first.
-        std::vector<Animation*> snapshot = live();
-        for (Animation* a : snapshot) {
+        // Handlers may add or remove Animations; once one has gone, each is checked against the
+        // live list first. The copy is kept for the next frame: this runs every frame.
+        static auto* snapshot = new std::vector<Animation*>;
+        snapshot->assign(live().begin(), live().end());
+        const uint64_t gone_before = unlisted();
+        for (Animation* a : *snapshot) {
             auto& now = live();
-            if (std::find(now.begin(), now.end(), a) == now.end()) continue;
-            if (a->scene() != scene || !a->is_active_and_enabled()) continue;
+            if (unlisted() != gone_before && std::find(now.begin(), now.end(), a) == now.end())
+                continue;
+            if (!a->playing_ || a->scene() != scene || !a->is_active_and_enabled()) continue;
             a->advance(dt);
         }
     }
@@ -58,6 +68,7 @@ Animation::~Animation() {
     *alive_ = false;
     auto& l = live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    unlisted()++;
 }
 
 void Animation::awake() {
@@ -144,6 +155,7 @@ bool Animation::play(std::string_view name) {
         return false;
     }
     current_ = std::string(name);
+    current_index_ = static_cast<size_t>(state(name) - clips_.data());
     time_ = 0;
     next_event_ = 0;
     playing_ = true;
@@ -185,11 +197,8 @@ void Animation::on_event(std::string name, AnimEventHandler handler) {
 
 void Animation::advance(double dt) {
     if (!playing_) return;
-    const ClipState* s = state(current_);
-    if (!s) {
-        playing_ = false;
-        return;
-    }
+    // Clips are only ever added or replaced in place, so the one play() found stays where it was.
+    const ClipState* s = &clips_[current_index_];
     // Held here: a handler may add clips and move the states.
     std::shared_ptr<const AnimationClip> clip = s->clip;
     double length = clip->length;
@@ -219,6 +228,7 @@ void Animation::advance(double dt) {
 }
 
 bool Animation::fire_until(const AnimationClip& clip, double until) {
+    if (next_event_ >= clip.events.size() || clip.events[next_event_].time > until) return true;
     std::shared_ptr<bool> alive = alive_;
     uint64_t serial = serial_;
     while (next_event_ < clip.events.size() && clip.events[next_event_].time <= until) {

@@ -115,6 +115,7 @@ private:
 
     std::map<std::string, std::vector<AnimEventHandler>, std::less<>> handlers_;
     std::string current_;
+    size_t current_index_ = 0;  // of current_ in clips_
     double time_ = 0;
     size_t next_event_ = 0;
     bool playing_ = false;

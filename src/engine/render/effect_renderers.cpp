@@ -1,5 +1,6 @@
 #include "engine/render/effect_renderers.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
@@ -18,6 +19,8 @@ void ParticleEmitter::start() {
 }
 
 void ParticleEmitter::update() {
+    // Particles are only ever seen: a run that draws nothing leaves them be.
+    if (!Engine::get().frames_drawn()) return;
     system.set_position(game_object().position());
     system.step(static_cast<float>(Time::delta_time()));
 }

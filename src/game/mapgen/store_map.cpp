@@ -163,10 +163,6 @@ void StoreMap::PlaceRolls(LevelRandom& rand, const MapLevelContext& level) {
                   std::to_string(gold) + " gold)");
 }
 
-bool StoreMap::is_free_cell(int x, int z) const {
-    return scenery.inside(x, z) && IsFreeIndex(scenery.at(x, z).obj_index);
-}
-
 bool StoreMap::map_empty_at(glm::vec3 v) const {
     // Truncation toward zero, as the characters' motion expects; NaN is never free.
     const double fx = static_cast<double>(v.x) + 0.5;

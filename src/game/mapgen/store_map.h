@@ -91,7 +91,10 @@ public:
 
     // Is the cell under v free? Positions outside the grid are not.
     bool map_empty_at(glm::vec3 v) const;
-    bool is_free_cell(int x, int z) const;
+    // Asked for every cell of every path search: kept inline.
+    bool is_free_cell(int x, int z) const {
+        return scenery.inside(x, z) && IsFreeIndex(scenery.at(x, z).obj_index);
+    }
     // Where to draw something `half` wide each way that stands at p, so that it keeps out of
     // the cells beside p's that are not free (a pack slid against a wall is drawn against its
     // face, not half in it); p itself on an axis with free cells on both sides.

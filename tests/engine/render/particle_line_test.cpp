@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/render/curve.h"
+#include "engine/render/effect_renderers.h"
 #include "engine/render/line_strip.h"
 #include "engine/render/particle_system.h"
 
@@ -65,6 +67,27 @@ TEST(ParticleSystem, EmissionRateAndDeterminism) {
     EXPECT_EQ(a.particles().size(), n);
     a.step(1000.0f);  // one huge step after a stall: bounded work, everything expired
     EXPECT_TRUE(a.particles().empty());
+}
+
+// An emitter in a scene moves its particles every frame of a run that draws, and leaves them
+// as they are in a run that draws nothing.
+TEST(ParticleEmitter, StepsOnlyWhileFramesAreDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        hw::Engine::reset();
+        hw::engine().set_frames_drawn(drawn);
+        hw::ParticleSettings s;
+        s.start_velocity = {0, 1, 0};
+        s.gravity = {0, 0, 0};
+        auto* emitter = hw::engine().scene().create("puffs")->add_component<hw::ParticleEmitter>(s);
+        emitter->play_on_start_burst = 3;
+        hw::engine().step_frame(0.1);
+        ASSERT_EQ(emitter->system.particles().size(), 3u);
+        const float start = emitter->system.particles()[0].position.y;
+        hw::engine().step_frame(0.1);
+        EXPECT_EQ(emitter->system.particles()[0].position.y > start, drawn);
+    }
+    hw::Engine::reset();
 }
 
 TEST(LineStrip, FacesTheEyeWithWidthAndTiledU) {
