@@ -1,7 +1,5 @@
 #include "app/window_loop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/dynamic_resolution.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_stats.h"
@@ -99,7 +98,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         scene_renderer.resolution().set_enabled(
             !screenshot && prefs.GetInt(hw::kDynamicResolutionPreference, 1) == 1);
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (hw::sdl().PollEvent(&e)) {
             if (e.type == SDL_QUIT) engine.quit();
             if (!hw::handle_fullscreen_toggle(e, *window)) input.handle(e);
         }

@@ -1,7 +1,5 @@
 #include "engine/input/sdl_input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace hw {
 namespace {
@@ -160,9 +159,9 @@ SdlInput::SdlInput(Input& input) : input_(input) {
         [this](float low, float high, int ms) { return rumble(low, high, ms); });
     input_.set_text_input_handler([](bool on) {
         if (on) {
-            SDL_StartTextInput();
+            sdl().StartTextInput();
         } else {
-            SDL_StopTextInput();
+            sdl().StopTextInput();
         }
     });
     // SDL starts with text input on; match the input's state so no input method pops up in play.
@@ -172,7 +171,7 @@ SdlInput::SdlInput(Input& input) : input_(input) {
 SdlInput::~SdlInput() {
     input_.set_rumble_handler(nullptr);
     input_.set_text_input_handler(nullptr);
-    for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    for (const Pad& pad : pads_) sdl().GameControllerClose(pad.controller);
 }
 
 void SdlInput::set_window(SDL_Window* window) {
@@ -183,8 +182,8 @@ void SdlInput::set_window(SDL_Window* window) {
 void SdlInput::read_window_size() {
     if (!window_) return;
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    sdl().GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSizeInPixels(window_, &pw, &ph);
     if (w > 0) set_pixel_scale(static_cast<float>(pw) / static_cast<float>(w));
     input_.set_screen_size({pw, ph});
 }
@@ -294,22 +293,22 @@ void SdlInput::handle(const SDL_Event& event) {
 }
 
 void SdlInput::open_gamepad(int device_index) {
-    SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+    SDL_GameController* controller = sdl().GameControllerOpen(device_index);
     if (!controller) {
-        log::warning(std::string("Gamepad could not be opened: ") + SDL_GetError());
+        log::warning(std::string("Gamepad could not be opened: ") + sdl().GetError());
         return;
     }
-    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    int id = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(controller));
     auto known =
         std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (known != pads_.end()) {
         // Opening again only added a reference.
-        SDL_GameControllerClose(controller);
+        sdl().GameControllerClose(controller);
         return;
     }
     pads_.push_back({id, controller});
     active_pad_ = id;
-    const char* name = SDL_GameControllerName(controller);
+    const char* name = sdl().GameControllerName(controller);
     log::info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
     input_.push_gamepad_connected(id);
 }
@@ -317,7 +316,7 @@ void SdlInput::open_gamepad(int device_index) {
 void SdlInput::close_gamepad(int id) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (it == pads_.end()) return;
-    SDL_GameControllerClose(it->controller);
+    sdl().GameControllerClose(it->controller);
     pads_.erase(it);
     if (active_pad_ == id) active_pad_ = pads_.empty() ? -1 : pads_.front().id;
     log::info("Gamepad disconnected");
@@ -332,8 +331,8 @@ bool SdlInput::rumble(float low, float high, int ms) {
         it = pads_.begin();
     }
     auto strength = [](float v) { return static_cast<Uint16>(std::lround(v * 65535.0f)); };
-    return SDL_GameControllerRumble(it->controller, strength(low), strength(high),
-                                    static_cast<Uint32>(ms)) == 0;
+    return sdl().GameControllerRumble(it->controller, strength(low), strength(high),
+                                      static_cast<Uint32>(ms)) == 0;
 }
 
 }  // namespace hw

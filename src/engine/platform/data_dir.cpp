@@ -1,11 +1,10 @@
 #include "engine/platform/data_dir.h"
 
-#include <SDL.h>
-
 #include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace hw {
 namespace {
@@ -22,14 +21,14 @@ State& state() {
 }
 
 std::filesystem::path default_dir() {
-    if (char* pref = SDL_GetPrefPath("Hoardwick", "Hoardwick")) {
+    if (char* pref = sdl().GetPrefPath("Hoardwick", "Hoardwick")) {
         std::filesystem::path dir(pref);
-        SDL_free(pref);
+        sdl().free(pref);
         return dir;
     }
     std::error_code ec;
     std::filesystem::path fallback = std::filesystem::current_path(ec) / "hoardwick-data";
-    log::warning(std::string("No preference path from the system (") + SDL_GetError() +
+    log::warning(std::string("No preference path from the system (") + sdl().GetError() +
                  "); using " + fallback.string());
     return fallback;
 }

@@ -1,13 +1,13 @@
 #include "engine/platform/device_kind.h"
 
-#include <SDL.h>
-
 #include <string_view>
+
+#include "engine/platform/sdl_library.h"
 
 namespace hw {
 
 bool RunsOnIos() {
-    return std::string_view(SDL_GetPlatform()) == "iOS";
+    return std::string_view(sdl().GetPlatform()) == "iOS";
 }
 
 }  // namespace hw

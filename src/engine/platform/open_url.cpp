@@ -1,10 +1,9 @@
 #include "engine/platform/open_url.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace hw {
 namespace {
@@ -46,8 +45,8 @@ bool OpenUrl(std::string_view url) {
     }
     const std::string text(url);
     if (opener()) return opener()(text);
-    if (SDL_OpenURL(text.c_str()) != 0) {
-        log::warning(std::string("Could not open a web address: ") + SDL_GetError());
+    if (sdl().OpenURL(text.c_str()) != 0) {
+        log::warning(std::string("Could not open a web address: ") + sdl().GetError());
         return false;
     }
     return true;

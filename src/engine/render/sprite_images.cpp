@@ -1,6 +1,5 @@
 #include "engine/render/sprite_images.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/platform/file_bytes.h"
 #include "engine/platform/picture_cache.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/platform/shared_library.h"
 #include "engine/render/svg_size.h"
 #include "engine/render/texture_store.h"
@@ -38,10 +38,10 @@ SDL_Surface* draw_svg(const std::string& bytes, int width, int height, std::stri
         problem = library.error();
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw = sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? load(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) problem = SDL_GetError();
+    if (rw) sdl().RWclose(rw);
+    if (!surface) problem = sdl().GetError();
     return surface;
 }
 
@@ -50,8 +50,8 @@ std::optional<PictureCache::Picture> from_surface(SDL_Surface* surface) {
     if (!surface) return std::nullopt;
     SDL_Surface* rgba = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(surface);
+        rgba = sdl().ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        sdl().FreeSurface(surface);
         if (!rgba) return std::nullopt;
     }
     PictureCache::Picture img;
@@ -64,7 +64,7 @@ std::optional<PictureCache::Picture> from_surface(SDL_Surface* surface) {
             static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         std::copy(row, row + row_bytes, img.rgba.begin() + static_cast<ptrdiff_t>(y * row_bytes));
     }
-    SDL_FreeSurface(rgba);
+    sdl().FreeSurface(rgba);
     return img;
 }
 
@@ -187,7 +187,7 @@ std::optional<Bitmap> load_picture(const std::filesystem::path& file, float scal
             drawn = from_surface(
                 draw_svg(bytes, static_cast<int>(size.x), static_cast<int>(size.y), problem));
             if (!drawn) {
-                if (problem.empty()) problem = SDL_GetError();
+                if (problem.empty()) problem = sdl().GetError();
                 log::warning("Could not read the picture " + file.string() + ": " + problem);
                 return std::nullopt;
             }

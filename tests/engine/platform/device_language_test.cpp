@@ -38,8 +38,14 @@ private:
 
 TEST(DeviceLanguage, TwoLetterCodeOfThePreferredLocale) {
     const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
-        {"LANG", "fr_FR.UTF-8", "fr"}, {"LANG", "vi_VN", "vi"}, {"LANGUAGE", "pt_BR:en", "pt"},
-        {"LANG", "C", "en"},           {"LANG", "POSIX", "en"},
+        {"LANG", "fr_FR.UTF-8", "fr"},
+        {"LANG", "vi_VN", "vi"},
+        {"LANGUAGE", "pt_BR:en", "pt"},
+        {"LANG", "C", "en"},
+        {"LANG", "POSIX", "en"},
+        {"LANG", "C.UTF-8", "en"},
+        {"LANG", "sv_SE.UTF-8@euro", "sv"},
+        {"LANGUAGE", "fil:de_DE", "de"},
     };
     for (const auto& [var, value, expected] : cases) {
         LocaleEnv env;
@@ -48,6 +54,12 @@ TEST(DeviceLanguage, TwoLetterCodeOfThePreferredLocale) {
     }
     LocaleEnv env;
     EXPECT_EQ(DeviceLanguage(), "en");
+    // LANG comes first; the list in LANGUAGE follows it.
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("LANGUAGE", "es_MX:fr", 1);
+    EXPECT_EQ(DeviceLanguage(), "es");
+    ::setenv("LANG", "it_IT.UTF-8", 1);
+    EXPECT_EQ(DeviceLanguage(), "it");
 }
 
 }  // namespace
