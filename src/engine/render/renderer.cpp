@@ -730,7 +730,10 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
     const GLuint from = d.targets[source.id()].fbo;
     const glm::ivec2 size = d.bind_target(dest);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    const GLenum filter = source.size() == size ? GL_NEAREST : GL_LINEAR;
+    // A whole number of pixels per source pixel stretches evenly without filtering, which costs
+    // a software rasteriser a good part of a full-screen pass.
+    const bool even = size.x % source.size().x == 0 && size.y % source.size().y == 0;
+    const GLenum filter = even ? GL_NEAREST : GL_LINEAR;
     // A whole copy needs no scissor (a driver may then copy memory instead of drawing).
     glDisable(GL_SCISSOR_TEST);
     if (only.empty())

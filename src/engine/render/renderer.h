@@ -52,8 +52,9 @@ public:
     void draw_quads(const Texture* texture, std::span<const Quad> quads,
                     const QuadStyle& style = {}, RenderTarget* target = nullptr);
 
-    // The whole of `source` stretched over the whole of `dest`, smoothly filtered; only inside
-    // the rectangles of `dest` given (x, y, width, height from the top left) when there are any.
+    // The whole of `source` stretched over the whole of `dest`, smoothly filtered (unless each
+    // source pixel covers a whole number of them); only inside the rectangles of `dest` given
+    // (x, y, width, height from the top left) when there are any.
     void blit(const RenderTarget& source, RenderTarget* dest = nullptr,
               std::span<const glm::ivec4> only = {});
 

@@ -1,8 +1,10 @@
 #include "engine/render/static_batch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -22,6 +25,27 @@ namespace {
 constexpr size_t kSharedTurns = 8;
 
 }  // namespace
+
+MeshData sub_mesh_data(const MeshData& mesh, int sub_mesh) {
+    MeshData out;
+    if (sub_mesh < 0 || static_cast<size_t>(sub_mesh) >= mesh.sub_meshes.size()) return out;
+    const SubMesh& sm = mesh.sub_meshes[static_cast<size_t>(sub_mesh)];
+    std::vector<uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
+    for (uint32_t i = sm.first_index; i < sm.first_index + sm.index_count; i++) {
+        const uint32_t v = mesh.indices[i];
+        if (renumbered[v] == UINT32_MAX) {
+            renumbered[v] = static_cast<uint32_t>(out.positions.size());
+            out.positions.push_back(mesh.positions[v]);
+            out.normals.push_back(mesh.normals[v]);
+            if (!mesh.uvs.empty()) out.uvs.push_back(mesh.uvs[v]);
+            if (!mesh.colors.empty()) out.colors.push_back(mesh.colors[v]);
+            if (!mesh.slots.empty()) out.slots.push_back(mesh.slots[v]);
+        }
+        out.indices.push_back(renumbered[v]);
+    }
+    out.sub_meshes.push_back({0, static_cast<uint32_t>(out.indices.size())});
+    return out;
+}
 
 MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> worlds) {
     MeshData out;
@@ -77,7 +101,8 @@ MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> world
 }
 
 std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* const> renderers,
-                                      GameObject& parent, float chunk) {
+                                      GameObject& parent, float chunk,
+                                      std::optional<int> only_sub_mesh) {
     std::vector<GameObject*> made;
     if (renderers.empty() || !renderers.front()->mesh || chunk <= 0.0f) return made;
     std::map<std::pair<int, int>, std::vector<glm::mat4>> by_chunk;
@@ -89,14 +114,53 @@ std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* cons
         r->set_enabled(false);
     }
     const MeshRenderer& first = *renderers.front();
+    const MeshData part =
+        only_sub_mesh ? sub_mesh_data(first.mesh->data(), *only_sub_mesh) : MeshData{};
+    std::vector<Material> materials = first.materials;
+    if (only_sub_mesh && !materials.empty())
+        materials = {materials[std::min(static_cast<size_t>(std::max(*only_sub_mesh, 0)),
+                                        materials.size() - 1)]};
     for (const auto& [cell, worlds] : by_chunk) {
         GameObject* object = scene.create(first.game_object().name() + " batch", &parent);
         object->set_layer(first.game_object().layer());
         auto* renderer = object->add_component<MeshRenderer>();
-        renderer->mesh = std::make_shared<Mesh>(merged_mesh_data(first.mesh->data(), worlds));
-        renderer->materials = first.materials;
+        renderer->mesh =
+            std::make_shared<Mesh>(merged_mesh_data(only_sub_mesh ? part : first.mesh->data(), worlds));
+        renderer->materials = materials;
         made.push_back(object);
     }
+    return made;
+}
+
+std::vector<GameObject*> stretched_slabs(Scene& scene, const MeshData& slab,
+                                         const Material& material, int layer,
+                                         glm::ivec2 cells, int chunk, GameObject& parent) {
+    std::vector<GameObject*> made;
+    if (slab.empty() || chunk <= 0) return made;
+    for (int x0 = 0; x0 < cells.x; x0 += chunk)
+        for (int z0 = 0; z0 < cells.y; z0 += chunk) {
+            const glm::vec2 size(std::min(chunk, cells.x - x0), std::min(chunk, cells.y - z0));
+            const glm::vec3 centre(static_cast<float>(x0) + (size.x - 1) * 0.5f, 0.0f,
+                                   static_cast<float>(z0) + (size.y - 1) * 0.5f);
+            const glm::mat4 world = glm::scale(glm::translate(glm::mat4(1.0f), centre),
+                                               glm::vec3(size.x, 1.0f, size.y));
+            const glm::mat4 placed[] = {world};
+            MeshData mesh = merged_mesh_data(slab, placed);
+            // A face's uv runs 0..1 across it; across a stretched face it runs once per cell.
+            // Box faces map u and v along the next two axes after the one they face.
+            const glm::vec3 stretch(size.x, 1.0f, size.y);
+            for (size_t i = 0; i < mesh.uvs.size() && i < mesh.normals.size(); i++) {
+                const glm::vec3 n = glm::abs(mesh.normals[i]);
+                const int axis = n.x >= n.y && n.x >= n.z ? 0 : n.y >= n.z ? 1 : 2;
+                mesh.uvs[i] *= glm::vec2(stretch[(axis + 1) % 3], stretch[(axis + 2) % 3]);
+            }
+            GameObject* object = scene.create("slab", &parent);
+            object->set_layer(layer);
+            auto* renderer = object->add_component<MeshRenderer>();
+            renderer->mesh = std::make_shared<Mesh>(std::move(mesh));
+            renderer->materials = {material};
+            made.push_back(object);
+        }
     return made;
 }
 

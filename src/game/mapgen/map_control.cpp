@@ -27,6 +27,10 @@
 
 namespace {
 
+// The floor tile's sub-meshes: the face with the pattern, the grout slab under it.
+constexpr int kTileFace = 0;
+constexpr size_t kTileGrout = 1;
+
 glm::quat QuarterTurns(int turns) {
     return hw::euler_degrees({0.0f, 90.0f * static_cast<float>(turns), 0.0f});
 }
@@ -231,10 +235,19 @@ void mapControl::RebuildAllScenery() {
         }
     }
     // Every cell has a tile, so the floor is the most instances of any frame; eight by eight
-    // cells a mesh keeps the parts out of view mostly unshaded.
+    // cells a mesh keeps the parts out of view mostly unshaded. The grout slabs of neighbouring
+    // tiles meet edge to edge: one slab stretched under each eight by eight square shows the
+    // same between the faces at a fraction of the triangles.
     floor_batches_ = s.create("floor batches");
     for (const std::vector<hw::MeshRenderer*>& tiles : floor_renderers)
-        hw::merge_static(s, tiles, *floor_batches_, 8.0f);
+        hw::merge_static(s, tiles, *floor_batches_, 8.0f, kTileFace);
+    if (!floor_renderers.empty() && !floor_renderers.front().empty()) {
+        const hw::MeshRenderer& tile = *floor_renderers.front().front();
+        if (tile.mesh && tile.materials.size() > kTileGrout)
+            hw::stretched_slabs(s, hw::sub_mesh_data(tile.mesh->data(), static_cast<int>(kTileGrout)),
+                                tile.materials[kTileGrout], tile.game_object().layer(),
+                                {map_w, map_w}, 8, *floor_batches_);
+    }
     if (unknown_cells > 0)
         hw::log::warning("Store map: " + std::to_string(unknown_cells) +
                          " cell(s) name an object index no object has (first " + first_unknown +

@@ -165,6 +165,29 @@ TEST_F(RenderTargetTest, ASpriteOfATextureThatLetItsPixelsGoIsMadeAgain) {
     EXPECT_FALSE(again->flat_middle);
 }
 
+// Stretched by a whole number of pixels (the world drawn at half size), each source pixel is
+// copied unblended into its block; by any other stretch, neighbours blend.
+TEST_F(RenderTargetTest, AnEvenStretchCopiesPixelsAndAnUnevenOneBlends) {
+    hw::RenderTarget source(4, 2);
+    hw::Camera camera;
+    camera.clear_color = {0, 0, 1, 1};
+    renderer->render(camera, std::span<const hw::DrawItem>{}, &source);
+    const hw::Quad left = hw::Quad::rect({0, 0}, {2, 2}, {0, 0}, {1, 1}, {1, 0, 0, 1});
+    renderer->draw_quads(nullptr, std::span(&left, 1), {}, &source);
+    hw::RenderTarget even(8, 4), uneven(6, 3);
+    renderer->blit(source, &even);
+    renderer->blit(source, &uneven);
+    const hw::Bitmap e = renderer->read_back(&even);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 8; x++)
+            EXPECT_TRUE(pixel_is(e, x, y, x < 4 ? glm::u8vec4(255, 0, 0, 255)
+                                               : glm::u8vec4(0, 0, 255, 255)))
+                << x << ", " << y;
+    const glm::u8vec4 blended = renderer->read_back(&uneven).pixel(2, 1);
+    EXPECT_GT(blended.r, 20);
+    EXPECT_GT(blended.b, 20);
+}
+
 // The kept picture of the whole screen is a colour-only target: copies and flat quads land on
 // it as on any target.
 TEST_F(RenderTargetTest, AColourOnlyTargetTakesCopiesAndQuads) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iterator>
@@ -113,4 +115,99 @@ TEST(StaticBatch, MergesByChunkAndSwitchesTheOriginalsOff) {
     }
     EXPECT_EQ(triangles, mesh->data().triangle_count() * 4);
     for (const hw::MeshRenderer* r : renderers) EXPECT_FALSE(r->enabled());
+}
+
+// One sub-mesh on its own: its triangles over the vertices it uses, renumbered, nothing else.
+TEST(StaticBatch, ASubMeshAloneKeepsItsTrianglesAndOnlyItsVertices) {
+    const hw::MeshData mesh = two_part_mesh();
+    for (int k = 0; k < 2; k++) {
+        const hw::MeshData part = hw::sub_mesh_data(mesh, k);
+        ASSERT_TRUE(part.valid()) << k;
+        ASSERT_EQ(part.sub_meshes.size(), 1u);
+        const hw::SubMesh& from = mesh.sub_meshes[static_cast<size_t>(k)];
+        ASSERT_EQ(part.indices.size(), from.index_count);
+        EXPECT_LT(part.vertex_count(), mesh.vertex_count());
+        for (uint32_t i = 0; i < from.index_count; i++) {
+            const uint32_t was = mesh.indices[from.first_index + i], now = part.indices[i];
+            EXPECT_EQ(part.positions[now], mesh.positions[was]);
+            EXPECT_EQ(part.normals[now], mesh.normals[was]);
+            EXPECT_EQ(part.uvs[now], mesh.uvs[was]);
+        }
+    }
+    EXPECT_TRUE(hw::sub_mesh_data(mesh, 2).empty());
+}
+
+// Merging one sub-mesh leaves the others out, and the merged objects carry its material alone.
+TEST(StaticBatch, MergesOneSubMeshWithItsMaterial) {
+    hw::Harness h;
+    hw::Scene& scene = h.scene();
+    const auto mesh = std::make_shared<const hw::Mesh>(two_part_mesh());
+    std::vector<hw::MeshRenderer*> renderers;
+    for (const glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0)}) {
+        hw::GameObject* tile = scene.create("tile");
+        tile->set_position(at);
+        auto* r = tile->add_component<hw::MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {hw::Material(hw::shaders::kLitTexture),
+                        hw::Material(hw::shaders::kColorDetailMap)};
+        renderers.push_back(r);
+    }
+    hw::GameObject* parent = scene.create("batches");
+    const auto made = hw::merge_static(scene, renderers, *parent, 8.0f, 1);
+    ASSERT_EQ(made.size(), 1u);
+    const auto* r = made.front()->get_component<hw::MeshRenderer>();
+    ASSERT_EQ(r->mesh->sub_mesh_count(), 1);
+    EXPECT_EQ(r->mesh->data().triangle_count(), mesh->data().sub_meshes[1].index_count / 3 * 2);
+    ASSERT_EQ(r->materials.size(), 1u);
+    EXPECT_EQ(&r->materials[0].shader(), &renderers[0]->materials[1].shader());
+}
+
+// A cell-sized slab stretched under squares of a 10 x 6 plan in chunks of 4: six squares, the
+// last ones shorter, that together cover the plan edge to edge with no overlap, each with one
+// slab's triangles, and the texture of their tops repeating once per cell.
+TEST(StaticBatch, StretchedSlabsCoverThePlanOncePerSquare) {
+    hw::Harness h;
+    hw::Scene& scene = h.scene();
+    hw::MeshBuilder b;
+    b.set_transform(glm::translate(glm::mat4(1.0f), {0, -0.035f, 0}));
+    b.box({1, 0.05f, 1});
+    const hw::MeshData slab = b.build();
+    hw::GameObject* parent = scene.create("floor");
+    const hw::Material grout(hw::shaders::kLitTexture);
+    const auto made = hw::stretched_slabs(scene, slab, grout, 2, {10, 6}, 4, *parent);
+    ASSERT_EQ(made.size(), 6u);
+    float area = 0;
+    for (hw::GameObject* o : made) {
+        EXPECT_EQ(o->parent(), parent);
+        EXPECT_EQ(o->layer(), 2);
+        const hw::MeshData& m = o->get_component<hw::MeshRenderer>()->mesh->data();
+        EXPECT_EQ(m.triangle_count(), slab.triangle_count());
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const glm::vec3& p : m.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        EXPECT_FLOAT_EQ(lo.y, -0.06f);
+        EXPECT_FLOAT_EQ(hi.y, -0.01f);
+        // Edges on the cell borders (cell centres at whole numbers).
+        for (const float edge : {lo.x, lo.z, hi.x, hi.z})
+            EXPECT_FLOAT_EQ(edge - std::floor(edge), 0.5f);
+        EXPECT_GE(lo.x, -0.5f);
+        EXPECT_GE(lo.z, -0.5f);
+        EXPECT_LE(hi.x, 9.5f);
+        EXPECT_LE(hi.z, 5.5f);
+        const glm::vec2 cells(hi.x - lo.x, hi.z - lo.z);
+        EXPECT_LE(std::max(cells.x, cells.y), 4.0f);
+        area += cells.x * cells.y;
+        glm::vec2 uv_lo(1e9f), uv_hi(-1e9f);
+        for (size_t i = 0; i < m.vertex_count(); i++)
+            if (m.normals[i].y > 0.5f) {
+                uv_lo = glm::min(uv_lo, m.uvs[i]);
+                uv_hi = glm::max(uv_hi, m.uvs[i]);
+            }
+        // The top's u runs along z and v along x, as on a box's face.
+        EXPECT_FLOAT_EQ(uv_hi.x - uv_lo.x, cells.y);
+        EXPECT_FLOAT_EQ(uv_hi.y - uv_lo.y, cells.x);
+    }
+    EXPECT_FLOAT_EQ(area, 60.0f);
 }
