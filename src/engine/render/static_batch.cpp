@@ -1,8 +1,8 @@
 #include "engine/render/static_batch.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -124,8 +124,8 @@ std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* cons
         GameObject* object = scene.create(first.game_object().name() + " batch", &parent);
         object->set_layer(first.game_object().layer());
         auto* renderer = object->add_component<MeshRenderer>();
-        renderer->mesh =
-            std::make_shared<Mesh>(merged_mesh_data(only_sub_mesh ? part : first.mesh->data(), worlds));
+        renderer->mesh = std::make_shared<Mesh>(
+            merged_mesh_data(only_sub_mesh ? part : first.mesh->data(), worlds));
         renderer->materials = materials;
         made.push_back(object);
     }
@@ -133,8 +133,8 @@ std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* cons
 }
 
 std::vector<GameObject*> stretched_slabs(Scene& scene, const MeshData& slab,
-                                         const Material& material, int layer,
-                                         glm::ivec2 cells, int chunk, GameObject& parent) {
+                                         const Material& material, int layer, glm::ivec2 cells,
+                                         int chunk, GameObject& parent) {
     std::vector<GameObject*> made;
     if (slab.empty() || chunk <= 0) return made;
     for (int x0 = 0; x0 < cells.x; x0 += chunk)

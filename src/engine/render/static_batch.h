@@ -36,7 +36,7 @@ std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* cons
 // `chunk` x `chunk` square instead: the square costs one slab's triangles, not one per cell.
 // Its texture still repeats once per cell. The squares are made under `parent` (at the origin).
 std::vector<GameObject*> stretched_slabs(Scene& scene, const MeshData& slab,
-                                         const Material& material, int layer,
-                                         glm::ivec2 cells, int chunk, GameObject& parent);
+                                         const Material& material, int layer, glm::ivec2 cells,
+                                         int chunk, GameObject& parent);
 
 }  // namespace hw

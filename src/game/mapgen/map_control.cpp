@@ -244,7 +244,8 @@ void mapControl::RebuildAllScenery() {
     if (!floor_renderers.empty() && !floor_renderers.front().empty()) {
         const hw::MeshRenderer& tile = *floor_renderers.front().front();
         if (tile.mesh && tile.materials.size() > kTileGrout)
-            hw::stretched_slabs(s, hw::sub_mesh_data(tile.mesh->data(), static_cast<int>(kTileGrout)),
+            hw::stretched_slabs(s,
+                                hw::sub_mesh_data(tile.mesh->data(), static_cast<int>(kTileGrout)),
                                 tile.materials[kTileGrout], tile.game_object().layer(),
                                 {map_w, map_w}, 8, *floor_batches_);
     }

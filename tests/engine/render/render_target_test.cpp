@@ -180,8 +180,8 @@ TEST_F(RenderTargetTest, AnEvenStretchCopiesPixelsAndAnUnevenOneBlends) {
     const hw::Bitmap e = renderer->read_back(&even);
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 8; x++)
-            EXPECT_TRUE(pixel_is(e, x, y, x < 4 ? glm::u8vec4(255, 0, 0, 255)
-                                               : glm::u8vec4(0, 0, 255, 255)))
+            EXPECT_TRUE(pixel_is(e, x, y,
+                                 x < 4 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 0, 255, 255)))
                 << x << ", " << y;
     const glm::u8vec4 blended = renderer->read_back(&uneven).pixel(2, 1);
     EXPECT_GT(blended.r, 20);

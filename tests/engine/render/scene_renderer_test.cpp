@@ -221,8 +221,7 @@ TEST_F(SceneRendererTest, ASmallerWorldUnderAFullResolutionInterface) {
     cam->set_local_position({0, 0, -5});
     cam->add_component<hw::CameraComponent>()->settings.clear_color = {1, 0, 0, 1};
     // Turned a little, so that no edge of it lies on the half-size view's pixel borders.
-    add_box(scene, "box", unit_box(), {0, 1, 0, 1})
-        ->set_local_euler({0.0f, 0.0f, 5.0f});
+    add_box(scene, "box", unit_box(), {0, 1, 0, 1})->set_local_euler({0.0f, 0.0f, 5.0f});
     add_backdrop(scene, {0.2f, 0.2f, 0.6f, 1});
     hw::GameObject* canvas = hw::create_canvas(scene, "hud");
     canvas->get_component<hw::Canvas>()->reference_resolution = {kSize, kSize};
