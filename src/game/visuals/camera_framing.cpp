@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/game_object.h"
@@ -53,18 +54,24 @@ glm::vec2 CameraFraming::ShiftInside(const Area& seen, const Area& store, const 
         return std::max(0.0f, 1.0f - 2.0f * strip / lens.aspect) * half_width();
     };
     // Beside a side wall with the store going on toward the near wall, the player is raised as
-    // far as it takes to clear the buttons for the slide across the store needs.
-    const float across_wanted = std::fabs(
-        axis_shift(seen.min.x, seen.max.x, store.min.x, store.max.x, lens.half_width * 4.0f));
+    // far as it takes to clear the buttons for the slide across the store needs. The raise sets
+    // in a little before the buttons' reach runs out, so the camera never jumps.
+    const float across_wanted = std::fabs(axis_shift(
+        seen.min.x, seen.max.x, store.min.x, store.max.x, std::numeric_limits<float>::max()));
     const float beside = keep(kButtonColumns), above = keep(kEdgeStrip);
     const float room_below = seen.min.y - store.min.y;
-    if (across_wanted > beside && above > beside && along <= 0.0f && room_below > 0.0f) {
-        // The share of the raise between beside and above the buttons that frees that much room:
-        // the inverse of the smooth step below.
+    if (above > beside && along <= 0.0f && room_below > 0.0f) {
+        // How much of the room between beside and above the buttons the slide needs.
         const float freed = std::min(1.0f, (across_wanted - beside) / (above - beside));
-        const float t = 0.5f - std::sin(std::asin(1.0f - 2.0f * freed) / 3.0f);
-        const float raise = glm::mix(kStillBesideButtons, kRaisedAboveButtons, t) * half_along;
-        along = std::min(along, -std::min(raise, room_below));
+        float share = 0.0f;
+        if (freed >= 0.0f) {
+            // The inverse of the smooth step below.
+            const float t = 0.5f - std::sin(std::asin(1.0f - 2.0f * freed) / 3.0f);
+            share = glm::mix(kStillBesideButtons, kRaisedAboveButtons, t);
+        } else if (freed > -kRaiseSetsIn) {
+            share = kStillBesideButtons * (1.0f + freed / kRaiseSetsIn);
+        }
+        along = std::min(along, -std::min(share * half_along, room_below));
     }
     // A slide toward the near wall (a negative one) shows the player higher on the screen.
     const float raised =

@@ -35,8 +35,13 @@ public:
     // above the buttons; by less than the second share, still beside them.
     static constexpr float kRaisedAboveButtons = 0.3f;
     static constexpr float kStillBesideButtons = 0.15f;
+    // Beside a side wall the player is raised for a slide across past the buttons' reach, where
+    // the store goes on toward the near wall; the raise sets in when the slide comes within this
+    // share of the room between beside and above the buttons short of that reach.
+    static constexpr float kRaiseSetsIn = 0.25f;
     // The slide (x, z) that brings the seen area inside the store, within those strips and that
-    // share; an axis on which the store is smaller than the view is centred.
+    // share, raising the player where that frees the room; an axis on which the store is smaller
+    // than the view is centred.
     static glm::vec2 ShiftInside(const Area& seen, const Area& store, const Lens& lens);
 
     void late_update() override;

@@ -40,6 +40,9 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
         {"past a side wall with the store going on below: raised clear of the buttons",
          {{-8, 5}, {12, 12}},
          {7.5f, -0.8436f}},
+        {"just short of the buttons' reach: the raise sets in",
+         {{-5.025f, 5}, {14.975f, 12}},
+         {4.525f, -0.2625f}},
         {"a little past the buttons' reach: raised just as far as that needs",
          {{-6.45f, 5}, {13.55f, 12}},
          {5.95f, -0.6963f}},
@@ -59,6 +62,21 @@ TEST(CameraFraming, SlidesTheViewInsideTheStore) {
         EXPECT_NEAR(s.x, c.shift.x, 1e-4) << c.what;
         EXPECT_NEAR(s.y, c.shift.y, 1e-4) << c.what;
     }
+}
+
+// Walking up to a side wall in the middle of the store, the view slides across and the player
+// rises above the buttons without a jump anywhere on the way.
+TEST(CameraFraming, SlidesSmoothlyUpToASideWall) {
+    const CameraFraming::Area store{{-0.5f, 0.5f}, {29.5f, 29.5f}};
+    const CameraFraming::Lens lens{2.0f, 10.0f, 0.0f};
+    glm::vec2 last = CameraFraming::ShiftInside({{0, 5}, {20, 12}}, store, lens);
+    for (float left = -0.01f; left > -15.0f; left -= 0.01f) {
+        const glm::vec2 s = CameraFraming::ShiftInside({{left, 5}, {left + 20, 12}}, store, lens);
+        ASSERT_LT(glm::distance(s, last), 0.05f) << "seen from " << left;
+        last = s;
+    }
+    EXPECT_NEAR(last.x, 8.8f, 1e-4f);
+    EXPECT_NEAR(last.y, -1.05f, 1e-4f);
 }
 
 // The buttons' columns take a fixed share of the screen's height, so a wider screen leaves the
