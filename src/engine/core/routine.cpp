@@ -31,7 +31,7 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     RoutineEntry* e = h.promise().entry;
-    e->done = true;
+    e->scheduler->mark_done(*e);
     RoutineEntry* parent = e->parent;
     if (parent && !parent->stopped && !parent->done && parent->wait == WaitKind::Child) {
         parent->wait = WaitKind::None;

@@ -67,9 +67,15 @@ RoutineEntry* RoutineScheduler::find(uint64_t id) const {
     return nullptr;
 }
 
+void RoutineScheduler::mark_done(RoutineEntry& e) {
+    e.done = true;
+    ended_ = true;
+}
+
 void RoutineScheduler::stop_entry(RoutineEntry& e) {
     if (e.stopped) return;
     e.stopped = true;
+    ended_ = true;
     for (auto& other : entries_)
         if (other->parent == &e) stop_entry(*other);
 }
@@ -110,7 +116,8 @@ size_t RoutineScheduler::count() const {
 }
 
 void RoutineScheduler::collect() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !ended_) return;
+    ended_ = false;
     auto dead = [](auto& e) { return e->done || e->stopped; };
     for (auto& e : entries_)
         if (dead(e) && e->handle) {

@@ -43,6 +43,7 @@ public:
     // Used by the waits themselves.
     RoutineEntry* adopt_child(Routine::Handle child, RoutineEntry* parent);
     void mark_waiting(RoutineEntry& entry, const WaitAwaiter& wait);
+    void mark_done(RoutineEntry& entry);
 
 private:
     RoutineEntry* find(uint64_t id) const;
@@ -55,6 +56,8 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
     uint64_t next_id_ = 1;
     int depth_ = 0;
+    // Some routine ended or was stopped since the last collection: most frames none does.
+    bool ended_ = false;
 };
 
 }  // namespace hw

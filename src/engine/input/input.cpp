@@ -16,6 +16,7 @@ void Input::reset() {
 }
 
 void Input::press(ButtonState& b) {
+    buttons_touched_ = true;
     b.typed++;
     if (b.held) return;
     b.held = true;
@@ -24,13 +25,17 @@ void Input::press(ButtonState& b) {
 
 void Input::release(ButtonState& b) {
     if (!b.held) return;
+    buttons_touched_ = true;
     b.held = false;
     b.up = true;
 }
 
 void Input::begin_frame() {
-    for (ButtonState& k : keys_) k.down = k.up = false, k.typed = 0;
-    for (ButtonState& b : pad_buttons_) b.down = b.up = false, b.typed = 0;
+    if (buttons_touched_) {
+        for (ButtonState& k : keys_) k.down = k.up = false, k.typed = 0;
+        for (ButtonState& b : pad_buttons_) b.down = b.up = false, b.typed = 0;
+        buttons_touched_ = false;
+    }
     text_ = std::move(pending_text_);
     pending_text_.clear();
     wheel_ = pending_wheel_;
@@ -52,8 +57,8 @@ void Input::begin_frame() {
     }
 
     mouse_delta_ = mouse_position_ - mouse_frame_start_;
-    any_key_down_ =
-        std::any_of(keys_.begin(), keys_.end(), [](const ButtonState& k) { return k.down; });
+    any_key_down_ = buttons_touched_ && std::any_of(keys_.begin(), keys_.end(),
+                                                    [](const ButtonState& k) { return k.down; });
 
     pointers_.clear();
     for (const Track& t : tracks_) {
@@ -132,6 +137,7 @@ void Input::apply(const KeyEvent& e) {
     if (!e.down) {
         release(k);
     } else if (e.repeat) {
+        buttons_touched_ = true;
         k.typed++;
     } else {
         press(k);

@@ -235,14 +235,17 @@ private:
     int lowest_free_finger_id() const;
     void release_gamepad();
     glm::vec2 stick(GamepadAxis x_axis, GamepadAxis y_axis) const;
-    static void press(ButtonState& b);
-    static void release(ButtonState& b);
+    void press(ButtonState& b);
+    void release(ButtonState& b);
 
     std::vector<Event> pending_;
     std::string pending_text_;
     glm::vec2 pending_wheel_{0.0f};
 
     std::array<ButtonState, kKeyCodeLimit> keys_{};
+    // A key or button went down, up or typed since the last frame began: without that, this
+    // frame's flags are all clear already.
+    bool buttons_touched_ = false;
     bool any_key_down_ = false;
     std::string text_;
     bool text_input_ = false;

@@ -32,8 +32,10 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
     input.begin_frame();
     expect_frame(input, "W", {true, true, false}, 1);
     EXPECT_TRUE(input.held(KeyCode::W));
+    EXPECT_TRUE(input.any_key_down());
     input.begin_frame();
     expect_frame(input, "W", {true, false, false}, 2);
+    EXPECT_FALSE(input.any_key_down()) << "held, but it went down a frame ago";
     input.begin_frame();
     expect_frame(input, "W", {true, false, false}, 3);
     script.release("W");
@@ -41,6 +43,8 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
     expect_frame(input, "W", {false, false, true}, 4);
     input.begin_frame();
     expect_frame(input, "W", {false, false, false}, 5);
+    input.begin_frame();
+    expect_frame(input, "W", {false, false, false}, 6);
 }
 
 TEST(Input, TapsBetweenTwoFramesAreOnePress) {
