@@ -60,6 +60,7 @@ void install_animation_hook(Engine& engine) {
 Animation::Animation(const Animation& other)
     : ComponentOf<Animation>(other),
       play_automatically(other.play_automatically),
+      poses_only_seen(other.poses_only_seen),
       clips_(other.clips_),
       default_clip_(other.default_clip_),
       speed_(other.speed_) {}
@@ -205,12 +206,13 @@ void Animation::advance(double dt) {
     double step = fresh_ ? 0.0 : dt * speed_;
     fresh_ = false;
     double t = time_ + (std::isfinite(step) && step > 0 ? step : 0.0);
+    const bool posed = !poses_only_seen || Engine::get().frames_drawn();
 
     if (s->wrap == WrapMode::Once || length <= 0) {
         bool ended = t + kTimeTolerance >= length;
         if (ended) t = length;
         time_ = t;
-        pose(clip, t);
+        if (posed) pose(clip, t);
         if (fire_until(*clip, t + kTimeTolerance) && ended) playing_ = false;
         return;
     }
@@ -218,7 +220,7 @@ void Animation::advance(double dt) {
     double wraps = std::floor((t + kTimeTolerance) / length);
     double final_t = std::max(0.0, t - wraps * length);
     time_ = final_t;
-    pose(clip, final_t);
+    if (posed) pose(clip, final_t);
     int passes = static_cast<int>(std::min(wraps, static_cast<double>(kMaxPassesPerFrame)));
     for (int i = 0; i < passes; i++) {
         if (!fire_until(*clip, length + kTimeTolerance)) return;

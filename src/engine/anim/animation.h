@@ -35,7 +35,8 @@ using AnimEventHandler = std::function<void(const AnimEvent&)>;
 // components of this object (animatable.h); one that nobody handles is logged once. A handler
 // that plays or stops a clip ends the current frame's events.
 //
-// A template copy keeps the clips, the default clip, the wrap modes and the speed; handlers
+// A template copy keeps the clips, the default clip, the wrap modes, the speed and whether its
+// poses are only seen; handlers
 // are not copied (they point into the original), so register them in awake or start.
 class Animation : public ComponentOf<Animation> {
 public:
@@ -45,6 +46,9 @@ public:
 
     // Plays the default clip when the component starts.
     bool play_automatically = true;
+    // Its poses only change the picture (nothing in play reads what they move): a run that
+    // draws nothing still runs the clips and fires their events, but poses nothing.
+    bool poses_only_seen = false;
 
     // Adds a clip under its name, replacing one of the same name.
     void add_clip(std::shared_ptr<const AnimationClip> clip);

@@ -462,6 +462,43 @@ TEST_F(AnimationTest, TemplateCopiesKeepClipsButNotHandlers) {
     EXPECT_FALSE(a->is_playing()) << "the template itself never plays";
 }
 
+// Poses that are only seen: drawn frames show them; a run that draws nothing keeps the clip's
+// time and events going but moves nothing. Template copies keep the mark.
+TEST_F(AnimationTest, PosesOnlySeenAreSkippedWhereNothingIsDrawn) {
+    auto clip = make_clip("bob", 1.0f, WrapMode::Loop);
+    clip->track("body", "position.y").add_key(0, 0);
+    clip->track("body", "position.y").add_key(1, 2);
+    clip->add_event({0.5f, "Half", {}, 0});
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        Engine::reset();
+        engine().set_frames_drawn(drawn);
+        fired.clear();
+        names.clear();
+        GameObject prototype("rig");
+        GameObject* body_template = prototype.add_child("body");
+        body_template->set_local_position({0, 5, 0});
+        auto* a = prototype.add_component<Animation>();
+        a->play_automatically = false;
+        a->poses_only_seen = true;
+        a->add_clip(clip);
+        GameObject* copy = engine().scene().instantiate(prototype);
+        auto* b = copy->get_component<Animation>();
+        ASSERT_TRUE(b->poses_only_seen);
+        record(b, *clip);
+        b->play("bob");
+        frames(46, 1.0 / 60);  // the first shows t = 0: to t = 0.75
+        EXPECT_NEAR(b->time(), 0.75, 1e-9);
+        EXPECT_EQ(fired, std::vector<std::string>{"Half"});
+        const float y = copy->find("body")->local_position().y;
+        if (drawn) {
+            EXPECT_NEAR(y, 1.5f, 1e-5f);
+        } else {
+            EXPECT_EQ(y, 5.0f);
+        }
+    }
+}
+
 TEST_F(AnimationTest, InactiveOrDisabledAnimationsDoNotAdvance) {
     auto clip = make_clip("blink", 1.0f, WrapMode::Once);
     Animation* a = animated();
