@@ -32,7 +32,6 @@ constexpr const char* kLevelScene = "4-MainGame";
 
 int RunHeadless(const LaunchOptions& o) {
     hw::engine().use_virtual_clock(true);
-    hw::engine().set_frames_drawn(false);
     const double frame = 1.0 / 60.0;
     while (!hw::engine().quit_requested()) {
         if (o.seconds && hw::engine().time() + 1e-9 >= *o.seconds) break;
@@ -93,6 +92,8 @@ int RunGame(const LaunchOptions& o) {
     hw::set_clip_synthesis(synthesis);
     if (!hw::cache_dir().empty()) hw::PictureCache::SetFolder(hw::cache_dir() / "pictures");
     hw::install_engine_hooks(hw::engine());
+    // From the first scene on: what only the screen would show is never made.
+    if (!windowed) hw::engine().set_frames_drawn(false);
     RegisterGameScenes();
     FastStart::Launch();
     // A purchase a crash cut short is finished before anything reads the rolls or the items.

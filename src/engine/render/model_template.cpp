@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/clip_parser.h"
+#include "engine/core/engine.h"
 #include "engine/platform/asset_loader.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/resources.h"
@@ -20,7 +21,10 @@ void build_node(const ModelRecipe& recipe, const RecipeNode& node, GameObject& o
     object.set_local_scale(node.scale);
     if (!node.shapes.empty()) {
         auto* r = object.add_component<MeshRenderer>();
-        r->mesh = std::make_shared<const Mesh>(build_node_mesh(recipe, node));
+        // A run that draws nothing keeps the renderers (their materials, their switches) but
+        // makes no triangles for them.
+        r->mesh = std::make_shared<const Mesh>(
+            Engine::get().frames_drawn() ? build_node_mesh(recipe, node) : MeshData());
         r->materials.assign(recipe.materials.size(), Material());
     }
     for (const RecipeNode& child : node.children)

@@ -9,7 +9,8 @@ namespace hw {
 
 // A template object built from a model recipe: one object per node with the node's name and
 // placement, a MeshRenderer where the node has shapes (one material per recipe material, all of
-// the lit colour-slot shader). Copies share the meshes.
+// the lit colour-slot shader). Copies share the meshes. In a run that draws nothing the meshes
+// are empty: nothing but the screen reads them.
 std::shared_ptr<GameObject> build_model_template(const ModelRecipe& recipe);
 
 // Templates of assets/Models/<name>.model, built once per process and shared. A missing or

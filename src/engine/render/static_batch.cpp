@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
@@ -104,7 +105,10 @@ std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* cons
                                       GameObject& parent, float chunk,
                                       std::optional<int> only_sub_mesh) {
     std::vector<GameObject*> made;
-    if (renderers.empty() || !renderers.front()->mesh || chunk <= 0.0f) return made;
+    // A run that draws nothing has nothing to batch for the rasteriser.
+    if (renderers.empty() || !renderers.front()->mesh || chunk <= 0.0f ||
+        !Engine::get().frames_drawn())
+        return made;
     std::map<std::pair<int, int>, std::vector<glm::mat4>> by_chunk;
     for (MeshRenderer* r : renderers) {
         const glm::mat4& world = r->game_object().world_matrix();

@@ -26,7 +26,8 @@ MeshData merged_mesh_data(const MeshData& mesh, std::span<const glm::mat4> world
 // per triangle for small meshes. `renderers` share one mesh and equal materials (the first one's
 // are used); they are switched off, and the merged objects are made under `parent` (which must
 // stay at the origin). `only_sub_mesh`: that sub-mesh alone is merged, with its material (the
-// others are drawn some other way). Returns the merged objects.
+// others are drawn some other way). Returns the merged objects; none in a run that draws
+// nothing.
 std::vector<GameObject*> merge_static(Scene& scene, std::span<MeshRenderer* const> renderers,
                                       GameObject& parent, float chunk,
                                       std::optional<int> only_sub_mesh = std::nullopt);

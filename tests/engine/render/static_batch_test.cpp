@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <iterator>
 
+#include "engine/core/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -210,4 +211,16 @@ TEST(StaticBatch, StretchedSlabsCoverThePlanOncePerSquare) {
         EXPECT_FLOAT_EQ(uv_hi.y - uv_lo.y, cells.x);
     }
     EXPECT_FLOAT_EQ(area, 60.0f);
+}
+
+// A run that draws nothing (headless) batches nothing and leaves the scenery as it was.
+TEST(StaticBatch, ARunThatDrawsNothingMergesNothing) {
+    hw::Harness h;
+    hw::engine().set_frames_drawn(false);
+    hw::GameObject* tile = h.scene().create("tile");
+    auto* r = tile->add_component<hw::MeshRenderer>();
+    r->mesh = std::make_shared<const hw::Mesh>(two_part_mesh());
+    hw::MeshRenderer* const renderers[] = {r};
+    EXPECT_TRUE(hw::merge_static(h.scene(), renderers, *h.scene().create("batches"), 4.0f).empty());
+    EXPECT_TRUE(r->enabled());
 }
