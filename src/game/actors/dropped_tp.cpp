@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/mapgen/map_control.h"
@@ -26,7 +27,8 @@ void dropped_tp::fixed_update() {
     velocity *= 0.95f;
     game_object().set_position(pos);
     // Its centre stops short of a wall, its half-width would not: drawn against the wall's face,
-    // not sunk into it nor, up in its arc, lying on the wall's top.
+    // not sunk into it nor, up in its arc, lying on the wall's top. Only the drawing moves.
+    if (!hw::engine().frames_drawn()) return;
     if (auto* map = mapControl::Instance.get())
         if (hw::GameObject* model = game_object().find("Model")) {
             const glm::vec3 clear = map->DrawnClearOfBlockedCells(pos, kDrawnHalf) - pos;

@@ -1,5 +1,6 @@
 #include "game/level/touch_controls_view.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_listener.h"
@@ -31,7 +32,8 @@ void VirtualButtonView::start() {
 
 void VirtualButtonView::late_update() {
     VirtualButton* b = button();
-    if (!b) return;
+    // The button's look follows its state; a run that draws nothing has no look to keep.
+    if (!b || !hw::engine().frames_drawn()) return;
     hw::GameObject& o = game_object();
     if (hw::GameObject* bg = o.find("bg"))
         if (auto* img = bg->get_component<hw::Image>(); img && !b->bg_sprite.empty())

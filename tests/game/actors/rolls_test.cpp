@@ -1,3 +1,4 @@
+#include "engine/core/engine.h"
 #include "game/actors/red_flasher.h"
 #include "support/actor_test_scene.h"
 
@@ -118,32 +119,42 @@ TEST_F(Rolls, ABounceReversesAndQuartersTheFlight) {
     EXPECT_EQ(t->death_clock, 50);
 }
 
+// Where nothing is drawn, the pack slides the same way; only its drawing is not moved.
 TEST_F(Rolls, AKnockedOutPackSlidesAlongAWallAndStops) {
     for (int i = 0; i < mapControl::map_w; i++) wall(11, i);
-    hw::GameObject* o =
-        scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
-    auto* drop = o->get_component<dropped_tp>();
-    drop->velocity = {0.2f, 0, 0.15f};
-    drop->h_velocity = 0.2f;
-    bool rose = false;
-    for (int i = 0; i < 20; i++) {
-        steps(1);
-        rose = rose || o->position().y > 0.5f;
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        hw::engine().set_frames_drawn(drawn);
+        hw::GameObject* o =
+            scene().instantiate(*gc->tp_drop_prefab, {10, 0, 10}, glm::quat(1, 0, 0, 0));
+        const glm::vec3 drawn_at = o->find("Model")->local_position();
+        auto* drop = o->get_component<dropped_tp>();
+        drop->velocity = {0.2f, 0, 0.15f};
+        drop->h_velocity = 0.2f;
+        bool rose = false;
+        for (int i = 0; i < 20; i++) {
+            steps(1);
+            rose = rose || o->position().y > 0.5f;
+        }
+        EXPECT_TRUE(rose);
+        steps(180);
+        const glm::vec3 rest = o->position();
+        EXPECT_TRUE(drop->hit_ground);
+        EXPECT_EQ(rest.y, 0.0f);
+        // Stopped short of the wall cell; slid the full free distance along it (0.15 / 0.05).
+        EXPECT_LT(rest.x, 10.5f);
+        EXPECT_GT(rest.x, 10.3f);
+        EXPECT_NEAR(rest.z - 10.0f, 3.0f, 0.01f);
+        // Drawn against the wall's face, not half in it.
+        if (drawn) {
+            EXPECT_NEAR(o->find("Model")->position().x, 10.5f - dropped_tp::kDrawnHalf, 1e-4f);
+            EXPECT_NEAR(o->find("Model")->position().z, rest.z, 1e-4f);
+        } else {
+            EXPECT_EQ(o->find("Model")->local_position(), drawn_at);
+        }
+        steps(100);
+        EXPECT_NEAR(glm::distance(o->position(), rest), 0.0f, 1e-3f);
     }
-    EXPECT_TRUE(rose);
-    steps(180);
-    const glm::vec3 rest = o->position();
-    EXPECT_TRUE(drop->hit_ground);
-    EXPECT_EQ(rest.y, 0.0f);
-    // Stopped short of the wall cell; slid the full free distance along it (0.15 / 0.05).
-    EXPECT_LT(rest.x, 10.5f);
-    EXPECT_GT(rest.x, 10.3f);
-    EXPECT_NEAR(rest.z - 10.0f, 3.0f, 0.01f);
-    // Drawn against the wall's face, not half in it.
-    EXPECT_NEAR(o->find("Model")->position().x, 10.5f - dropped_tp::kDrawnHalf, 1e-4f);
-    EXPECT_NEAR(o->find("Model")->position().z, rest.z, 1e-4f);
-    steps(100);
-    EXPECT_NEAR(glm::distance(o->position(), rest), 0.0f, 1e-3f);
 }
 
 TEST_F(Rolls, AKnockedOutPackLandsWithinItsArc) {

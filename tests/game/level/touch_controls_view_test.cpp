@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/ui/ui_test_support.h"
+#include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "game/level/virtual_button.h"
 #include "game/level/virtual_joystick.h"
@@ -51,6 +52,12 @@ TEST(TouchControlsView, StickSteersAndButtonsTakeTaps) {
     ui.tap({1920 - 200 - 75, 1080 - 200 - 75}, 1);
     EXPECT_TRUE(button->ButtonPressed());
     EXPECT_FALSE(button->ButtonPressed());
+    button->VirtualPush();
+    ui.step();
+    EXPECT_EQ(btn->game_object().find("bg")->get_component<Image>()->sprite, "button_pressed");
+    // A run that draws nothing leaves the look as it was.
+    engine().set_frames_drawn(false);
+    button->spr_gui_button_pressed = "button_pressed_again";
     button->VirtualPush();
     ui.step();
     EXPECT_EQ(btn->game_object().find("bg")->get_component<Image>()->sprite, "button_pressed");
