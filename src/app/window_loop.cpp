@@ -123,6 +123,8 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         // a free frame slot.
         scene_renderer.resolution().add_frame((presented - last_present - slept) * 1000.0);
         last_present = presented;
+        // After the first picture is on screen: a start shows something at once.
+        if (engine.frame_count() == 1) renderer.prepare_late_draws();
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();

@@ -64,6 +64,12 @@ public:
     // Waits until the GPU has drawn everything issued so far (frame timing).
     void finish();
 
+    // Draws nothing in each way that play first needs long after a level starts: a software
+    // driver builds the code for a shader with a kind of texture (sizes that are powers of two
+    // or not), blending and target the first time it meets them, which stalls that frame.
+    // Run once, early (the frames after the first one), so that the cost falls there.
+    void prepare_late_draws();
+
     const RenderStats& stats() const { return stats_; }
 
     // Compiles every shader as GLSL ES 3.0 too (where the driver takes ES shaders); the
