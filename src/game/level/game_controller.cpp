@@ -158,7 +158,8 @@ void GameController::OnColorSchemeLoaded() {
     if (main_camera_child && ColorSchemeController::Instance)
         if (auto* lens = main_camera_child->get_component<hw::CameraComponent>())
             lens->settings.clear_color = ColorSchemeController::Instance->curr_scheme.camera_bg_col;
-    LoadPoster();
+    // The poster is only ever seen: a run that draws nothing goes without it.
+    if (hw::engine().frames_drawn()) LoadPoster();
     start_routine(BuildStoreNextFrame());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source_component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/resources.h"
@@ -240,6 +241,19 @@ TEST(GameControllerSetUp, EachAsynchronousStepCompletesInALaterFrame) {
     EXPECT_TRUE(s.gui().can_click_begin_button);
     gc.PressBeginGameplay();
     EXPECT_FALSE(GUIController::IsActive(s.gui().intro_store_splash));
+}
+
+// A run that draws nothing (headless) opens the same store, its shoppers and its boss, and goes
+// without the poster, which is only ever seen.
+TEST(GameControllerSetUp, ARunThatDrawsNothingOpensTheStoreWithoutItsPoster) {
+    LevelScene s(3);
+    hw::engine().set_frames_drawn(false);
+    ASSERT_TRUE(s.UntilIntro());
+    s.harness->frames(30);
+    EXPECT_EQ(s.gc().ALL_HUMANS_.size(), 12u);
+    EXPECT_EQ(s.gc().poster_picture, nullptr);
+    EXPECT_FALSE(s.gui().store_graphic->enabled());
+    EXPECT_FALSE(GUIController::IsActive(s.gui().loading_spinner));
 }
 
 TEST(GameControllerLevelEnd, SecondTimeUpDoesNothing) {
