@@ -60,7 +60,7 @@ void install_animation_hook(Engine& engine) {
 Animation::Animation(const Animation& other)
     : ComponentOf<Animation>(other),
       play_automatically(other.play_automatically),
-      poses_only_seen(other.poses_only_seen),
+      seen_only_below(other.seen_only_below),
       clips_(other.clips_),
       default_clip_(other.default_clip_),
       speed_(other.speed_) {}
@@ -206,7 +206,7 @@ void Animation::advance(double dt) {
     double step = fresh_ ? 0.0 : dt * speed_;
     fresh_ = false;
     double t = time_ + (std::isfinite(step) && step > 0 ? step : 0.0);
-    const bool posed = !poses_only_seen || Engine::get().frames_drawn();
+    const bool posed = seen_only_below.empty() || Engine::get().frames_drawn() || !only_seen(clip);
 
     if (s->wrap == WrapMode::Once || length <= 0) {
         bool ended = t + kTimeTolerance >= length;
@@ -276,6 +276,18 @@ void Animation::pose(const std::shared_ptr<const AnimationClip>& clip, double t)
                           std::string(problem));
         },
         binding_);
+}
+
+bool Animation::only_seen(const std::shared_ptr<const AnimationClip>& clip) {
+    if (clip != only_seen_clip_) {
+        only_seen_clip_ = clip;
+        const std::string& below = seen_only_below;
+        only_seen_ = std::all_of(clip->tracks.begin(), clip->tracks.end(), [&](const AnimTrack& t) {
+            return t.path.starts_with(below) &&
+                   (t.path.size() == below.size() || t.path[below.size()] == '/');
+        });
+    }
+    return only_seen_;
 }
 
 void Animation::warn_once(const std::string& key, const std::string& text) {

@@ -35,8 +35,8 @@ using AnimEventHandler = std::function<void(const AnimEvent&)>;
 // components of this object (animatable.h); one that nobody handles is logged once. A handler
 // that plays or stops a clip ends the current frame's events.
 //
-// A template copy keeps the clips, the default clip, the wrap modes, the speed and whether its
-// poses are only seen; handlers
+// A template copy keeps the clips, the default clip, the wrap modes, the speed and the part
+// that is only seen; handlers
 // are not copied (they point into the original), so register them in awake or start.
 class Animation : public ComponentOf<Animation> {
 public:
@@ -46,9 +46,10 @@ public:
 
     // Plays the default clip when the component starts.
     bool play_automatically = true;
-    // Its poses only change the picture (nothing in play reads what they move): a run that
-    // draws nothing still runs the clips and fires their events, but poses nothing.
-    bool poses_only_seen = false;
+    // The child (with all below it) whose poses only change the picture: nothing in play reads
+    // where it is. Where nothing is drawn, a clip that moves nothing else keeps its time and
+    // fires its events but is not posed. Empty: every clip is posed.
+    std::string seen_only_below;
 
     // Adds a clip under its name, replacing one of the same name.
     void add_clip(std::shared_ptr<const AnimationClip> clip);
@@ -111,6 +112,8 @@ private:
     bool fire_until(const AnimationClip& clip, double until);
     void dispatch(const AnimEvent& event, const AnimationClip& clip);
     void pose(const std::shared_ptr<const AnimationClip>& clip, double t);
+    // Whether every track of the clip lies on seen_only_below or below it.
+    bool only_seen(const std::shared_ptr<const AnimationClip>& clip);
     void warn_once(const std::string& key, const std::string& text);
 
     std::vector<ClipState> clips_;
@@ -128,6 +131,8 @@ private:
     std::set<std::string, std::less<>> warned_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ClipBinding binding_;
+    std::shared_ptr<const AnimationClip> only_seen_clip_;  // the clip only_seen_ is about
+    bool only_seen_ = false;
 };
 
 }  // namespace hw

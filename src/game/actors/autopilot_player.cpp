@@ -170,9 +170,10 @@ void AutopilotPlayer::FloodFromPlayer(glm::vec3 avoid, float berth) {
     start_cell_ = c.x * kW + c.y;
     // Each cell is asked once whether it may be entered, not once from every side.
     std::array<bool, kCells> open;
-    for (int n = 0; n < kCells; n++)
-        open[n] = ai_scr::IsWalkable(map_->store, n / kW, n % kW) &&
-                  !(berth > 0 && glm::distance(CentreOf(n), avoid) < berth);
+    for (int x = 0, n = 0; x < kW; x++)
+        for (int z = 0; z < kW; z++, n++)
+            open[n] = map_->store.is_free_cell(x, z) &&
+                      !(berth > 0 && glm::distance(CentreOf(n), avoid) < berth);
     std::array<int, kCells> queue;
     int head = 0, tail = 0;
     dist_[start_cell_] = 0;

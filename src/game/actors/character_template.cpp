@@ -56,6 +56,8 @@ std::shared_ptr<const hw::GameObject> make_character_template() {
     root->add_component<HumanModel>()->animatable = false;
     auto* anm = root->add_component<hw::Animation>();
     anm->play_automatically = false;
+    // Play reads the body's place and its cart's, never the figure's limbs.
+    anm->seen_only_below = character_parts::human;
     for (const char* clip :
          {"neutral", "movement", "movement_senior", "movement_child", "ability-punch",
           "ability-ram", "dolphin-flip", "arms-flail", "dead", "dead-up", "spaz", "spaz-up"})

@@ -174,7 +174,7 @@ void BuildMainGameScene(hw::Scene& scene) {
             // The cashier at the till keeps busy until a boss makes them hide.
             std::shared_ptr<hw::GameObject> cashier = hw::ModelLibrary::get(kModels[i])->clone();
             ui_parts::AddAnimation(cashier.get(), {"grocery-person", "grocery-person-hide"}, true)
-                ->poses_only_seen = true;  // the till stays put: only the figure bobs and ducks
+                ->seen_only_below = "human";  // the till stays put: only the figure bobs and ducks
             entry.object_template = cashier;
         } else if (i != 0) {
             entry.object_template = hw::ModelLibrary::get(kModels[i]);

@@ -462,36 +462,47 @@ TEST_F(AnimationTest, TemplateCopiesKeepClipsButNotHandlers) {
     EXPECT_FALSE(a->is_playing()) << "the template itself never plays";
 }
 
-// Poses that are only seen: drawn frames show them; a run that draws nothing keeps the clip's
-// time and events going but moves nothing. Template copies keep the mark.
+// Poses that are only seen: drawn frames show them all. A run that draws nothing keeps a clip's
+// time and events going, and leaves the pose of a clip that moves only the seen-only part (a
+// child of that name, "bodywork" is another), while one that moves anything else is posed whole.
+// Template copies keep the part.
 TEST_F(AnimationTest, PosesOnlySeenAreSkippedWhereNothingIsDrawn) {
-    auto clip = make_clip("bob", 1.0f, WrapMode::Loop);
-    clip->track("body", "position.y").add_key(0, 0);
-    clip->track("body", "position.y").add_key(1, 2);
-    clip->add_event({0.5f, "Half", {}, 0});
-    for (const bool drawn : {true, false}) {
-        SCOPED_TRACE(drawn);
+    struct Case {
+        const char* also_moved;  // a second track's object, or none
+        bool drawn;
+        bool posed;
+    };
+    for (const Case c :
+         {Case{nullptr, true, true}, Case{nullptr, false, false}, Case{"body/arm", false, false},
+          Case{"bodywork", false, true}, Case{"", false, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.also_moved ? c.also_moved : "-") << " " << c.drawn);
         Engine::reset();
-        engine().set_frames_drawn(drawn);
+        engine().set_frames_drawn(c.drawn);
         fired.clear();
         names.clear();
+        auto clip = make_clip("bob", 1.0f, WrapMode::Loop);
+        clip->track("body", "position.y").add_key(0, 0);
+        clip->track("body", "position.y").add_key(1, 2);
+        if (c.also_moved) clip->track(c.also_moved, "scale.x").add_key(0, 3);
+        clip->add_event({0.5f, "Half", {}, 0});
         GameObject prototype("rig");
-        GameObject* body_template = prototype.add_child("body");
-        body_template->set_local_position({0, 5, 0});
+        prototype.add_child("body")->set_local_position({0, 5, 0});
+        prototype.find("body")->add_child("arm");
+        prototype.add_child("bodywork");
         auto* a = prototype.add_component<Animation>();
         a->play_automatically = false;
-        a->poses_only_seen = true;
+        a->seen_only_below = "body";
         a->add_clip(clip);
         GameObject* copy = engine().scene().instantiate(prototype);
         auto* b = copy->get_component<Animation>();
-        ASSERT_TRUE(b->poses_only_seen);
+        ASSERT_EQ(b->seen_only_below, "body");
         record(b, *clip);
         b->play("bob");
         frames(46, 1.0 / 60);  // the first shows t = 0: to t = 0.75
         EXPECT_NEAR(b->time(), 0.75, 1e-9);
         EXPECT_EQ(fired, std::vector<std::string>{"Half"});
         const float y = copy->find("body")->local_position().y;
-        if (drawn) {
+        if (c.posed) {
             EXPECT_NEAR(y, 1.5f, 1e-5f);
         } else {
             EXPECT_EQ(y, 5.0f);
