@@ -19,6 +19,11 @@ namespace {
 constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 constexpr float kMaxGlyphEms = 8.0f;
 
+std::atomic<std::uint64_t>& next_font_id() {
+    static std::atomic<std::uint64_t> next{1};
+    return next;
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string& problem) {
@@ -33,66 +38,99 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string&
 
 std::unique_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name,
                                        std::string& problem) {
-    static std::atomic<std::uint64_t> next_id{1};
-    problem = font_problem(bytes);
-    if (!problem.empty()) return nullptr;
     std::unique_ptr<Font> font(new Font());
-    font->bytes_ = std::move(bytes);
-    font->info_ = std::make_unique<stbtt_fontinfo>();
-    const unsigned char* data = font->bytes_.data();
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(font->info_.get(), data, offset) ||
-        font->info_->numGlyphs <= 0) {
-        problem = "is not a font stb_truetype can read";
-        return nullptr;
-    }
     font->name_ = std::move(name);
-    font->id_ = next_id++;
-    font->em_scale_ = stbtt_ScaleForMappingEmToPixels(font->info_.get(), 1.0f);
+    bool usable = false;
+    std::call_once(font->set_up_, [&] { usable = font->init(std::move(bytes), problem); });
+    if (!usable) return nullptr;
+    font->id_ = next_font_id()++;
+    return font;
+}
+
+std::unique_ptr<Font> Font::open(std::filesystem::path path,
+                                 std::function<void(const std::string& problem)> on_failure) {
+    std::unique_ptr<Font> font(new Font());
+    font->name_ = path.filename().string();
+    font->id_ = next_font_id()++;
+    font->path_ = std::move(path);
+    font->on_failure_ = std::move(on_failure);
+    return font;
+}
+
+void Font::read_opened_file() {
+    FileBytes file = read_file_checked(path_, kMaxFontBytes);
+    std::string problem = file.problem;
+    if (file.bytes)
+        init(std::vector<unsigned char>(file.bytes->begin(), file.bytes->end()), problem);
+    if (!usable_ && on_failure_) on_failure_(problem);
+}
+
+bool Font::usable() const {
+    // Reading the file is the one change a const face makes to itself, once.
+    std::call_once(set_up_, [this] { const_cast<Font*>(this)->read_opened_file(); });
+    return usable_;
+}
+
+bool Font::init(std::vector<unsigned char> bytes, std::string& problem) {
+    problem = font_problem(bytes);
+    if (!problem.empty()) return false;
+    bytes_ = std::move(bytes);
+    info_ = std::make_unique<stbtt_fontinfo>();
+    const unsigned char* data = bytes_.data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(info_.get(), data, offset) || info_->numGlyphs <= 0) {
+        problem = "is not a font stb_truetype can read";
+        info_.reset();
+        return false;
+    }
+    em_scale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(font->info_.get(), &ascent, &descent, &gap);
-    font->ascent_ = ascent * font->em_scale_;
-    font->descent_ = -descent * font->em_scale_;
-    font->line_gap_ = gap * font->em_scale_;
-    if (const int pairs = stbtt_GetKerningTableLength(font->info_.get()); pairs > 0) {
+    stbtt_GetFontVMetrics(info_.get(), &ascent, &descent, &gap);
+    ascent_ = ascent * em_scale_;
+    descent_ = -descent * em_scale_;
+    line_gap_ = gap * em_scale_;
+    if (const int pairs = stbtt_GetKerningTableLength(info_.get()); pairs > 0) {
         std::vector<stbtt_kerningentry> table(static_cast<size_t>(pairs));
-        const int read = stbtt_GetKerningTable(font->info_.get(), table.data(), pairs);
-        font->kern_pairs_.reserve(static_cast<size_t>(read));
+        const int read = stbtt_GetKerningTable(info_.get(), table.data(), pairs);
+        kern_pairs_.reserve(static_cast<size_t>(read));
         for (int i = 0; i < read; i++) {
             const stbtt_kerningentry& e = table[static_cast<size_t>(i)];
             const std::uint32_t key = (static_cast<std::uint32_t>(e.glyph1) << 16) |
                                       static_cast<std::uint32_t>(e.glyph2 & 0xFFFF);
-            font->kern_pairs_.emplace_back(key, e.advance * font->em_scale_);
+            kern_pairs_.emplace_back(key, e.advance * em_scale_);
         }
         // A kern table lists its pairs in this order already; only a stray one needs sorting.
-        auto& pairs_by_key = font->kern_pairs_;
-        if (!std::is_sorted(pairs_by_key.begin(), pairs_by_key.end()))
-            std::sort(pairs_by_key.begin(), pairs_by_key.end());
+        if (!std::is_sorted(kern_pairs_.begin(), kern_pairs_.end()))
+            std::sort(kern_pairs_.begin(), kern_pairs_.end());
     }
-    if (font->ascent_ <= 0 || font->ascent_ + font->descent_ <= 0) {
-        log::warning("font: " + font->name_ + " has no usable line metrics, using 0.8/0.2 em");
-        font->ascent_ = 0.8f;
-        font->descent_ = 0.2f;
-        font->line_gap_ = 0;
+    if (ascent_ <= 0 || ascent_ + descent_ <= 0) {
+        log::warning("font: " + name_ + " has no usable line metrics, using 0.8/0.2 em");
+        ascent_ = 0.8f;
+        descent_ = 0.2f;
+        line_gap_ = 0;
     }
-    return font;
+    usable_ = true;
+    return true;
 }
 
 Font::~Font() = default;
 
 int Font::glyph_index(char32_t cp) const {
+    if (!usable()) return 0;
     const int glyph = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
     // A damaged character map may name glyphs the font does not have.
     return glyph < info_->numGlyphs ? glyph : 0;
 }
 
 float Font::advance(int glyph) const {
+    if (!usable()) return 0.0f;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(info_.get(), glyph, &advance, &bearing);
     return advance * em_scale_;
 }
 
 float Font::kerning(int left_glyph, int right_glyph) const {
+    if (!usable()) return 0.0f;
     if (const int k = stbtt_GetGlyphKernAdvance(info_.get(), left_glyph, right_glyph); k != 0)
         return k * em_scale_;
     const std::uint32_t key = (static_cast<std::uint32_t>(left_glyph) << 16) |
@@ -104,6 +142,7 @@ float Font::kerning(int left_glyph, int right_glyph) const {
 }
 
 std::optional<Font::Box> Font::ink_box(int glyph) const {
+    if (!usable()) return std::nullopt;
     if (stbtt_IsGlyphEmpty(info_.get(), glyph)) return std::nullopt;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!stbtt_GetGlyphBox(info_.get(), glyph, &x0, &y0, &x1, &y1)) return std::nullopt;
@@ -116,6 +155,7 @@ SdfBitmap Font::render_sdf(int glyph, float px_per_em, int padding, std::uint8_t
 }
 
 std::vector<OutlineSegment> Font::outline(int glyph, float px_per_em) const {
+    if (!usable()) return {};
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(info_.get(), glyph, &vertices);
     const float scale = em_scale_ * px_per_em;

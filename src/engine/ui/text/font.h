@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +25,11 @@ public:
     static std::unique_ptr<Font> load(const std::filesystem::path& path, std::string& problem);
     static std::unique_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name,
                                             std::string& problem);
+    // A face read from `path` when it is first asked anything but its name: a run that never
+    // sets text in it never reads or checks it (three of the game's seven faces in a headless
+    // level). When it cannot be read then, `on_failure` hears why, and the face is unusable.
+    static std::unique_ptr<Font> open(std::filesystem::path path,
+                                      std::function<void(const std::string& problem)> on_failure);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -31,13 +38,17 @@ public:
     // Unique for the life of the process, so caches never confuse a later font with a freed one.
     std::uint64_t id() const { return id_; }
 
+    // Whether the face could be read (reading a face opened lazily); one that could not has no
+    // glyphs and the metrics 0.8/0.2 em.
+    bool usable() const;
+
     // 0 (the missing-glyph box) when the face has no glyph for the code point.
     int glyph_index(char32_t code_point) const;
     bool has_glyph(char32_t code_point) const { return glyph_index(code_point) != 0; }
 
-    float ascent() const { return ascent_; }    // above the baseline, positive
-    float descent() const { return descent_; }  // below the baseline, positive
-    float line_gap() const { return line_gap_; }
+    float ascent() const { return usable() ? ascent_ : 0.8f; }    // above the baseline, positive
+    float descent() const { return usable() ? descent_ : 0.2f; }  // below the baseline, positive
+    float line_gap() const { return usable() ? line_gap_ : 0.0f; }
     float advance(int glyph) const;
     float kerning(int left_glyph, int right_glyph) const;
     // The glyph's ink box relative to the pen (y down); none for blank glyphs such as a space.
@@ -57,6 +68,10 @@ public:
 
 private:
     Font() = default;
+    // Sets the face up from its file's bytes; false (with `problem`) when they are no font
+    // stb_truetype can read safely.
+    bool init(std::vector<unsigned char> bytes, std::string& problem);
+    void read_opened_file();
 
     std::string name_;
     std::uint64_t id_ = 0;
@@ -69,6 +84,11 @@ private:
     float ascent_ = 0;
     float descent_ = 0;
     float line_gap_ = 0;
+    // Set up once, at once or from the file named at open().
+    std::filesystem::path path_;
+    std::function<void(const std::string&)> on_failure_;
+    mutable std::once_flag set_up_;
+    bool usable_ = false;
 };
 
 }  // namespace hw

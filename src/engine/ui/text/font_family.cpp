@@ -23,7 +23,7 @@ FontFamily::FontFamily(std::string name, std::array<const Font*, 4> faces,
 
 const Font* FontFamily::metrics_font() const {
     for (const Font* f : faces_)
-        if (f) return f;
+        if (f && f->usable()) return f;
     return nullptr;
 }
 
@@ -36,7 +36,7 @@ FontFamily::Face FontFamily::own_face(FontStyle style) const {
         style,           font_style(bold, false), font_style(false, italic), FontStyle::Regular,
         FontStyle::Bold, FontStyle::Italic,       FontStyle::BoldItalic};
     for (FontStyle s : order) {
-        if (const Font* f = faces_[static_cast<int>(s)])
+        if (const Font* f = faces_[static_cast<int>(s)]; f && f->usable())
             return {{f, 0, bold && !is_bold(s), italic && !is_italic(s)}, s};
     }
     return {};

@@ -23,9 +23,10 @@ struct ResolvedGlyph {
 
 class FontFamily {
 public:
-    // faces are indexed by FontStyle; any may be null. The fallback family is searched glyph by
-    // glyph for code points this family lacks. A capitals-only typeface draws small letters as
-    // capitals, so the fallback is asked for the capital too ("ặ" beside Bebas letters is "Ặ").
+    // faces are indexed by FontStyle; any may be null or unusable. The fallback family is searched
+    // glyph by glyph for code points this family lacks. A capitals-only typeface draws small
+    // letters as capitals, so the fallback is asked for the capital too ("ặ" beside Bebas letters
+    // is "Ặ").
     FontFamily(std::string name, std::array<const Font*, 4> faces,
                const FontFamily* fallback = nullptr, bool capitals_only = false);
 

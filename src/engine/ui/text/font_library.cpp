@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_bytes.h"
 
 namespace hw {
 namespace {
@@ -29,14 +30,24 @@ FontLibrary::FontLibrary(const std::filesystem::path& fonts_folder) {
         std::array<const Font*, 4> faces{};
         for (size_t style = 0; style < faces.size(); style++) {
             if (entry.files[style].empty()) continue;
-            std::string problem;
-            auto font = Font::load(fonts_folder / entry.files[style], problem);
-            if (!font) {
-                log::warning("fonts: " + std::string(entry.files[style]) + " of " +
-                             std::string(entry.name) + " " + problem + "; its glyphs come from " +
+            const std::string what =
+                std::string(entry.files[style]) + " of " + std::string(entry.name);
+            const auto cannot_read = [what](const std::string& problem) {
+                log::warning("fonts: " + what + " " + problem + "; its glyphs come from " +
                              std::string(default_family_name));
+            };
+            // A missing file or a folder is said at once; the face itself is read when first
+            // asked for.
+            const std::filesystem::path file = fonts_folder / entry.files[style];
+            std::error_code ec;
+            const std::string problem = !std::filesystem::exists(file, ec)
+                                            ? std::string("is missing")
+                                            : not_a_file_problem(file);
+            if (!problem.empty()) {
+                cannot_read(problem);
                 continue;
             }
+            auto font = Font::open(file, cannot_read);
             faces[style] = font.get();
             fonts_.push_back(std::move(font));
         }

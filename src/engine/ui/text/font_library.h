@@ -12,7 +12,8 @@
 //   "Lobster"    regular
 //   "BebasNeue"  bold
 //   "ComicNeue"  bold
-// A face that cannot be read is logged and its glyphs come from Open Sans.
+// A face is read when first asked for; one that cannot be read is logged and its glyphs come
+// from Open Sans.
 namespace hw {
 
 class FontLibrary {

@@ -390,6 +390,32 @@ TEST(TextFonts, FontsWithDamagedOutlinesNeverReachAnAssertion) {
     EXPECT_GT(loaded, 0);  // damage outside the outlines leaves a usable font
 }
 
+// A face is read when first asked for: a library whose Lobster file is damaged says nothing
+// until a Lobster glyph is wanted, then says so once, and Open Sans stands in, as for a missing
+// file.
+TEST(TextFonts, AFaceIsReadWhenFirstAskedForAndADamagedOneFallsBackThen) {
+    log::Capture capture;
+    const hw::TempDir temp;
+    const std::filesystem::path dir = temp.path();
+    for (const char* name : {"OpenSans-Regular.ttf", "OpenSans-Bold.ttf"})
+        std::filesystem::copy_file(std::filesystem::path(HW_SOURCE_ASSETS "/Fonts") / name,
+                                   dir / name);
+    hw::TempDir::write(dir / "Lobster-Regular.otf", std::string(4096, 'x'));
+    FontLibrary fonts(dir);
+    EXPECT_EQ(capture.count("Lobster-Regular.otf"), 0u);
+    EXPECT_EQ(fonts.default_family().resolve('A', FontStyle::Regular).font->name(),
+              "OpenSans-Regular.ttf");
+    EXPECT_EQ(capture.count("Lobster-Regular.otf"), 0u);
+    for (int i = 0; i < 3; i++) {
+        const ResolvedGlyph g = fonts.family("Lobster").resolve('A', FontStyle::Regular);
+        ASSERT_NE(g.font, nullptr);
+        EXPECT_EQ(g.font->name(), "OpenSans-Regular.ttf");
+        EXPECT_NE(g.glyph, 0);
+    }
+    EXPECT_EQ(capture.count("Lobster-Regular.otf of Lobster"), 1u);
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "its glyphs come from OpenSans"));
+}
+
 TEST(TextFonts, MissingOrUnreadableFontsAreLoggedOnceAndFallBack) {
     log::Capture capture;
     // A folder holding only Open Sans Regular, and a folder in place of Lobster: every family
