@@ -36,6 +36,37 @@ bool same(const glm::mat4& a, const glm::mat4& b) {
 
 WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const DrawItem> draws,
                                      bool into_target) {
+    const glm::ivec2 size = view.size;
+    const bool same_view = known_ && view == view_;
+    const bool moved = known_ && !same_view;
+    // A view that moves is drawn whole every frame: what its draws were is worth noting only
+    // once it holds still (the camera following a player moves nearly every frame).
+    bool small = false, first_still = false;
+    if (!moved) {
+        record(draws);
+        if (!recorded_) {
+            first_still = known_;
+        } else if (same_view && last_.size() == now_.size()) {
+            small = changed_boxes(ViewProjection(view.camera, size), size);
+            if (small) small = rects_area(boxes_) * 3 <= static_cast<long>(size.x) * size.y;
+        }
+        std::swap(last_, now_);
+    }
+    recorded_ = !moved;
+    if (!same_view) view_ = view;
+    known_ = true;
+
+    Frame frame;
+    frame.into_target = small || first_still || into_target;
+    if (kept_ && small)
+        frame.redraw = boxes_;
+    else
+        frame.redraw = {{0, 0, size.x, size.y}};
+    kept_ = frame.into_target;
+    return frame;
+}
+
+void WorldCache::record(std::span<const DrawItem> draws) {
     now_.clear();
     for (const DrawItem& d : draws) {
         Record r;
@@ -47,30 +78,12 @@ WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const Draw
         if (d.mesh) r.sphere = bounding_sphere(d);
         now_.push_back(r);
     }
-    const glm::ivec2 size = view.size;
-    const bool same_view = known_ && view == view_;
-    bool small = false;
-    if (same_view && last_.size() == now_.size()) {
-        small = changed_boxes(ViewProjection(view.camera, size), size);
-        if (small) small = rects_area(boxes_) * 3 <= static_cast<long>(size.x) * size.y;
-    }
-    if (!same_view) view_ = view;
-    known_ = true;
-    std::swap(last_, now_);
-
-    Frame frame;
-    frame.into_target = small || into_target;
-    if (kept_ && small)
-        frame.redraw = boxes_;
-    else
-        frame.redraw = {{0, 0, size.x, size.y}};
-    kept_ = frame.into_target;
-    return frame;
 }
 
 void WorldCache::forget() {
     known_ = false;
     kept_ = false;
+    recorded_ = false;
     last_.clear();
 }
 

@@ -54,11 +54,14 @@ private:
         BoundingSphere sphere;
     };
 
+    // Notes what each draw is into now_.
+    void record(std::span<const DrawItem> draws);
     bool changed_boxes(const ViewProjection& projection, glm::ivec2 size);
 
     WorldView view_;
     bool known_ = false;
     bool kept_ = false;
+    bool recorded_ = false;  // last_ holds the draws of the last frame
     std::vector<Record> last_, now_;
     std::vector<glm::ivec4> boxes_;
 };
