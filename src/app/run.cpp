@@ -94,6 +94,10 @@ int RunGame(const LaunchOptions& o) {
     hw::install_engine_hooks(hw::engine());
     // From the first scene on: what only the screen would show is never made.
     if (!windowed) hw::engine().set_frames_drawn(false);
+    // The age question comes once per run, at the first scene after the intro. Its web question
+    // goes out now, once the services have made their threads: a thread made while the web
+    // library loads waits for it.
+    AgeGate::ExpectStartUp();
     RegisterGameScenes();
     FastStart::Launch();
     // A purchase a crash cut short is finished before anything reads the rolls or the items.
@@ -112,8 +116,6 @@ int RunGame(const LaunchOptions& o) {
         scene = StartupSceneName();
         DevControl::launched_from_menu = true;
     }
-    // The age question comes once per run, at the first scene after the intro.
-    AgeGate::ExpectStartUp();
     if (!hw::engine().load_scene_now(scene)) return 1;
     hw::FrameStats frame_stats;
     CurrentFrameStats current_stats(windowed && o.frame_stats ? &frame_stats : nullptr);
