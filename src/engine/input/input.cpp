@@ -57,8 +57,12 @@ void Input::begin_frame() {
     }
 
     mouse_delta_ = mouse_position_ - mouse_frame_start_;
+    // Keys are held or let go only by this frame's events: without any, both stay as they were.
     any_key_down_ = buttons_touched_ && std::any_of(keys_.begin(), keys_.end(),
                                                     [](const ButtonState& k) { return k.down; });
+    if (buttons_touched_)
+        any_key_held_ =
+            std::any_of(keys_.begin(), keys_.end(), [](const ButtonState& k) { return k.held; });
 
     pointers_.clear();
     for (const Track& t : tracks_) {

@@ -105,6 +105,8 @@ public:
     int typed_count(KeyCode key) const;
     // Any key or mouse button went down this frame.
     bool any_key_down() const { return any_key_down_; }
+    // Any key or mouse button is held this frame.
+    bool any_key_held() const { return any_key_held_; }
     // The lowest-numbered key other than a mouse button that went down this frame.
     std::optional<KeyCode> first_key_down() const;
     // UTF-8 text typed this frame. Text arrives only while text input is on: an input field
@@ -247,6 +249,7 @@ private:
     // frame's flags are all clear already.
     bool buttons_touched_ = false;
     bool any_key_down_ = false;
+    bool any_key_held_ = false;
     std::string text_;
     bool text_input_ = false;
     TextInputHandler text_input_handler_;

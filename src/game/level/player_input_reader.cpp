@@ -20,14 +20,17 @@ bool PadDown(hw::GamepadButton button) {
 
 }  // namespace
 
+// Most frames nobody touches a key (an autopilot never does): the bindings are not looked up.
 bool PlayerInputReader::Held(const char* binding) {
-    if (!bindings || !bindings->GetBindingKey(binding)) return false;
+    if (!hw::Input::instance().any_key_held() || !bindings || !bindings->GetBindingKey(binding))
+        return false;
     if (TryEnableKeyBindings) TryEnableKeyBindings();
     return true;
 }
 
 bool PlayerInputReader::WentDown(const char* binding) {
-    if (!bindings || !bindings->GetBindingKeyDown(binding)) return false;
+    if (!hw::Input::instance().any_key_down() || !bindings || !bindings->GetBindingKeyDown(binding))
+        return false;
     if (TryEnableKeyBindings) TryEnableKeyBindings();
     return true;
 }

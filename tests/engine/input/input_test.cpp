@@ -36,15 +36,19 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
     input.begin_frame();
     expect_frame(input, "W", {true, false, false}, 2);
     EXPECT_FALSE(input.any_key_down()) << "held, but it went down a frame ago";
+    EXPECT_TRUE(input.any_key_held());
     input.begin_frame();
     expect_frame(input, "W", {true, false, false}, 3);
+    EXPECT_TRUE(input.any_key_held());
     script.release("W");
     input.begin_frame();
     expect_frame(input, "W", {false, false, true}, 4);
+    EXPECT_FALSE(input.any_key_held());
     input.begin_frame();
     expect_frame(input, "W", {false, false, false}, 5);
     input.begin_frame();
     expect_frame(input, "W", {false, false, false}, 6);
+    EXPECT_FALSE(input.any_key_held());
 }
 
 TEST(Input, TapsBetweenTwoFramesAreOnePress) {
