@@ -45,7 +45,6 @@ int RunHeadless(const LaunchOptions& o) {
 // A build with the leak checker still takes everything apart, so that what it finds is real.
 void EndHeadlessRun(int code) {
 #ifndef __SANITIZE_ADDRESS__
-    hw::SaveQueue::Finish();
     std::fflush(nullptr);
     std::_Exit(code);
 #else
@@ -122,6 +121,8 @@ int RunGame(const LaunchOptions& o) {
     int code = windowed ? RunWindowed(o, frame_stats) : RunHeadless(o);
     if (o.report) LevelReporter::PrintAtExit();
     hw::PlayerPrefs::Instance().Save();
+    // The last saves reach the disk before anything is taken apart; later ones are made at once.
+    hw::SaveQueue::SetInBackground(false);
     if (!windowed) EndHeadlessRun(code);
     // The scene goes while the services it uses still exist.
     hw::Engine::reset();

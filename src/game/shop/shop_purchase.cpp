@@ -8,6 +8,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/save_queue.h"
 #include "game/cosmetics/skins_control.h"
 
 namespace {
@@ -59,6 +60,8 @@ void Apply(const ShopPurchase::Record& r) {
                          ", neither " + std::to_string(r.before) + " nor " +
                          std::to_string(r.after) + "; left as it is");
     }
+    // The journal goes only once the payment is on disk, not merely queued for it.
+    hw::SaveQueue::Finish();
     std::error_code ec;
     std::filesystem::remove(ShopPurchase::JournalPath(), ec);
 }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/headless/harness.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/save_queue.h"
 #include "game/cosmetics/skins_control.h"
 
 namespace {
@@ -26,6 +30,26 @@ void Restart(const std::filesystem::path& data) {
     hw::Harness restarted(data);
     FreshCatalogue();
     ShopPurchase::FinishInterrupted();
+}
+
+// With saves made in the background, the journal that can finish a purchase after a crash is
+// removed only once the payment is on disk: a slow disk still holds the saving thread when the
+// purchase returns.
+TEST(ShopPurchase, TheJournalGoesOnlyOnceThePaymentIsOnDisk) {
+    hw::Harness harness;
+    hw::PlayerPrefs::Instance().SetInt("total_hoard", 1000);
+    hw::PlayerPrefs::Instance().Save();
+    FreshCatalogue();
+    hw::SaveQueue::SetInBackground(true);
+    hw::SaveQueue::Run(harness.data_dir() / "slow.txt",
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    ASSERT_TRUE(ShopPurchase::Spend("total_hoard", 400, kLine));
+    const bool journal_left = std::filesystem::exists(ShopPurchase::JournalPath());
+    const std::string on_disk =
+        hw::read_file_bytes(harness.data_dir() / "prefs.txt").value_or(std::string());
+    hw::SaveQueue::SetInBackground(false);
+    EXPECT_FALSE(journal_left);
+    EXPECT_NE(on_disk.find("600"), std::string::npos) << on_disk;
 }
 
 // The process is killed at each step of a purchase; after a restart the payment and the items
