@@ -43,7 +43,8 @@ void SetUpLevel(hw::Harness& harness, int level) {
 
 // Cycles through levels 1 to 30. With a cache folder, sounds are synthesised and posters drawn
 // as a player's start makes them, kept there, and every level is set up once untimed first, so
-// that the cache is warm.
+// that the cache is warm: each waits for its poster, as a start's loading spinner does, else a
+// set-up that reaches its first screen in fewer frames leaves the poster undrawn and uncached.
 void SetUpLevels(benchmark::State& state, const std::filesystem::path* cache = nullptr) {
     hw::log::set_quiet(true);
     ResetLevelStatics();
@@ -60,6 +61,8 @@ void SetUpLevels(benchmark::State& state, const std::filesystem::path* cache = n
         for (int level = 1; level <= 30; level++) {
             harness.load("bench-empty");
             SetUpLevel(harness, level);
+            harness.run_until([] { return GameController::Instance->poster_picture != nullptr; },
+                              10.0);
         }
     }
     int level = 0;
