@@ -77,10 +77,6 @@ void ReconstructPath(glm::ivec2 end, const SearchGrids& s, glm::ivec2 start,
 
 // ---- Grid search ----
 
-bool ai_scr::IsInBounds(int x, int z) {
-    return x >= 0 && z >= 0 && x < StoreMap::map_w && z < StoreMap::map_w;
-}
-
 bool ai_scr::IsWalkable(const StoreMap& map, int x, int z) {
     return map.is_free_cell(x, z);
 }

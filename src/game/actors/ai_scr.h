@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/mapgen/store_map.h"
 
 namespace hw {
 class GameObject;
@@ -12,7 +13,6 @@ class GameObject;
 class humanoid;
 class mapControl;
 class GameController;
-class StoreMap;
 
 // A rival shopper's brain: picks a roll, a random empty place or a random cashier, walks there
 // along a greedy best-first path over the store grid, collects or banks on arrival and punches
@@ -80,7 +80,9 @@ public:
     static glm::ivec2 CellOf(glm::vec3 position);
     // origin when walkable, else the nearest walkable cell by breadth-first search, or (-1, -1).
     static glm::ivec2 FindNearestWalkableTile(const StoreMap& map, glm::ivec2 origin);
-    static bool IsInBounds(int x, int z);
+    static bool IsInBounds(int x, int z) {
+        return x >= 0 && z >= 0 && x < StoreMap::map_w && z < StoreMap::map_w;
+    }
     static bool IsWalkable(const StoreMap& map, int x, int z);
 
 private:

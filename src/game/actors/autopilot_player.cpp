@@ -42,10 +42,6 @@ glm::vec3 Flat(glm::vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
-bool InStore(int x, int z) {
-    return x >= 0 && z >= 0 && x < kW && z < kW;
-}
-
 glm::vec3 CentreOf(int cell) {
     return {static_cast<float>(cell / kW), 0.0f, static_cast<float>(cell % kW)};
 }
@@ -186,7 +182,7 @@ void AutopilotPlayer::FloodFromPlayer(glm::vec3 avoid, float berth) {
         const int x = at / kW, z = at % kW;
         for (int k = 0; k < 4; k++) {
             const int nx = x + dx[k], nz = z + dz[k];
-            if (!InStore(nx, nz)) continue;
+            if (!ai_scr::IsInBounds(nx, nz)) continue;
             const int n = nx * kW + nz;
             if (!open[n] || dist_[n] >= 0) continue;
             dist_[n] = dist_[at] + 1;
@@ -202,7 +198,7 @@ int AutopilotPlayer::NearestCellBy(glm::vec3 target, float reach) const {
     int best = -1;
     for (int x = tx - 2; x <= tx + 2; x++)
         for (int z = tz - 2; z <= tz + 2; z++) {
-            if (!InStore(x, z)) continue;
+            if (!ai_scr::IsInBounds(x, z)) continue;
             const int c = x * kW + z;
             if (dist_[c] < 0 || glm::distance(CentreOf(c), Flat(target)) >= reach) continue;
             if (best < 0 || dist_[c] < dist_[best]) best = c;

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
@@ -50,6 +51,7 @@ void thrown_tp::fixed_update() {
     if (!model) return;
     if (glm::length(rotate_avix) > 1e-5f) model->rotate(rotate_avix, 35.0f);
     // It turns back a step short of a wall; drawn at the wall's face, not through it.
+    if (!hw::engine().frames_drawn()) return;
     if (auto* map = mapControl::Instance.get()) {
         const glm::vec3 clear = map->DrawnClearOfBlockedCells(pos, kDrawnHalf) - pos;
         model->set_local_position({clear.x, model->local_position().y, clear.z});
