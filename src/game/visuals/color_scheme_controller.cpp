@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/asset_loader.h"
@@ -82,7 +83,8 @@ void ColorSchemeController::SetColors(hw::GameObject& g, std::vector<glm::vec4> 
     // One copy of the colourable material per colour; slot-1 vertices take the colour. A
     // texture (the floor pattern) goes on every copy, tinted by the copy's colour.
     std::shared_ptr<hw::Texture> texture;
-    if (!tex.empty())
+    // The pattern is only ever seen: a run that draws nothing does not read its picture.
+    if (!tex.empty() && hw::engine().frames_drawn())
         if (const hw::Sprite* sprite = hw::Ui::sprites().find(tex))
             if (const auto* found = hw::TextureStore::get().find(sprite->texture)) texture = *found;
     if (auto* renderer = model->get_component<hw::MeshRenderer>()) {

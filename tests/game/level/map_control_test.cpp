@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,6 +55,33 @@ TEST(MapControlCashierCheck, FirstStepThenEveryFifth) {
     EXPECT_EQ(player.filled_slots(), 0);
     EXPECT_EQ(s.gui().text_bought_count->text, "24");
     EXPECT_EQ(GUIController::IsActive(s.gui().gold_rolls_counter), gold);
+}
+
+// A run that draws nothing gives the floor its colours but not its pattern's picture, which is
+// only ever seen.
+TEST(MapControlScenery, ARunThatDrawsNothingColoursTheFloorWithoutItsPattern) {
+    LevelScene s(6);
+    hw::engine().set_frames_drawn(false);
+    ASSERT_TRUE(s.UntilIntro());
+    const ColorSchemeHolder& scheme = ColorSchemeController::Instance->curr_scheme;
+    int floors = 0;
+    for (hw::GameObject* o : s.map().instantiated_scenery) {
+        if (o->name() != "floor_tile") continue;
+        floors++;
+        const hw::GameObject* model = o->find("Model");
+        const auto* colors = model->get_component<AppliedColors>();
+        ASSERT_NE(colors, nullptr);
+        EXPECT_EQ(colors->materials, SceneryColoring::FloorTileColors(scheme));
+        EXPECT_FALSE(colors->texture.empty());
+        const auto* r = model->get_component<hw::MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->materials.size(), 2u);
+        for (size_t i = 0; i < 2; i++) {
+            EXPECT_EQ(r->materials[i].get_texture("_MainTex"), nullptr);
+            EXPECT_EQ(r->materials[i].get_color("_Col1"), colors->materials[i]);
+        }
+    }
+    EXPECT_GT(floors, 0);
 }
 
 TEST(MapControlScenery, ColoursNamesAndPlacement) {
