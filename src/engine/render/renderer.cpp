@@ -476,9 +476,10 @@ void Renderer::render(const Camera& camera, const RenderList& list, RenderTarget
     d.collect_garbage();
     const glm::ivec2 size = d.bind_target(target);
     DrawPlan& plan = d.plan;
-    if (!plan.build(camera, list, size)) return;
-    for (const glm::ivec4& clip : clips) {
-        if (!plan.clip_to(clip)) continue;
+    // Built once, for the first box, and narrowed again for each of the others.
+    for (size_t i = 0; i < clips.size(); i++) {
+        const glm::ivec4& clip = clips[i];
+        if (!(i == 0 ? plan.build(camera, list, size, clip) : plan.clip_to(clip))) continue;
         d.bind_target(target);
         draw_plan(camera, target, behind ? [&] { behind(clip); } : std::function<void()>{});
     }
