@@ -10,13 +10,57 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/shared_library.h"
 
 namespace hw {
 namespace {
+
+// The OpenAL functions the device uses, found in libopenal when a device is first opened: the
+// library and the sound servers it links are no part of a run that plays nothing.
+// clang-format off
+#define HW_AL_FUNCTIONS(X) \
+    X(alBufferData) X(alDeleteBuffers) X(alDeleteSources) X(alGenBuffers) X(alGenSources) \
+    X(alGetError) X(alGetSourcei) X(alSource3f) X(alSourcePlay) X(alSourceQueueBuffers) \
+    X(alSourceRewind) X(alSourceStop) X(alSourceUnqueueBuffers) X(alSourcef) X(alSourcei) \
+    X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcGetCurrentContext) \
+    X(alcGetIntegerv) X(alcGetProcAddress) X(alcGetString) X(alcIsExtensionPresent) \
+    X(alcMakeContextCurrent) X(alcOpenDevice)
+// clang-format on
+
+struct OpenAl {
+#define HW_AL_MEMBER(name) decltype(&::name) name = nullptr;
+    HW_AL_FUNCTIONS(HW_AL_MEMBER)
+#undef HW_AL_MEMBER
+};
+
+// The functions, or none (logged once) when the library or one of them is missing.
+const OpenAl* load_openal() {
+    static const OpenAl* loaded = [] {
+        static SharedLibrary library("libopenal.so.1");
+        static OpenAl functions;
+        std::string missing;
+#define HW_AL_FIND(name)                                                                \
+    functions.name = library.function<std::remove_pointer_t<decltype(&::name)>>(#name); \
+    if (!functions.name) missing += missing.empty() ? #name : ", " #name;
+        HW_AL_FUNCTIONS(HW_AL_FIND)
+#undef HW_AL_FIND
+        if (missing.empty()) return static_cast<const OpenAl*>(&functions);
+        log::warning("audio: OpenAL could not be loaded (" + missing + "): " + library.error() +
+                     "; sound is off");
+        return static_cast<const OpenAl*>(nullptr);
+    }();
+    return loaded;
+}
+
+// Only reached through a device, which exists once the functions were found.
+const OpenAl& al() {
+    return *load_openal();
+}
 
 // Long clips are fed to their source through a few small buffers, refilled as they are played:
 // the device never holds a whole song. Between refills (once a frame) two seconds are queued.
@@ -55,15 +99,15 @@ public:
 
     ~ALState() {
         make_current();
-        for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        for (auto& [clip, entry] : buffers_) al().alDeleteBuffers(1, &entry.buffer);
+        al().alcMakeContextCurrent(nullptr);
+        al().alcDestroyContext(context_);
+        al().alcCloseDevice(device_);
     }
 
     // Several devices may exist at once (tests); OpenAL acts on the current context.
     void make_current() const {
-        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+        if (al().alcGetCurrentContext() != context_) al().alcMakeContextCurrent(context_);
     }
 
     // The buffer holding this clip, uploaded on first use. Buffers of clips nobody holds any
@@ -72,21 +116,21 @@ public:
         make_current();
         std::erase_if(buffers_, [](auto& item) {
             if (!item.second.clip.expired()) return false;
-            alDeleteBuffers(1, &item.second.buffer);
+            al().alDeleteBuffers(1, &item.second.buffer);
             return true;
         });
         if (!clip || clip->frames() == 0) return 0;
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) return it->second.buffer;
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
+        al().alGenBuffers(1, &buffer);
         std::vector<int16_t> doubled;
         const auto samples = device_samples(*clip, clip->samples(), doubled);
-        alBufferData(buffer, device_format(*clip), samples.data(),
-                     static_cast<ALsizei>(samples.size_bytes()), clip->sample_rate());
-        if (alGetError() != AL_NO_ERROR) {
+        al().alBufferData(buffer, device_format(*clip), samples.data(),
+                          static_cast<ALsizei>(samples.size_bytes()), clip->sample_rate());
+        if (al().alGetError() != AL_NO_ERROR) {
             log::warning("audio: could not upload clip " + clip->name());
-            alDeleteBuffers(1, &buffer);
+            al().alDeleteBuffers(1, &buffer);
             return 0;
         }
         buffers_.emplace(clip.get(), Entry{clip, buffer});
@@ -121,20 +165,20 @@ class ALSource final : public AudioSource {
 public:
     explicit ALSource(std::shared_ptr<ALState> state) : state_(std::move(state)) {
         state_->make_current();
-        alGenSources(1, &source_);
+        al().alGenSources(1, &source_);
         // Plain 2D playback: at the listener, stereo clips straight to the speakers.
-        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-        alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+        al().alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        al().alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        al().alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        al().alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
         apply();
         state_->add_source(this);
     }
     ~ALSource() override {
         state_->remove_source(this);
         state_->make_current();
-        alDeleteSources(1, &source_);
-        if (stream_buffers_[0] != 0) alDeleteBuffers(kStreamBuffers, stream_buffers_.data());
+        al().alDeleteSources(1, &source_);
+        if (stream_buffers_[0] != 0) al().alDeleteBuffers(kStreamBuffers, stream_buffers_.data());
     }
 
     void play() override {
@@ -144,18 +188,18 @@ public:
             start_stream();
             return;
         }
-        alSourcePlay(source_);
+        al().alSourcePlay(source_);
     }
     void stop() override {
         state_->make_current();
-        alSourceStop(source_);
-        alSourceRewind(source_);
+        al().alSourceStop(source_);
+        al().alSourceRewind(source_);
         if (streamed_) clear_queue();
     }
     bool is_playing() const override {
         state_->make_current();
         ALint value = AL_STOPPED;
-        alGetSourcei(source_, AL_SOURCE_STATE, &value);
+        al().alGetSourcei(source_, AL_SOURCE_STATE, &value);
         // A stream that ran dry between refills is still playing: the next refill restarts it.
         if (streamed_) return feeding_ && (value == AL_PLAYING || more_to_queue());
         return value == AL_PLAYING;
@@ -164,7 +208,7 @@ public:
         if (!clip()) return 0.0;
         state_->make_current();
         ALint offset = 0;
-        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        al().alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
         if (!streamed_) return static_cast<double>(offset) / clip()->sample_rate();
         if (!is_playing()) return 0.0;
         // The offset counts from the first buffer still queued.
@@ -179,47 +223,47 @@ public:
         if (!streamed_ || !feeding_) return;
         state_->make_current();
         ALint processed = 0;
-        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        al().alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
         for (; processed > 0 && !queued_.empty(); processed--) {
             ALuint buffer = 0;
-            alSourceUnqueueBuffers(source_, 1, &buffer);
+            al().alSourceUnqueueBuffers(source_, 1, &buffer);
             queue_start_ += queued_.front();
             queued_.pop_front();
             free_.push_back(buffer);
         }
         queue_free_buffers();
         ALint value = AL_STOPPED;
-        alGetSourcei(source_, AL_SOURCE_STATE, &value);
+        al().alGetSourcei(source_, AL_SOURCE_STATE, &value);
         if (queued_.empty()) {
             feeding_ = false;
         } else if (value != AL_PLAYING) {
-            alSourcePlay(source_);
+            al().alSourcePlay(source_);
         }
     }
 
 protected:
     void apply() override {
         state_->make_current();
-        alSourcef(source_, AL_GAIN, mute() ? 0.0f : volume());
-        alSourcef(source_, AL_PITCH, effective_pitch());
+        al().alSourcef(source_, AL_GAIN, mute() ? 0.0f : volume());
+        al().alSourcef(source_, AL_PITCH, effective_pitch());
         // A stream loops by queueing the clip's start after its end.
-        alSourcei(source_, AL_LOOPING, loop() && !streamed_ ? AL_TRUE : AL_FALSE);
+        al().alSourcei(source_, AL_LOOPING, loop() && !streamed_ ? AL_TRUE : AL_FALSE);
     }
     void clip_changed() override {
         state_->make_current();
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, 0);
+        al().alSourceStop(source_);
+        al().alSourcei(source_, AL_BUFFER, 0);
         feeding_ = false;
         streamed_ = clip() && clip()->frames() > 0 &&
                     (clip()->streamed() || clip()->length() > kStreamedClipSeconds);
         apply();
         if (streamed_) {
-            if (stream_buffers_[0] == 0) alGenBuffers(kStreamBuffers, stream_buffers_.data());
+            if (stream_buffers_[0] == 0) al().alGenBuffers(kStreamBuffers, stream_buffers_.data());
             clear_queue();
             return;
         }
         const ALuint buffer = state_->buffer_for(clip());
-        alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+        al().alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     }
 
 private:
@@ -227,7 +271,7 @@ private:
 
     // Stopped: every buffer free, the clip's start next.
     void clear_queue() {
-        alSourcei(source_, AL_BUFFER, 0);
+        al().alSourcei(source_, AL_BUFFER, 0);
         queued_.clear();
         free_.assign(stream_buffers_.begin(), stream_buffers_.end());
         queue_start_ = 0;
@@ -236,7 +280,7 @@ private:
     }
 
     void start_stream() {
-        alSourceStop(source_);
+        al().alSourceStop(source_);
         clear_queue();
         feeding_ = true;
         queue_free_buffers();
@@ -244,7 +288,7 @@ private:
             feeding_ = false;
             return;
         }
-        alSourcePlay(source_);
+        al().alSourcePlay(source_);
     }
 
     void queue_free_buffers() {
@@ -269,9 +313,9 @@ private:
             free_.pop_back();
             const auto samples =
                 device_samples(c, std::span(scratch_).first(filled * channels), doubled_);
-            alBufferData(buffer, device_format(c), samples.data(),
-                         static_cast<ALsizei>(samples.size_bytes()), c.sample_rate());
-            alSourceQueueBuffers(source_, 1, &buffer);
+            al().alBufferData(buffer, device_format(c), samples.data(),
+                              static_cast<ALsizei>(samples.size_bytes()), c.sample_rate());
+            al().alSourceQueueBuffers(source_, 1, &buffer);
             queued_.push_back(filled);
         }
     }
@@ -344,14 +388,14 @@ private:
 
 std::unique_ptr<AudioDevice> make_device(ALCdevice* device, const ALCint* attributes, bool loopback,
                                          int sample_rate, LPALCRENDERSAMPLESSOFT render) {
-    ALCcontext* context = alcCreateContext(device, attributes);
+    ALCcontext* context = al().alcCreateContext(device, attributes);
     if (!context) {
         log::warning("audio: could not create an OpenAL context");
-        alcCloseDevice(device);
+        al().alcCloseDevice(device);
         return nullptr;
     }
     ALCint frequency = sample_rate;
-    if (!loopback) alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    if (!loopback) al().alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
     auto state = std::make_shared<ALState>(device, context, loopback, frequency, render);
     state->make_current();
     return std::make_unique<ALDevice>(std::move(state));
@@ -360,31 +404,33 @@ std::unique_ptr<AudioDevice> make_device(ALCdevice* device, const ALCint* attrib
 }  // namespace
 
 std::unique_ptr<AudioDevice> make_openal_device() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!load_openal()) return nullptr;
+    ALCdevice* device = al().alcOpenDevice(nullptr);
     if (!device) {
         log::info("audio: no output device could be opened, sound is off");
         return nullptr;
     }
-    const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    const char* name = al().alcGetString(device, ALC_DEVICE_SPECIFIER);
     log::info(std::string("audio: opened ") + (name ? name : "the default device"));
     return make_device(device, nullptr, false, 0, nullptr);
 }
 
 std::unique_ptr<AudioDevice> make_openal_loopback_device(int sample_rate) {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (!load_openal()) return nullptr;
+    if (!al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         log::warning("audio: OpenAL has no loopback device");
         return nullptr;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        al().alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        al().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open && supported && render ? open(nullptr) : nullptr;
     if (!device || !supported(device, sample_rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         log::warning("audio: could not open an OpenAL loopback device");
-        if (device) alcCloseDevice(device);
+        if (device) al().alcCloseDevice(device);
         return nullptr;
     }
     // Plain stereo float mixing: no HRTF and no limiter, so renders are exact and repeatable.
