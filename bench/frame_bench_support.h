@@ -41,5 +41,6 @@ inline void TimeFrames(benchmark::State& state, hw::Harness& harness, const hw::
         for (int i = 0; i < 60; i++) frame();
     for (auto _ : state) frame();
     state.counters["draw_calls"] = scene_renderer.last_stats().draw_calls;
+    state.counters["triangles"] = scene_renderer.last_stats().triangles;
     state.counters["scale"] = scene_renderer.resolution().scale();
 }

@@ -181,12 +181,14 @@ void TimeLevelFrames(benchmark::State& state, int level, bool autopilot, bool fi
 }
 
 // With the world drawn at full resolution and with the resolution following the frame times.
+// A fixed count of frames, each 1/60 s of game time, so that every run measures the same
+// stretch of play: run for a minimum time, a faster run would play further into the level.
 void FrameBenchmark(benchmark::internal::Benchmark* b) {
     b->ArgName("dynamic")
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
+        ->Iterations(150)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
 }
