@@ -1,5 +1,7 @@
 #include "app/window_loop.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -28,6 +30,7 @@ namespace {
 
 // A long stall (a dragged window, a debugger) must not turn into a burst of physics steps.
 constexpr double kMaxFrameTime = 0.25;
+constexpr double kLongFrame = 0.04;
 
 std::string SecondsText(double s) {
     char buf[32];
@@ -122,6 +125,10 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         // What the frame cost, without the pacer's wait: the GPU's part shows as the wait for
         // a free frame slot.
         scene_renderer.resolution().add_frame((presented - last_present - slept) * 1000.0);
+        // A long frame set something up (a scene, the driver's code for a new way of drawing)
+        // and freed its scratch memory: hand those pages back before the next set-up piles on
+        // top of them.
+        if (presented - last_present > kLongFrame) malloc_trim(0);
         last_present = presented;
         // After the first picture is on screen: a start shows something at once.
         if (engine.frame_count() == 1) renderer.prepare_late_draws();
