@@ -775,43 +775,39 @@ void Renderer::finish() {
 void Renderer::prepare_late_draws() {
     Impl& d = *impl_;
     if (!d.ready) return;
-    // Action buttons and signs are pictures of any size; lines and particles appear in play.
+    // Only what was seen to stall play: the action buttons (pictures whose sides are not powers
+    // of two) on the screen and on the kept picture, and the first line and particle in the
+    // world's own target. Each costs tens of milliseconds the first time, so nothing more.
     const auto odd =
         std::make_shared<Texture>(TextureFormat::Rgba8, 3, 3, std::vector<uint8_t>(3 * 3 * 4, 255));
     const Quad nothing{};
-    RenderTarget with_depth(4, 4, RenderTarget::Depth::With);
-    RenderTarget without_depth(4, 4, RenderTarget::Depth::Without);
-    for (RenderTarget* target :
-         {static_cast<RenderTarget*>(nullptr), &with_depth, &without_depth}) {
-        draw_quads(odd.get(), std::span(&nothing, 1), {}, target);
-        if (target && !target->has_depth()) continue;
-        d.behind_world = true;
-        draw_quads(odd.get(), std::span(&nothing, 1), {}, target);
-        d.behind_world = false;
-        d.bind_target(target);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        d.vertices.assign(3, BillboardVertex{});
-        d.upload_dynamic();
-        for (const auto& [program, texture] :
-             {std::pair{"line", d.white.get()}, std::pair{"particle", d.circle.get()}}) {
-            Program* p = d.program(program);
-            if (!p) continue;
-            glUseProgram(p->id);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
-            RenderStats unseen;
-            d.draw_dynamic(0, 3, unseen);
-        }
-        glBindVertexArray(0);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
+    RenderTarget world(4, 4, RenderTarget::Depth::With);
+    RenderTarget picture(4, 4, RenderTarget::Depth::Without);
+    draw_quads(odd.get(), std::span(&nothing, 1), {}, nullptr);
+    draw_quads(odd.get(), std::span(&nothing, 1), {}, &picture);
+    d.bind_target(&world);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    d.vertices.assign(3, BillboardVertex{});
+    d.upload_dynamic();
+    for (const auto& [program, texture] :
+         {std::pair{"line", d.white.get()}, std::pair{"particle", d.circle.get()}}) {
+        Program* p = d.program(program);
+        if (!p) continue;
+        glUseProgram(p->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
+        RenderStats unseen;
+        d.draw_dynamic(0, 3, unseen);
     }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
     stats_ = {};
     d.bind_target(nullptr);
     d.check_errors("prepare_late_draws");

@@ -67,7 +67,7 @@ public:
     // Draws nothing in each way that play first needs long after a level starts: a software
     // driver builds the code for a shader with a kind of texture (sizes that are powers of two
     // or not), blending and target the first time it meets them, which stalls that frame.
-    // Run once, early (the frames after the first one), so that the cost falls there.
+    // Run once, early (after the first frame), so that the cost falls there.
     void prepare_late_draws();
 
     const RenderStats& stats() const { return stats_; }
