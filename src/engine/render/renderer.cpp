@@ -378,6 +378,15 @@ struct Renderer::Impl {
         stats.triangles += count / 3;
     }
 
+    // Lines and particles: blended, depth-tested against the world, not depth-written. The early
+    // draws that have llvmpipe build their code use it too, so they build the same code.
+    static void use_effect_state() {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    }
+
     void upload_dynamic() {
         glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo);
         glBufferData(GL_ARRAY_BUFFER,
@@ -595,11 +604,7 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
     if (!behind_done) draw_behind();
     glBindVertexArray(0);
 
-    // Lines and particles: blended, depth-tested, not depth-written.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    Impl::use_effect_state();
     const glm::vec3 line_eye =
         camera.projection == Projection::Orthographic ? eye - fwd * 1.0e4f : eye;
     for (const LineItem* item : plan.lines()) {
@@ -788,10 +793,7 @@ void Renderer::prepare_late_draws() {
     d.bind_target(&world);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    Impl::use_effect_state();
     d.vertices.assign(3, BillboardVertex{});
     d.upload_dynamic();
     for (const auto& [program, texture] :
