@@ -52,16 +52,18 @@ std::unique_ptr<Font> Font::open(std::filesystem::path path,
     std::unique_ptr<Font> font(new Font());
     font->name_ = path.filename().string();
     font->id_ = next_font_id()++;
-    font->path_ = std::move(path);
+    // Read now, checked later: the face is the file as it was when the game started, even if
+    // the file is replaced or removed while the game runs.
+    font->opened_ = read_file_checked(path, kMaxFontBytes);
     font->on_failure_ = std::move(on_failure);
     return font;
 }
 
 void Font::read_opened_file() {
-    FileBytes file = read_file_checked(path_, kMaxFontBytes);
-    std::string problem = file.problem;
-    if (file.bytes)
-        init(std::vector<unsigned char>(file.bytes->begin(), file.bytes->end()), problem);
+    std::string problem = opened_.problem;
+    if (opened_.bytes)
+        init(std::vector<unsigned char>(opened_.bytes->begin(), opened_.bytes->end()), problem);
+    opened_ = {};
     if (!usable_ && on_failure_) on_failure_(problem);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/file_bytes.h"
 #include "engine/ui/text/glyph_sdf.h"
 
 struct stbtt_fontinfo;
@@ -25,9 +26,9 @@ public:
     static std::unique_ptr<Font> load(const std::filesystem::path& path, std::string& problem);
     static std::unique_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name,
                                             std::string& problem);
-    // A face read from `path` when it is first asked anything but its name: a run that never
-    // sets text in it never reads or checks it (three of the game's seven faces in a headless
-    // level). When it cannot be read then, `on_failure` hears why, and the face is unusable.
+    // A face read from `path` now and set up when it is first asked anything but its name: a run
+    // that never sets text in it never checks it (three of the game's seven faces in a headless
+    // level). When it cannot be set up then, `on_failure` hears why, and the face is unusable.
     static std::unique_ptr<Font> open(std::filesystem::path path,
                                       std::function<void(const std::string& problem)> on_failure);
     ~Font();
@@ -84,8 +85,8 @@ private:
     float ascent_ = 0;
     float descent_ = 0;
     float line_gap_ = 0;
-    // Set up once, at once or from the file named at open().
-    std::filesystem::path path_;
+    // Set up once, at once or from the bytes read at open().
+    FileBytes opened_;
     std::function<void(const std::string&)> on_failure_;
     mutable std::once_flag set_up_;
     bool usable_ = false;

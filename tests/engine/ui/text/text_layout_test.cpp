@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/platform/temp_dir.h"
@@ -414,6 +415,23 @@ TEST(TextFonts, AFaceIsReadWhenFirstAskedForAndADamagedOneFallsBackThen) {
     }
     EXPECT_EQ(capture.count("Lobster-Regular.otf of Lobster"), 1u);
     EXPECT_TRUE(capture.contains(log::Level::Warning, "its glyphs come from OpenSans"));
+}
+
+// The faces are the files as they were when the library opened them: a file removed later (a
+// test's copy of the assets cleared away, the game updated while it runs) still draws.
+TEST(TextFonts, AFaceOutlivesItsFile) {
+    log::Capture capture;
+    auto temp = std::make_unique<hw::TempDir>();
+    for (const char* name : {"OpenSans-Regular.ttf", "OpenSans-Bold.ttf"})
+        std::filesystem::copy_file(std::filesystem::path(HW_SOURCE_ASSETS "/Fonts") / name,
+                                   temp->path() / name);
+    FontLibrary fonts(temp->path());
+    temp.reset();
+    const ResolvedGlyph g = fonts.default_family().resolve('A', FontStyle::Bold);
+    ASSERT_NE(g.font, nullptr);
+    EXPECT_EQ(g.font->name(), "OpenSans-Bold.ttf");
+    EXPECT_NE(g.glyph, 0);
+    EXPECT_EQ(capture.count("OpenSans-Bold.ttf"), 0u);
 }
 
 TEST(TextFonts, MissingOrUnreadableFontsAreLoggedOnceAndFallBack) {
