@@ -8,27 +8,23 @@
 #include <vector>
 
 #include "engine/headless/harness.h"
-#include "engine/headless/quick_sound_assets.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/resources.h"
-#include "engine/platform/window_mode.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/fast_start.h"
 #include "game/frontend/intro_control.h"
 #include "game/frontend/launch_options.h"
 #include "game/frontend/settings_control.h"
 #include "game/level/instructions_ctr.h"
-#include "game/scenes/game_scenes.h"
 #include "game/scenes/main_game_scene.h"
 #include "game/shop/playerselectcontrol.h"
+#include "support/front_end_run.h"
 #include "support/gl_fixture.h"
 #include "support/screen_shapes.h"
 #include "support/shots_folder.h"
-#include "support/shots_language.h"
 
 using FrontEndShots = GlTest;
 
@@ -38,17 +34,9 @@ using FrontEndShots = GlTest;
 TEST_F(FrontEndShots, SavesTheFrontEndScreens) {
     HW_SHOTS_FOLDER_OR_SKIP(dir, "HW_FRONT_END_SHOTS");
     for (const ScreenShape& shape : ShotShapes()) {
-        ResetLevelStatics();
-        LaunchOptions::Reset();
         const std::filesystem::path recordings = hw::assets_root() / "sfx/narrate";
-        hw::QuickSoundAssets quick_sounds;
-        hw::Harness harness;
-        UseShotsLanguage();
-        RegisterGameScenes();
-        FastStart::Launch();
-        // As on a computer, whose settings switch the window.
-        hw::WindowMode::SetSwitch([](bool) {});
-        hw::Ui::set_screen_size(shape.size);
+        FrontEndRun run(shape.size);
+        hw::Harness& harness = run.harness;
         hw::RenderTarget target(shape.size.x, shape.size.y);
         hw::SceneRenderer scene_renderer(*renderer);
         auto save = [&](const std::string& name) {

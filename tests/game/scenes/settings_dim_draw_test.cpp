@@ -5,21 +5,13 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/headless/harness.h"
-#include "engine/headless/quick_sound_assets.h"
-#include "engine/platform/window_mode.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
-#include "game/frontend/fast_start.h"
-#include "game/frontend/launch_options.h"
 #include "game/frontend/settings_control.h"
-#include "game/scenes/game_scenes.h"
-#include "game/scenes/main_game_scene.h"
+#include "support/front_end_run.h"
 #include "support/gl_fixture.h"
-#include "support/shots_language.h"
 
 using SettingsDimDraw = GlTest;
 
@@ -28,15 +20,8 @@ TEST_F(SettingsDimDraw, DimsEverythingAroundTheWindow) {
     for (const glm::ivec2 size : {glm::ivec2(640, 360), glm::ivec2(1080, 500)})
         for (const char* screen : {"1-Menu", "2-Characterselect", "3-Instructions", "5-Shop"}) {
             SCOPED_TRACE(std::string(screen) + " at " + std::to_string(size.x));
-            ResetLevelStatics();
-            LaunchOptions::Reset();
-            hw::QuickSoundAssets quick_sounds;
-            hw::Harness harness;
-            UseShotsLanguage();
-            RegisterGameScenes();
-            FastStart::Launch();
-            hw::WindowMode::SetSwitch([](bool) {});
-            hw::Ui::set_screen_size(size);
+            FrontEndRun run(size);
+            hw::Harness& harness = run.harness;
             hw::RenderTarget target(size.x, size.y);
             hw::SceneRenderer scene_renderer(*renderer);
             ASSERT_TRUE(harness.load(screen));
