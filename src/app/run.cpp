@@ -95,8 +95,9 @@ int RunGame(const LaunchOptions& o) {
     if (!windowed) hw::engine().set_frames_drawn(false);
     // The age question comes once per run, at the first scene after the intro. Its web question
     // goes out now, once the services have made their threads: a thread made while the web
-    // library loads waits for it.
-    AgeGate::ExpectStartUp();
+    // library loads waits for it. Headless runs and screenshots run on a virtual clock.
+    const bool simulated = !windowed || !o.screenshot.empty();
+    AgeGate::ExpectStartUp(simulated);
     RegisterGameScenes();
     FastStart::Launch();
     // A purchase a crash cut short is finished before anything reads the rolls or the items.

@@ -170,6 +170,9 @@ struct WebRequest::Transfer {
         api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow_redirects ? 1L : 0L);
         api.easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
         api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Abandoning a transfer still looking up its host name would otherwise wait for the
+        // look-up, seconds with a silent name server, on the thread that let it go.
+        api.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         api.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
         api.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
         api.easy_setopt(easy, CURLOPT_USERAGENT, "Hoardwick/" HW_VERSION);

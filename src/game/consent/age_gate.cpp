@@ -70,32 +70,35 @@ std::unique_ptr<hw::WebRequest> LocationRequest(std::string url) {
         AgeGate::kMaxAnswerBytes, false);
 }
 
-// The geolocation request the start-up sends while the first scene is built, for the age gate
-// to take up: the web library loads and the answer comes meanwhile.
-struct EarlyRequest {
+// What the start-up decided about the geolocation request. The request it sends while the first
+// scene is built waits for the age gate to take it up: the web library loads and the answer comes
+// meanwhile.
+struct StartUpRequest {
+    bool simulated = false;
     bool sent = false;
     std::unique_ptr<hw::WebRequest> request;  // none when the settings name no usable service
 };
 
-EarlyRequest& Early() {
-    static EarlyRequest early;
-    return early;
+StartUpRequest& StartUp() {
+    static StartUpRequest start_up;
+    return start_up;
 }
 
 }  // namespace
 
 void AgeGate::ResetStatics() {
     start_up_hook_pending = false;
-    Early() = {};
+    StartUp() = {};
 }
 
-void AgeGate::ExpectStartUp() {
+void AgeGate::ExpectStartUp(bool simulated) {
     start_up_hook_pending = true;
-    if (!Prefs().HasKey("age_gate") && !Prefs().HasKey("age_gate_min_age") &&
+    StartUp().simulated = simulated;
+    if (!simulated && !Prefs().HasKey("age_gate") && !Prefs().HasKey("age_gate_min_age") &&
         hw::Settings::Get("geolocation_service_url")) {
-        Early().sent = true;
+        StartUp().sent = true;
         if (std::optional<std::string> url = ServiceUrl())
-            Early().request = LocationRequest(std::move(*url));
+            StartUp().request = LocationRequest(std::move(*url));
     }
 }
 
@@ -153,17 +156,20 @@ hw::Routine AgeGate::GetLocationData() {
     bool found = false;
     const double started = hw::Time::time();
     std::unique_ptr<hw::WebRequest> request;
-    if (Early().sent)
-        request = std::move(std::exchange(Early(), {}).request);
+    if (StartUp().simulated)
+        hw::log::info("A simulated run asks no geolocation service");
+    else if (StartUp().sent)
+        request = std::move(StartUp().request);
     else if (std::optional<std::string> url = ServiceUrl())
         request = LocationRequest(std::move(*url));
-    // Checked once a frame from the next one on: an answer never lands in the frame that asked.
-    // Frames on a virtual clock take no time, so the answer would land in a frame set by the
-    // network's speed: such runs wait for it in the first frame that looks, as long as the game
-    // would, and stay repeatable.
+    StartUp().sent = false;
+    // Checked once a frame from the next one on: an answer, or its absence, never lands in the
+    // frame that asked. Frames on a virtual clock take no time, so the answer would land in a
+    // frame set by the network's speed: such runs wait for it in the first frame that looks, as
+    // long as the game would, and stay repeatable.
     bool waited = !hw::Engine::get().virtual_clock();
+    co_await hw::next_frame();
     while (request) {
-        co_await hw::next_frame();
         if (!waited) {
             waited = true;
             request->wait_for(std::chrono::milliseconds(static_cast<int>(kTimeoutSeconds * 1000)));
@@ -173,6 +179,7 @@ hw::Routine AgeGate::GetLocationData() {
             hw::log::warning("Request timed out after 4 seconds.");
             break;
         }
+        co_await hw::next_frame();
     }
     if (request && request->done()) {
         try {

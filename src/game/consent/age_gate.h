@@ -25,8 +25,10 @@ public:
     // runs the age gate (unless it was answered before) and clears it. Once per run.
     static inline bool start_up_hook_pending = false;
     // The game's start-up sets the hook, and when this run will ask where the player is, sends
-    // the question at once for the age gate to take up.
-    static void ExpectStartUp();
+    // the question at once for the age gate to take up. A simulated run (headless, screenshots)
+    // asks no service and takes the path of no location found: the answer would make its
+    // results depend on the machine's network, and waiting for it would hold its clock.
+    static void ExpectStartUp(bool simulated);
 
     void start() override;
 

@@ -184,7 +184,7 @@ TEST(AgeGate, TheStartUpAsksEarlyAndTheGateTakesTheAnswerUp) {
     hw::Harness harness;
     PopupControl::ResetStatics();
     AgeGate::ResetStatics();
-    AgeGate::ExpectStartUp();
+    AgeGate::ExpectStartUp(false);
     for (int i = 0; i < 400 && server.requests().empty(); i++) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(server.requests().size(), 1u);
     hw::engine().register_scene("consent-test", [](hw::Scene& s) { BuildPopupHost(s); });
@@ -192,6 +192,37 @@ TEST(AgeGate, TheStartUpAsksEarlyAndTheGateTakesTheAnswerUp) {
     EXPECT_TRUE(harness.run_until([] { return AgeGate::Instance->asking(); }, 6.0));
     EXPECT_EQ(Prefs().GetInt("age_gate_min_age"), 16);
     EXPECT_EQ(server.requests().size(), 1u);
+    PopupControl::ResetStatics();
+    AgeGate::ResetStatics();
+}
+
+// A headless run or a screenshot asks no service, even a slow one: its results must not depend
+// on the machine's network nor its clock wait for an answer. It asks the strictest age at once.
+TEST(AgeGate, ASimulatedRunAsksNoServiceAndTheStrictestAge) {
+    LoopbackServer server([](const std::string&) {
+        LoopbackReply hold;
+        hold.hold = true;
+        return hold;
+    });
+    ConsentAssets assets(server.url("/"), kTable);
+    hw::Harness harness;
+    PopupControl::ResetStatics();
+    AgeGate::ResetStatics();
+    AgeGate::ExpectStartUp(true);
+    hw::engine().register_scene("consent-test", [](hw::Scene& s) { BuildPopupHost(s); });
+    ASSERT_TRUE(harness.load("consent-test"));
+    int frames = 0;
+    while (!AgeGate::Instance->asking() && frames < 10) {
+        harness.frames(1);
+        frames++;
+    }
+    EXPECT_TRUE(AgeGate::Instance->asking());
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(Prefs().GetInt("age_gate_min_age"), 16);
+    EXPECT_EQ(Prefs().GetString("country_code"), "N/A");
+    EXPECT_TRUE(harness.logs().contains("A simulated run asks no geolocation service"));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(server.requests().empty());
     PopupControl::ResetStatics();
     AgeGate::ResetStatics();
 }
