@@ -1,12 +1,13 @@
 #include "app/window_loop.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <string>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -30,7 +31,9 @@ namespace {
 
 // A long stall (a dragged window, a debugger) must not turn into a burst of physics steps.
 constexpr double kMaxFrameTime = 0.25;
+#ifdef __GLIBC__
 constexpr double kLongFrame = 0.04;
+#endif
 
 std::string SecondsText(double s) {
     char buf[32];
@@ -128,7 +131,9 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         // A long frame set something up (a scene, the driver's code for a new way of drawing)
         // and freed its scratch memory: hand those pages back before the next set-up piles on
         // top of them.
+#ifdef __GLIBC__
         if (presented - last_present > kLongFrame) malloc_trim(0);
+#endif
         last_present = presented;
         // After the first picture is on screen: a start shows something at once.
         if (engine.frame_count() == 1) renderer.prepare_late_draws();
