@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_recipe.h"
+#include "engine/render/model_template.h"
 #include "engine/render/texture_store.h"
 #include "game/actors/humanoid.h"
 #include "game/actors/tp_attributes.h"
@@ -193,6 +198,120 @@ TEST(MapControlScenery, ColoursNamesAndPlacement) {
     map.RebuildAllScenery();
     s.harness->frames(1);
     EXPECT_EQ(s.harness->scene().roots().size(), roots);
+}
+
+namespace {
+
+// The floor as drawn: the upward triangles of every renderer switched on under a floor tile or
+// the floor's batches, as the area they cover in each cell at the face's height (y = 0) and in
+// all at the grout's (y = -0.01).
+struct DrawnFloor {
+    std::vector<float> face_area;  // by cell, x * map_w + z
+    float grout_area = 0;
+    bool faces_untextured = false;
+};
+
+bool UnderTheFloor(const hw::GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->name() == "floor_tile" || o->name() == "floor batches") return true;
+    return false;
+}
+
+DrawnFloor DrawFloor(hw::Scene& scene) {
+    const int w = mapControl::map_w;
+    DrawnFloor floor;
+    floor.face_area.assign(static_cast<size_t>(w * w), 0.0f);
+    for (hw::MeshRenderer* r : scene.find_components<hw::MeshRenderer>()) {
+        if (!r->is_active_and_enabled() || !r->mesh || r->materials.empty() ||
+            !UnderTheFloor(&r->game_object()))
+            continue;
+        const glm::mat4& world = r->game_object().world_matrix();
+        const hw::MeshData& mesh = r->mesh->data();
+        for (size_t sub = 0; sub < mesh.sub_meshes.size(); sub++) {
+            const hw::Material& material = r->materials[std::min(sub, r->materials.size() - 1)];
+            const hw::SubMesh& part = mesh.sub_meshes[sub];
+            for (uint32_t i = part.first_index; i + 2 < part.first_index + part.index_count;
+                 i += 3) {
+                glm::vec3 p[3];
+                for (int k = 0; k < 3; k++)
+                    p[k] = glm::vec3(world * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
+                const glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+                if (glm::normalize(n).y < 0.99f) continue;
+                const float area = glm::length(n) * 0.5f;
+                if (std::abs(p[0].y + 0.01f) < 0.002f) floor.grout_area += area;
+                if (std::abs(p[0].y) > 0.002f) continue;
+                const glm::vec3 c = (p[0] + p[1] + p[2]) / 3.0f;
+                const int x = static_cast<int>(std::floor(c.x + 0.5f)),
+                          z = static_cast<int>(std::floor(c.z + 0.5f));
+                if (x >= 0 && x < w && z >= 0 && z < w)
+                    floor.face_area[static_cast<size_t>(x * w + z)] += area;
+                if (!material.get_texture("_MainTex")) floor.faces_untextured = true;
+            }
+        }
+    }
+    return floor;
+}
+
+}  // namespace
+
+// A tile's recipe may leave sub-meshes of its "Model" empty (a material it does not use yet, a
+// part it draws in a node of its own, a part it lacks): the floor still draws each cell's face
+// once, with its pattern, and the grout it has under the whole store.
+TEST(MapControlScenery, TheFloorDrawsWhicheverSubMeshesATileLeavesEmpty) {
+    struct Case {
+        const char* name;
+        const char* recipe;
+        bool grout;
+    };
+    const Case cases[] = {
+        {"as made", nullptr, true},
+        {"an unused material",
+         "materials floor grout trim\n"
+         "node \"Model\" {\n"
+         "  box size 0.96 0 0.96 material floor\n"
+         "  box size 1 0.05 1 at 0 -0.035 0 material grout\n"
+         "}\n",
+         true},
+        {"the grout in a node of its own",
+         "materials floor grout\n"
+         "node \"Model\" {\n"
+         "  box size 0.96 0 0.96 material floor\n"
+         "  node \"grout\" {\n"
+         "    box size 1 0.05 1 at 0 -0.035 0 material grout\n"
+         "  }\n"
+         "}\n",
+         true},
+        {"no grout",
+         "materials floor grout\n"
+         "node \"Model\" {\n"
+         "  box size 0.96 0 0.96 material floor\n"
+         "}\n",
+         false},
+    };
+    LevelScene s(1);
+    ASSERT_TRUE(s.UntilIntro());
+    mapControl& map = s.map();
+    const int w = mapControl::map_w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.recipe) {
+            map.generic_tile =
+                hw::build_model_template(hw::parse_model_recipe(c.recipe, "floor_tile"));
+            map.RebuildAllScenery();
+        }
+        s.harness->frames(1);
+        const DrawnFloor floor = DrawFloor(s.harness->scene());
+        int wrong = 0;
+        for (int x = 0; x < w; x++)
+            for (int z = 0; z < w; z++) {
+                const float area = floor.face_area[static_cast<size_t>(x * w + z)];
+                if (std::abs(area - 0.96f * 0.96f) > 1e-3f && wrong++ < 3)
+                    ADD_FAILURE() << "cell (" << x << "," << z << ") face area " << area;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(floor.faces_untextured);
+        EXPECT_NEAR(floor.grout_area, c.grout ? static_cast<float>(w * w) : 0.0f, 0.05f);
+    }
 }
 
 // The standing posters show the store's poster on every side and on top, where the high game
