@@ -214,7 +214,7 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     const glm::ivec2 world_size =
         scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(out_size) * scale), glm::ivec2(1)) : out_size;
     const glm::vec2 ratio = glm::vec2(world_size) / glm::vec2(out_size);
-    const std::vector<glm::ivec4> world_covered = scale < 1.0f ? scaled(covered, ratio) : covered;
+    std::vector<glm::ivec4> world_covered = scale < 1.0f ? scaled(covered, ratio) : covered;
     std::vector<UiDrawList> backdrops;
     for (const Canvas* c : back)
         backdrops.push_back(scale < 1.0f ? scaled(build_ui_draw_list(*c), ratio)
@@ -226,20 +226,22 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     for (CameraComponent* c : cameras)
         if (!c->over_interface && !c->target) world_cameras.push_back(c);
     WorldCache::Frame frame{scale < 1.0f, {{0, 0, world_size.x, world_size.y}}};
+    const WorldView* kept_view = nullptr;
     if (world_cameras.size() == 1 && lines_.empty() &&
         std::all_of(particles_.begin(), particles_.end(),
                     [](const ParticleItem& p) { return p.system->particles().empty(); })) {
-        WorldView view{world_size,
-                       world_cameras.front()->world_camera(),
-                       renderer_.light(),
-                       blank.clear_color,
-                       world_covered,
-                       backdrops,
-                       textures_of(backdrops)};
-        frame = world_cache_.update(view, draws_, scale < 1.0f);
+        std::vector<glm::u64vec2> textures = textures_of(backdrops);
+        frame = world_cache_.update({world_size, world_cameras.front()->world_camera(),
+                                     renderer_.light(), blank.clear_color, std::move(world_covered),
+                                     std::move(backdrops), std::move(textures)},
+                                    draws_, scale < 1.0f);
+        kept_view = &world_cache_.view();
     } else {
         world_cache_.forget();
     }
+    // The kept view's lists equal this frame's: moved into it, not copied.
+    const std::vector<glm::ivec4>& covered_world = kept_view ? kept_view->covered : world_covered;
+    const std::vector<UiDrawList>& backdrop_lists = kept_view ? kept_view->backdrops : backdrops;
     RenderTarget* const out = target_;
     RenderTarget* const world = frame.into_target ? &kept_target(world_target_, world_size) : out;
     // The backdrops go behind the first camera that clears the whole of the world's view, after
@@ -259,12 +261,12 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     }
     // The rectangles drawn again do not overlap (the whole view is one): each camera draws all
     // of them from one plan.
-    const RenderList under_interface{draws_, lines_, particles_, world_covered};
+    const RenderList under_interface{draws_, lines_, particles_, covered_world};
     auto draw_backdrops = [&](const glm::ivec4& rect) {
         const Rect clip{static_cast<float>(rect.x), static_cast<float>(rect.y),
                         static_cast<float>(rect.z), static_cast<float>(rect.w)};
         target_ = world;
-        for (const UiDrawList& l : backdrops) render_ui(clipped(l, clip));
+        for (const UiDrawList& l : backdrop_lists) render_ui(clipped(l, clip));
         target_ = out;
     };
     if (!backdrop_camera && (world != out || cameras.empty() || !back.empty()))

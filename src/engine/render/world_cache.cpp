@@ -34,7 +34,7 @@ bool same(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
-WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const DrawItem> draws,
+WorldCache::Frame WorldCache::update(WorldView view, std::span<const DrawItem> draws,
                                      bool into_target) {
     const glm::ivec2 size = view.size;
     const bool same_view = known_ && view == view_;
@@ -53,7 +53,7 @@ WorldCache::Frame WorldCache::update(const WorldView& view, std::span<const Draw
         std::swap(last_, now_);
     }
     recorded_ = !moved;
-    if (!same_view) view_ = view;
+    if (!same_view) view_ = std::move(view);
     known_ = true;
 
     Frame frame;

@@ -39,8 +39,10 @@ public:
         std::vector<glm::ivec4> redraw;
     };
 
-    // `into_target`: the world goes into the target this frame whatever (drawn smaller).
-    Frame update(const WorldView& view, std::span<const DrawItem> draws, bool into_target);
+    // `into_target`: the world goes into the target this frame whatever (drawn smaller). The
+    // view is moved in and kept: read its lists back through view().
+    Frame update(WorldView view, std::span<const DrawItem> draws, bool into_target);
+    const WorldView& view() const { return view_; }
     // The world could not be kept this frame.
     void forget();
 
