@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/resources.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/sprite_images.h"
-#include "engine/ui/text/font_library.h"
+#include "engine/ui/text/text_engine.h"
 #include "engine/ui/text/utf8.h"
 
 namespace {
 
 struct Caches {
     std::filesystem::path root;
-    std::unique_ptr<hw::FontLibrary> fonts;
     std::map<std::string, std::optional<hw::Bitmap>, std::less<>> pictures;
 };
 
@@ -28,12 +26,6 @@ Caches& Cache() {
         caches.root = hw::assets_root();
     }
     return caches;
-}
-
-const hw::FontLibrary& Fonts() {
-    Caches& c = Cache();
-    if (!c.fonts) c.fonts = std::make_unique<hw::FontLibrary>(c.root / "Fonts");
-    return *c.fonts;
 }
 
 const hw::Bitmap* Picture(const std::string& name, int px) {
@@ -109,7 +101,8 @@ void StoreGraphicPainter::ResetCaches() {
 void StoreGraphicPainter::DrawText(std::vector<uint8_t>& rgba, int size, std::string_view text,
                                    std::string_view family_name, bool bold, glm::vec2 centre,
                                    float px, float max_width, const glm::vec4& color) {
-    const hw::FontFamily& family = Fonts().family(family_name);
+    // The interface's faces: a cold start reads each font once.
+    const hw::FontFamily& family = hw::TextEngine::get().family(family_name);
     const hw::FontStyle style = bold ? hw::FontStyle::Bold : hw::FontStyle::Regular;
     const std::u32string code_points = hw::decode_utf8(text);
     std::vector<hw::ResolvedGlyph> glyphs;

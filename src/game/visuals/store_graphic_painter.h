@@ -19,6 +19,6 @@ public:
                          std::string_view family, bool bold, glm::vec2 centre, float px,
                          float max_width, const glm::vec4& color);
 
-    // Drops the fonts and pictures read so far (tests change the assets folder).
+    // Drops the pictures read so far (tests change the assets folder).
     static void ResetCaches();
 };
