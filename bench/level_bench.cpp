@@ -101,7 +101,7 @@ namespace {
 
 // A level open for play with every character enabled, the autopilot (when asked) pressing BEGIN.
 // `first_start`: the level is a run's first scene and nobody has answered the age question yet,
-// so it is asked over the level's first screen.
+// so it is asked over the level's first screen, as in a simulated run: no service is asked.
 void OpenLevel(hw::Harness& harness, int level, bool autopilot = true, bool first_start = false) {
     ResetLevelStatics();
     LaunchOptions::Reset();
@@ -110,7 +110,7 @@ void OpenLevel(hw::Harness& harness, int level, bool autopilot = true, bool firs
     DevControl::launched_from_menu = true;
     if (first_start) {
         hw::PlayerPrefs::Instance().DeleteKey("age_gate");
-        AgeGate::start_up_hook_pending = true;
+        AgeGate::ExpectStartUp(true);
     }
     hw::PlayerPrefs::Instance().SetInt("curr_level", level);
     harness.load("4-MainGame");
