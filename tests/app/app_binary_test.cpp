@@ -2,12 +2,15 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/platform/loopback_server.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/render/bitmap.h"
+#include "support/consent_assets.h"
 #include "support/required_check.h"
 
 namespace {
@@ -31,9 +34,10 @@ std::string Quoted(const std::string& s) {
 enum class LeakCheck { On, OffForTheGlDriver };
 
 GameRun RunGame(const hw::TempDir& dir, const std::vector<std::string>& args,
-                LeakCheck leaks = LeakCheck::On) {
+                LeakCheck leaks = LeakCheck::On, const std::filesystem::path& assets = {}) {
     std::string command =
         leaks == LeakCheck::On ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    if (!assets.empty()) command.append("HW_ASSETS=").append(Quoted(assets.string())).append(" ");
     // Its own data and cache folders: a test run never reads or fills the user's.
     command.append("XDG_DATA_HOME=");
     command.append(Quoted((dir / "xdg").string()))
@@ -67,6 +71,27 @@ TEST(AppBinary, HeadlessRunSavesUnderItsOwnDataFolder) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "hoardwick.log"));
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+}
+
+// A headless level of a first start asks the age question without asking the geolocation
+// service, even one that answers slowly: its report never depends on the machine's network.
+TEST(AppBinary, AHeadlessFirstStartAsksNoGeolocationService) {
+    hw::test::LoopbackServer server([](const std::string&) {
+        hw::test::LoopbackReply hold;
+        hold.hold = true;
+        return hold;
+    });
+    const consent_test::ConsentAssets assets(server.url("/"), "XX-RR = 16\nYY-ALL = 14\n");
+    hw::TempDir dir;
+    const GameRun r = RunGame(dir,
+                              {"--headless", "--level", "1", "--autopilot", "--report", "--seconds",
+                               "2", "--data-dir", dir.path()},
+                              LeakCheck::On, assets.root());
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* field : {"\"age_gate\":\"is_adult\"", "\"age_gate_min_age\":16",
+                              "\"country_code\":\"N/A\"", "\"region\":\"N/A\""})
+        EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
+    EXPECT_TRUE(server.requests().empty());
 }
 
 // The windowed loop, the renderer and the shaders, as a player starts them.

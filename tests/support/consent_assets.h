@@ -35,6 +35,9 @@ public:
         hw::Settings::Reset();
     }
 
+    // The assets folder, for a run of the game binary (HW_ASSETS).
+    const std::filesystem::path& root() const { return root_.path(); }
+
 private:
     hw::TempDir root_;
 };
