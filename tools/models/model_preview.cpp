@@ -293,7 +293,8 @@ const char* const kModels[] = {
     "dev_start_area",     "frozen",
     "low display",        "pallet",
     "roll_pack",          "roll_single",
-    "character",
+    "character",          "car_park",
+    "parked_car",
 };
 
 void add_single(Scene& s, const std::string& name, int turns) {

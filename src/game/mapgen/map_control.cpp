@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/random.h"
@@ -24,6 +25,7 @@
 #include "game/level/pc_detector.h"
 #include "game/visuals/color_scheme_controller.h"
 #include "game/visuals/scenery_coloring.h"
+#include "game/visuals/store_surroundings.h"
 
 namespace {
 
@@ -102,6 +104,8 @@ void mapControl::RebuildAllScenery() {
     for (hw::GameObject* o : coloured_templates_) s.destroy(o);
     s.destroy(floor_batches_);
     floor_batches_ = nullptr;
+    s.destroy(surroundings_);
+    surroundings_ = nullptr;
     instantiated_scenery.clear();
     cashier_objects.clear();
     poster_boards.clear();
@@ -248,6 +252,12 @@ void mapControl::RebuildAllScenery() {
                                 hw::sub_mesh_data(tile.mesh->data(), static_cast<int>(kTileGrout)),
                                 tile.materials[kTileGrout], tile.game_object().layer(),
                                 {map_w, map_w}, 8, *floor_batches_);
+    }
+    // Beyond the outer walls the camera sees the car park, not an empty background.
+    if (car_park && parked_car && hw::engine().frames_drawn()) {
+        surroundings_ = s.create("surroundings");
+        StoreSurroundings::Build(s, *surroundings_, *car_park, *parked_car, map_w,
+                                 static_cast<unsigned>(GameController::level_number));
     }
     if (unknown_cells > 0)
         hw::log::warning("Store map: " + std::to_string(unknown_cells) +

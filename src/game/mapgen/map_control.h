@@ -28,6 +28,9 @@ public:
 
     StoreMap store;
     std::shared_ptr<const hw::GameObject> generic_tile;
+    // The car park round the store and the cars parked in it (only ever seen).
+    std::shared_ptr<const hw::GameObject> car_park;
+    std::shared_ptr<const hw::GameObject> parked_car;
     std::vector<std::string> floor_tiles_textures;
     std::vector<world_scenery> scenery_prefabs;
     std::string mat_golden_rolls;
@@ -50,6 +53,8 @@ public:
 
     const std::vector<glm::vec3>& cashier_positions() const { return store.cashier_positions; }
     const std::vector<glm::vec3>& empty_spaces() const { return store.empty_spaces; }
+    // The car park round the store; none before the first build and in a run that draws nothing.
+    const hw::GameObject* surroundings() const { return surroundings_; }
     bool map_empty_at(glm::vec3 v) const { return store.map_empty_at(v); }
     glm::vec3 DrawnClearOfBlockedCells(glm::vec3 p, float half) const {
         return store.DrawnClearOfBlockedCells(p, half);
@@ -72,4 +77,5 @@ private:
     std::vector<hw::GameObject*> coloured_templates_;
     // The floor tiles' meshes merged by chunks of the store (the tiles themselves stay, undrawn).
     hw::GameObject* floor_batches_ = nullptr;
+    hw::GameObject* surroundings_ = nullptr;
 };

@@ -142,6 +142,8 @@ void BuildMainGameScene(hw::Scene& scene) {
     hw::GameObject* grid_object = scene.create("mapControl");
     auto* map = grid_object->add_component<mapControl>();
     map->generic_tile = hw::ModelLibrary::get("floor_tile");
+    map->car_park = hw::ModelLibrary::get("car_park");
+    map->parked_car = hw::ModelLibrary::get("parked_car");
     // Two quiet patterns mixed cell by cell read as one floor; the busier ones stay for
     // hand-made stores.
     map->floor_tiles_textures = {"floor_terrazzo", "floor_squares"};

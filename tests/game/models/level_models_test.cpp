@@ -51,6 +51,10 @@ const std::vector<ModelCase>& cases() {
         {"frozen", {"main"}, {"Model"}, {}, kCellMin, kCellMax},
         {"low display", {"main"}, {"Model"}, {}, kCellMin, kCellMax},
         {"pallet", {"main"}, {"Model"}, {}, kCellMin, kCellMax},
+        // One wing of the car park: along the near side of a store centred on the origin and
+        // round its near left corner, 20 units deep.
+        {"car_park", {"main"}, {"Model"}, {"bay A0", "bay B14"}, {-35, -35}, {15, -15}},
+        {"parked_car", {"main"}, {"Model"}, {}, {-1.7f, -0.9f}, {1.7f, 0.9f}},
         {"roll_pack", {"main"}, {"Model"}, {}, {-0.2f, -0.3f}, {0.2f, 0.3f}},
         {"roll_single", {"main"}, {"Model"}, {}, {-0.25f, -0.25f}, {0.25f, 0.25f}},
         {"character",

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <string>
 
 #include "engine/render/render_target.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/texture_store.h"
 #include "engine/ui/ui_system.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
@@ -40,6 +42,55 @@ bool SpotBehind(const mapControl& map, const std::string& name, glm::vec3& spot)
     return false;
 }
 
+// Plays a level at a screen shape until the store opens, then stands the player at each moment
+// of a look round the store: the start row, each corner of the store and both sides, and with
+// `every_moment` also just behind a wall and a shelf and beside a cashier. `seen` gets the
+// moment's name once the camera has settled there.
+void LookRoundTheStore(
+    int level, const ScreenShape& shape, bool every_moment,
+    const std::function<void(level_test::LevelScene&, const std::string&)>& seen) {
+    level_test::LevelScene s(level);
+    ASSERT_TRUE(s.loaded);
+    hw::Ui::set_screen_size(shape.size);
+    ASSERT_TRUE(s.UntilIntro());
+    ASSERT_TRUE(s.harness->run_until(
+        [&] {
+            if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
+            return s.gc().curr_level_status == level_status::RUNNING;
+        },
+        40.0));
+    seen(s, "start");
+    hw::GameObject& player = s.gc().player_humanoid->game_object();
+    auto stand_at = [&](glm::vec3 p) {
+        for (int i = 0; i < 90; i++) {
+            player.set_position(p);
+            s.harness->frames(1);
+        }
+    };
+    const struct {
+        const char* name;
+        glm::vec2 corner;
+    } corners[] = {{"corner_near_left", {0, 0}}, {"corner_near_right", {1, 0}},
+                   {"corner_far_left", {0, 1}},  {"corner_far_right", {1, 1}},
+                   {"side_left", {0, 0.5f}},     {"side_right", {1, 0.5f}}};
+    for (const auto& c : corners) {
+        stand_at(NearestFreeCell(s.map(), c.corner * static_cast<float>(mapControl::map_w - 1)));
+        seen(s, c.name);
+    }
+    if (!every_moment) return;
+    for (const char* tall : {"wall", "shelf_two_tone", "shelf_one_tone"}) {
+        glm::vec3 spot;
+        if (!SpotBehind(s.map(), tall, spot)) continue;
+        stand_at(spot);
+        seen(s, std::string("behind_") + tall);
+    }
+    if (!s.map().cashier_positions().empty()) {
+        const glm::vec3 till = s.map().cashier_positions().front();
+        stand_at(NearestFreeCell(s.map(), glm::vec2(till.x, till.z + 2.0f)));
+        seen(s, "cashier");
+    }
+}
+
 }  // namespace
 
 // For a look by eye: HW_VIEW_SHOTS=DIR saves what the play camera shows in levels 1, 3, 8, 13
@@ -53,52 +104,40 @@ TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
         hw::SceneRenderer scene_renderer(*renderer);
         for (int level : {1, 3, 8, 13, 24}) {
             SCOPED_TRACE(level);
-            level_test::LevelScene s(level);
-            ASSERT_TRUE(s.loaded);
-            hw::Ui::set_screen_size(shape.size);
-            ASSERT_TRUE(s.UntilIntro());
             const std::string prefix =
                 dir.string() + "/" + shape.name + "_" + std::to_string(level) + "_";
-            auto save = [&](const std::string& name) {
-                scene_renderer.render(s.harness->scene(), shape.size, &target);
-                EXPECT_TRUE(renderer->read_back(&target).save_png(prefix + name + ".png"));
-            };
-            ASSERT_TRUE(s.harness->run_until(
-                [&] {
-                    if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
-                    return s.gc().curr_level_status == level_status::RUNNING;
-                },
-                40.0));
-            save("start");
-            hw::GameObject& player = s.gc().player_humanoid->game_object();
-            auto stand_at = [&](glm::vec3 p) {
-                for (int i = 0; i < 90; i++) {
-                    player.set_position(p);
-                    s.harness->frames(1);
-                }
-            };
-            const struct {
-                const char* name;
-                glm::vec2 corner;
-            } corners[] = {{"corner_near_left", {0, 0}}, {"corner_near_right", {1, 0}},
-                           {"corner_far_left", {0, 1}},  {"corner_far_right", {1, 1}},
-                           {"side_left", {0, 0.5f}},     {"side_right", {1, 0.5f}}};
-            for (const auto& c : corners) {
-                stand_at(
-                    NearestFreeCell(s.map(), c.corner * static_cast<float>(mapControl::map_w - 1)));
-                save(c.name);
-            }
-            for (const char* tall : {"wall", "shelf_two_tone", "shelf_one_tone"}) {
-                glm::vec3 spot;
-                if (!SpotBehind(s.map(), tall, spot)) continue;
-                stand_at(spot);
-                save(std::string("behind_") + tall);
-            }
-            if (!s.map().cashier_positions().empty()) {
-                const glm::vec3 till = s.map().cashier_positions().front();
-                stand_at(NearestFreeCell(s.map(), glm::vec2(till.x, till.z + 2.0f)));
-                save("cashier");
-            }
+            LookRoundTheStore(
+                level, shape, true, [&](level_test::LevelScene& s, const std::string& name) {
+                    scene_renderer.render(s.harness->scene(), shape.size, &target);
+                    EXPECT_TRUE(renderer->read_back(&target).save_png(prefix + name + ".png"));
+                });
+        }
+    }
+}
+
+// With the background painted a colour nothing else has, no pixel of the screen's top row, where
+// the view reaches farthest, shows it: at the start row, in the store's corners and at its sides
+// the camera sees the store and the car park round it, at every screen shape.
+TEST_F(CameraViewShots, TheTopRowShowsNoBackgroundBesideTheOuterWalls) {
+    const glm::u8vec4 kMarker(255, 0, 255, 255);
+    for (const ScreenShape& shape : kScreenShapes) {
+        // Half the pixels, the same shape: the camera frames for the shape.
+        const glm::ivec2 size = shape.size / 2;
+        hw::RenderTarget target(size.x, size.y);
+        hw::SceneRenderer scene_renderer(*renderer);
+        for (int level : {1, 13, 24}) {
+            SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+            LookRoundTheStore(level, shape, false,
+                              [&](level_test::LevelScene& s, const std::string& name) {
+                                  hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1,
+                                                     {kMarker.r, kMarker.g, kMarker.b, kMarker.a});
+                                  scene_renderer.render(s.harness->scene(), size, &target);
+                                  const hw::Bitmap shot = renderer->read_back(&target);
+                                  int background = 0;
+                                  for (int x = 0; x < shot.width; x++)
+                                      background += shot.pixel(x, 0) == kMarker;
+                                  EXPECT_EQ(background, 0) << name;
+                              });
         }
     }
 }

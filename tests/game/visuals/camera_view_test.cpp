@@ -16,6 +16,7 @@
 #include "game/visuals/scenery_cutaway.h"
 #include "support/level_scene.h"
 #include "support/screen_shapes.h"
+#include "support/seen_ground.h"
 
 namespace {
 
@@ -235,9 +236,27 @@ TEST(SceneryCutaway, NothingIsCutInARunThatDrawsNothing) {
     EXPECT_EQ(wall->local_scale().y, 1.0f);
 }
 
+// Share of a row of the screen (y from -1 at the bottom to 1 at the top) that meets no ground
+// and shows the empty background.
+float VoidShare(const glm::mat4& view_projection, float y, const SeenGround& ground) {
+    const glm::mat4 to_world = glm::inverse(view_projection);
+    int empty = 0;
+    constexpr int kColumns = 64;
+    for (int c = 0; c < kColumns; c++) {
+        const float x = -1.0f + 2.0f * (c + 0.5f) / kColumns;
+        const glm::vec4 a = to_world * glm::vec4(x, y, -1.0f, 1.0f);
+        const glm::vec4 b = to_world * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::vec3(b) / b.w - from;
+        const glm::vec3 hit = from + dir * (-from.y / dir.y);
+        empty += dir.y >= 0.0f || !ground.Covers({hit.x, hit.z});
+    }
+    return static_cast<float>(empty) / kColumns;
+}
+
 // In real stores, at 16:9 and the phone shape: wherever the player stands along the outer
 // walls, the play camera keeps its feet and head off the action buttons and the movement keys,
-// and shows little of what lies beyond the outer walls.
+// shows little of what lies beyond the outer walls, and what it shows there is the car park
+// round the store: no row of the screen shows the empty background, at the start row either.
 TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
     // Wherever the player can be raised above the buttons, the store fills the screen. With the
     // near wall in view the player stands low, beside them, and the store's near corner lies
@@ -247,7 +266,7 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
     constexpr float kMostBeyondBesideButtons = 0.25f;
     constexpr float kMostBeyondAboveThem = 0.05f;
     for (const ScreenShape& shape : kScreenShapes)
-        for (int level : {1, 3, 13}) {
+        for (int level : {1, 3, 8, 13, 24}) {
             SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
             level_test::LevelScene s(level);
             ASSERT_TRUE(s.loaded);
@@ -262,6 +281,25 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
             s.gui().SetOnScreenKeyBindings(true);
             const glm::vec2 screen(shape.size);
             const float aspect = screen.x / screen.y;
+            const SeenGround ground(s.map());
+            auto view_projection = [&] {
+                const hw::Camera cam =
+                    s.gc().main_camera_child->get_component<hw::CameraComponent>()->world_camera();
+                return cam.projection_matrix(aspect) * cam.view_matrix();
+            };
+            auto expect_no_void = [&](const char* where) {
+                const glm::mat4 vp = view_projection();
+                EXPECT_EQ(VoidShare(vp, 1.0f, ground), 0.0f) << "top row, " << where;
+                EXPECT_EQ(VoidShare(vp, -1.0f, ground), 0.0f) << "bottom row, " << where;
+            };
+            hw::GameObject& player = s.gc().player_humanoid->game_object();
+            expect_no_void("the store just opened");
+            const glm::vec3 start = player.position();
+            for (int i = 0; i < 120; i++) {
+                player.set_position(start);
+                s.harness->frames(1);
+            }
+            expect_no_void("the start row");
             std::vector<hw::Rect> buttons;
             for (VirtualButton* b : {s.gc().button_collect, s.gc().button_punch, s.gc().button_ram,
                                      s.gc().button_throw_tp})
@@ -271,7 +309,6 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
                                   s.gui().text_movement_back, s.gui().text_movement_right})
                 buttons.push_back(
                     key->game_object().get_component<hw::RectTransform>()->screen_rect());
-            hw::GameObject& player = s.gc().player_humanoid->game_object();
             for (const glm::vec2 spot : spots) {
                 // The free cell nearest to that spot of the store (0 to 1 on each axis).
                 glm::vec3 at(0.0f);
@@ -285,13 +322,11 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
                     player.set_position(at);
                     s.harness->frames(1);
                 }
-                const hw::Camera cam =
-                    s.gc().main_camera_child->get_component<hw::CameraComponent>()->world_camera();
-                const glm::mat4 view_projection = cam.projection_matrix(aspect) * cam.view_matrix();
+                const glm::mat4 vp = view_projection();
                 // The feet and the head, each with half a character around it.
                 const float reach = 0.06f * screen.y;
                 for (const float height : {0.0f, 1.4f}) {
-                    const glm::vec4 clip = view_projection * glm::vec4(at.x, height, at.z, 1.0f);
+                    const glm::vec4 clip = vp * glm::vec4(at.x, height, at.z, 1.0f);
                     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
                     const glm::vec2 px((ndc.x + 1.0f) * 0.5f * screen.x,
                                        (1.0f - ndc.y) * 0.5f * screen.y);
@@ -302,7 +337,7 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
                 }
                 // The top row of the screen, where the view is widest, against the store's
                 // outer faces at the height of their tops.
-                const glm::mat4 to_world = glm::inverse(view_projection);
+                const glm::mat4 to_world = glm::inverse(vp);
                 const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
                 int beyond = 0;
                 constexpr int kColumns = 64;
@@ -318,6 +353,7 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
                 const bool near_wall_in_view = at.z <= 4.0f;
                 EXPECT_LE(static_cast<float>(beyond) / kColumns,
                           near_wall_in_view ? kMostBeyondBesideButtons : kMostBeyondAboveThem);
+                expect_no_void("a spot along the outer walls");
             }
         }
 }
