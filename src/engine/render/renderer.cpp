@@ -42,6 +42,8 @@ static_assert(sizeof(Instance) == 44 * sizeof(float));
 
 constexpr GLuint kFirstInstanceAttribute = 5;
 constexpr GLuint kInstanceAttributes = 11;
+// Triangles of a camera's meshes sent before each flush (see draw_plan).
+constexpr int kTrianglesPerFlush = 1000;
 
 struct Program {
     GLuint id = 0;
@@ -538,6 +540,7 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
                     d.instances.data());
 
     const Program* current = nullptr;
+    int unflushed_triangles = 0;
     bool behind_done = !behind;
     auto draw_behind = [&] {
         behind_done = true;
@@ -600,6 +603,13 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
         stats_.draw_calls++;
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += static_cast<int>(sm.index_count / 3 * b.count);
+        // A software rasteriser shades nothing before a flush: handing it the triangles in
+        // parts lets its threads shade one part while this thread sets up the next.
+        unflushed_triangles += static_cast<int>(sm.index_count / 3 * b.count);
+        if (unflushed_triangles >= kTrianglesPerFlush) {
+            glFlush();
+            unflushed_triangles = 0;
+        }
     }
     if (!behind_done) draw_behind();
     glBindVertexArray(0);
