@@ -257,7 +257,8 @@ void mapControl::RebuildAllScenery() {
     if (car_park && parked_car && hw::engine().frames_drawn()) {
         surroundings_ = s.create("surroundings");
         StoreSurroundings::Build(s, *surroundings_, *car_park, *parked_car, map_w,
-                                 static_cast<unsigned>(GameController::level_number));
+                                 static_cast<unsigned>(GameController::level_number),
+                                 scheme.style1_decorativeMain);
     }
     if (unknown_cells > 0)
         hw::log::warning("Store map: " + std::to_string(unknown_cells) +

@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
@@ -94,7 +95,7 @@ std::map<std::pair<int, int>, hw::MeshData> SplitIntoChunks(const hw::MeshData& 
 std::vector<hw::GameObject*> StoreSurroundings::Build(hw::Scene& scene, hw::GameObject& parent,
                                                       const hw::GameObject& car_park,
                                                       const hw::GameObject& parked_car, int map_w,
-                                                      unsigned seed) {
+                                                      unsigned seed, glm::vec4 fascia) {
     std::vector<hw::GameObject*> made;
     const hw::MeshRenderer* wing = ModelRenderer(car_park);
     const hw::MeshRenderer* car = ModelRenderer(parked_car);
@@ -137,12 +138,14 @@ std::vector<hw::GameObject*> StoreSurroundings::Build(hw::Scene& scene, hw::Game
             Append(all, hw::merged_mesh_data(painted[pick() % painted.size()], car_world));
         }
     }
+    hw::Material material = wing->materials.front();
+    material.set_color("_Col2", fascia);
     for (auto& [key, chunk] : SplitIntoChunks(all)) {
         hw::GameObject* object = scene.create("car park", &parent);
         object->set_layer(wing->game_object().layer());
         auto* renderer = object->add_component<hw::MeshRenderer>();
         renderer->mesh = std::make_shared<hw::Mesh>(std::move(chunk));
-        renderer->materials = {wing->materials.front()};
+        renderer->materials = {material};
         made.push_back(object);
     }
     return made;

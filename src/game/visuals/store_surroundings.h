@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace hw {
@@ -17,10 +18,10 @@ public:
     // The car park round a store of `map_w` cells a side (cell centres 0 to map_w - 1): the
     // wing of `car_park` (drawn for a store of 30 cells centred on its origin) turned four times
     // about the store's centre, `parked_car` in bays picked by `seed`, so a store parks the same
-    // cars every time. One mesh per square of the ground plan, under `parent` (at the origin);
-    // none when the run draws nothing.
+    // cars every time, the fascia along the outside of the walls in `fascia`. One mesh per square
+    // of the ground plan, under `parent` (at the origin); none when the run draws nothing.
     static std::vector<hw::GameObject*> Build(hw::Scene& scene, hw::GameObject& parent,
                                               const hw::GameObject& car_park,
                                               const hw::GameObject& parked_car, int map_w,
-                                              unsigned seed);
+                                              unsigned seed, glm::vec4 fascia);
 };
