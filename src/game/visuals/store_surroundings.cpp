@@ -11,7 +11,6 @@
 #include <memory>
 #include <random>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -54,40 +53,42 @@ void Append(hw::MeshData& into, const hw::MeshData& part) {
     for (const uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
-// The triangles of `mesh` by the square of the ground plan their middle lies in; the wide ones
-// under a key of their own.
-std::map<std::pair<int, int>, hw::MeshData> SplitIntoChunks(const hw::MeshData& mesh) {
-    std::map<std::pair<int, int>, hw::MeshData> chunks;
-    std::map<std::pair<int, int>, std::unordered_map<uint32_t, uint32_t>> renumbered;
+using Chunks = std::map<std::pair<int, int>, hw::MeshData>;
+
+std::pair<int, int> ChunkOf(glm::vec3 p) {
+    return {static_cast<int>(std::floor(p.x / kChunk)), static_cast<int>(std::floor(p.z / kChunk))};
+}
+
+// Sorts the triangles of `mesh` into `chunks` by the square of the ground plan their middle
+// lies in, the wide ones under a key of their own.
+void SplitIntoChunks(const hw::MeshData& mesh, Chunks& chunks) {
+    // Where each vertex went last: a face's corners mostly go to the same square.
+    struct Placed {
+        hw::MeshData* chunk = nullptr;
+        uint32_t index = 0;
+    };
+    std::vector<Placed> placed(mesh.vertex_count());
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const glm::vec3 a = mesh.positions[mesh.indices[t]],
                         b = mesh.positions[mesh.indices[t + 1]],
                         c = mesh.positions[mesh.indices[t + 2]];
-        const glm::vec3 middle = (a + b + c) / 3.0f;
         const glm::vec3 extent = glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c);
-        const bool wide = std::max(extent.x, extent.z) > kChunk;
-        const std::pair<int, int> key =
-            wide ? kWideFaces
-                 : std::pair<int, int>(static_cast<int>(std::floor(middle.x / kChunk)),
-                                       static_cast<int>(std::floor(middle.z / kChunk)));
-        hw::MeshData& out = chunks[key];
-        std::unordered_map<uint32_t, uint32_t>& known = renumbered[key];
+        hw::MeshData& out =
+            chunks[std::max(extent.x, extent.z) > kChunk ? kWideFaces
+                                                         : ChunkOf((a + b + c) / 3.0f)];
         for (size_t k = t; k < t + 3; k++) {
             const uint32_t v = mesh.indices[k];
-            auto [it, added] = known.try_emplace(v, static_cast<uint32_t>(out.positions.size()));
-            if (added) {
+            if (placed[v].chunk != &out) {
+                placed[v] = {&out, static_cast<uint32_t>(out.positions.size())};
                 out.positions.push_back(mesh.positions[v]);
                 out.normals.push_back(mesh.normals[v]);
                 if (!mesh.uvs.empty()) out.uvs.push_back(mesh.uvs[v]);
                 out.colors.push_back(mesh.colors[v]);
                 out.slots.push_back(mesh.slots[v]);
             }
-            out.indices.push_back(it->second);
+            out.indices.push_back(placed[v].index);
         }
     }
-    for (auto& [key, chunk] : chunks)
-        chunk.sub_meshes = {{0, static_cast<uint32_t>(chunk.indices.size())}};
-    return chunks;
 }
 
 }  // namespace
@@ -119,28 +120,33 @@ std::vector<hw::GameObject*> StoreSurroundings::Build(hw::Scene& scene, hw::Game
         return static_cast<float>(pick() - pick.min()) / (pick.max() - pick.min());
     };
     const float centre = static_cast<float>(map_w - 1) * 0.5f;
-    hw::MeshData all;
+    // The cars by the square they stand in and their paint.
+    std::map<std::pair<std::pair<int, int>, size_t>, std::vector<glm::mat4>> cars;
+    std::vector<glm::mat4> wings;
     for (int turn = 0; turn < 4; turn++) {
         const glm::mat4 placed = glm::rotate(
             glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f, centre)),
             glm::radians(90.0f * static_cast<float>(turn)), glm::vec3(0.0f, 1.0f, 0.0f));
-        const glm::mat4 wing_world[] = {placed};
-        Append(all, hw::merged_mesh_data(wing->mesh->data(), wing_world));
+        wings.push_back(placed);
         for (const glm::vec3& bay : bays) {
             if (chance() >= kBaysTaken) continue;
             // Nose in or nose out (the car's nose is +x, the bays run along z), a little off
             // the bay's middle.
             const float facing = chance() < 0.5f ? 90.0f : -90.0f;
             const glm::vec3 nudge((chance() - 0.5f) * 0.3f, 0.0f, (chance() - 0.5f) * 0.5f);
-            const glm::mat4 car_world[] = {glm::rotate(glm::translate(placed, bay + nudge),
-                                                       glm::radians(facing),
-                                                       glm::vec3(0.0f, 1.0f, 0.0f))};
-            Append(all, hw::merged_mesh_data(painted[pick() % painted.size()], car_world));
+            const glm::mat4 world = glm::rotate(glm::translate(placed, bay + nudge),
+                                                glm::radians(facing), glm::vec3(0.0f, 1.0f, 0.0f));
+            cars[{ChunkOf(glm::vec3(world[3])), pick() % painted.size()}].push_back(world);
         }
     }
+    Chunks chunks;
+    SplitIntoChunks(hw::merged_mesh_data(wing->mesh->data(), wings), chunks);
+    for (const auto& [where, worlds] : cars)
+        Append(chunks[where.first], hw::merged_mesh_data(painted[where.second], worlds));
     hw::Material material = wing->materials.front();
     material.set_color("_Col2", fascia);
-    for (auto& [key, chunk] : SplitIntoChunks(all)) {
+    for (auto& [key, chunk] : chunks) {
+        chunk.sub_meshes = {{0, static_cast<uint32_t>(chunk.indices.size())}};
         hw::GameObject* object = scene.create("car park", &parent);
         object->set_layer(wing->game_object().layer());
         auto* renderer = object->add_component<hw::MeshRenderer>();

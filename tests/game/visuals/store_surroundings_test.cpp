@@ -13,9 +13,11 @@ namespace {
 std::vector<glm::vec3> Vertices(const mapControl& map) {
     std::vector<glm::vec3> all;
     for (const auto& part : map.surroundings()->children())
-        if (const auto* r = part->get_component<hw::MeshRenderer>(); r && r->mesh)
+        if (const auto* r = part->get_component<hw::MeshRenderer>(); r && r->mesh) {
+            EXPECT_TRUE(r->mesh->data().valid());
             all.insert(all.end(), r->mesh->data().positions.begin(),
                        r->mesh->data().positions.end());
+        }
     return all;
 }
 
