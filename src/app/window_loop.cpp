@@ -135,8 +135,9 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         if (presented - last_present > kLongFrame) malloc_trim(0);
 #endif
         last_present = presented;
-        // After the first picture is on screen: a start shows something at once.
-        if (engine.frame_count() == 1) renderer.prepare_late_draws();
+        // After the first picture is on screen (a start shows something at once), one new way
+        // of drawing a frame, so that no frame of play builds several.
+        renderer.prepare_ahead();
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();

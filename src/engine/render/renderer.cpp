@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/draw_plan.h"
+#include "engine/render/draw_ways.h"
 #include "engine/render/gpu_resource.h"
 #include "engine/render/line_strip.h"
 #include "engine/render/material.h"
@@ -141,6 +143,14 @@ struct Renderer::Impl {
     DrawPlan plan;
     std::vector<Instance> instances;
     std::vector<BillboardVertex> vertices;
+
+    // The ways of drawing met and expected, and what their early draws draw with: a small target
+    // of each kind, a mesh with one empty triangle, a stand-in for each kind of texture.
+    DrawWays ways;
+    std::unordered_set<const Material*> materials_seen[3], materials_expected;
+    std::unique_ptr<RenderTarget> way_world, way_source, way_picture;
+    std::unique_ptr<Mesh> way_mesh;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> stand_ins;
 
     Program* program(const std::string& name) {
         Program& p = programs[name];
@@ -398,6 +408,204 @@ struct Renderer::Impl {
                         static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
                         vertices.data());
     }
+
+    static DrawTarget kind_of(const RenderTarget* target) {
+        return !target               ? DrawTarget::Screen
+               : target->has_depth() ? DrawTarget::Offscreen
+                                     : DrawTarget::OffscreenFlat;
+    }
+
+    // The textures bind_textures gives the material's shader, in the same order.
+    std::vector<std::pair<std::string, TextureKind>> texture_kinds(const Material& m) const {
+        std::vector<std::pair<std::string, TextureKind>> kinds;
+        const auto& props = m.shader().properties;
+        for (size_t i = 0; i < props.size(); i++) {
+            if (props[i].type != PropertyType::Texture) continue;
+            const Texture* t = m.textures()[i].get();
+            kinds.emplace_back(props[i].name, TextureKind::of(t ? *t : *white));
+        }
+        return kinds;
+    }
+
+    DrawWay mesh_way(const Material& m, DrawTarget target) const {
+        const bool alpha = m.shader().blend == BlendMode::Alpha;
+        DrawWay w;
+        w.program = m.shader().program;
+        w.target = target;
+        w.blend = alpha;
+        w.depth_test = true;
+        w.depth_write = !alpha;
+        w.textures = texture_kinds(m);
+        return w;
+    }
+
+    // Lines and particles (effect state) and quads.
+    static DrawWay dynamic_way(std::string program, DrawTarget target, bool blend,
+                               bool depth_test,
+                               std::vector<std::pair<std::string, TextureKind>> textures) {
+        DrawWay w;
+        w.kind = DrawWay::Kind::Dynamic;
+        w.program = std::move(program);
+        w.target = target;
+        w.blend = blend;
+        w.depth_test = depth_test;
+        w.textures = std::move(textures);
+        return w;
+    }
+
+    static DrawWay blit_way(DrawTarget target, DrawWay::Stretch stretch, bool in_rects) {
+        DrawWay w;
+        w.kind = DrawWay::Kind::Blit;
+        w.target = target;
+        w.stretch = stretch;
+        // Stretched copies sample the source with the same code inside rectangles or not.
+        w.in_rects = in_rects && stretch == DrawWay::Stretch::None;
+        return w;
+    }
+
+    void expect_draws(std::span<const DrawItem> draws) {
+        for (const DrawItem& item : draws) {
+            if (!item.material || !materials_expected.insert(item.material).second) continue;
+            ways.expect(mesh_way(*item.material, DrawTarget::Screen));
+            ways.expect(mesh_way(*item.material, DrawTarget::Offscreen));
+        }
+    }
+
+    void seen_mesh(const Material& m, const RenderTarget* target) {
+        const DrawTarget kind = kind_of(target);
+        if (materials_seen[static_cast<int>(kind)].insert(&m).second)
+            ways.seen(mesh_way(m, kind));
+    }
+
+    Texture* stand_in(const TextureKind& kind) {
+        DrawWay w;
+        w.textures.emplace_back("", kind);
+        std::shared_ptr<Texture>& t = stand_ins[w.key()];
+        if (!t) {
+            const int width = kind.pot_width ? 4 : 6, height = kind.pot_height ? 4 : 6;
+            const size_t bytes = kind.format == TextureFormat::R8 ? 1 : 4;
+            t = std::make_shared<Texture>(
+                kind.format, width, height,
+                std::vector<uint8_t>(static_cast<size_t>(width * height) * bytes, 0));
+            t->set_filter(kind.filter);
+            t->set_wrap(kind.wrap);
+            t->set_mipmaps(kind.mipmaps);
+        }
+        return t.get();
+    }
+
+    // Draws nothing the given way: an empty triangle, or a copy that puts back the pixels it
+    // covers.
+    void draw_way(const DrawWay& w) {
+        if (w.kind == DrawWay::Kind::Blit) {
+            draw_blit_way(w);
+            return;
+        }
+        Program* p = program(w.program);
+        if (!p) return;
+        bind_target(way_target(w.target));
+        glUseProgram(p->id);
+        for (size_t i = 0; i < w.textures.size(); i++) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glBindTexture(GL_TEXTURE_2D, gpu_texture(stand_in(w.textures[i].second)));
+            glUniform1i(p->uniform(w.textures[i].first), static_cast<GLint>(i));
+        }
+        glActiveTexture(GL_TEXTURE0);
+        if (w.blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (w.depth_test) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(w.depth_write ? GL_TRUE : GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        if (w.kind == DrawWay::Kind::Mesh) {
+            if (!way_mesh) {
+                MeshData data;
+                data.positions.assign(3, glm::vec3(0.0f));
+                data.normals.assign(3, glm::vec3(0, 1, 0));
+                data.uvs.assign(3, glm::vec2(0.0f));
+                data.colors.assign(3, glm::vec4(1.0f));
+                data.slots.assign(3, 0);
+                data.indices = {0, 1, 2};
+                data.sub_meshes.push_back({0, 3});
+                way_mesh = std::make_unique<Mesh>(std::move(data));
+            }
+            glBindVertexArray(gpu_mesh(*way_mesh).vao);
+            // A zero transform puts every corner on one point.
+            const Instance none{};
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+            for (GLuint a = 0; a < kInstanceAttributes; a++)
+                glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
+                                      sizeof(Instance),
+                                      reinterpret_cast<void*>(a * sizeof(glm::vec4)));
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        } else {
+            vertices.assign(3, BillboardVertex{});
+            upload_dynamic();
+            glBindVertexArray(dynamic_vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    // The small target of a kind (null for the screen).
+    RenderTarget* way_target(DrawTarget kind) {
+        if (!way_world) {
+            way_world = std::make_unique<RenderTarget>(6, 6);
+            way_source = std::make_unique<RenderTarget>(6, 6, RenderTarget::Depth::Without);
+            way_picture = std::make_unique<RenderTarget>(12, 12, RenderTarget::Depth::Without);
+        }
+        return kind == DrawTarget::Screen      ? nullptr
+               : kind == DrawTarget::Offscreen ? way_world.get()
+                                               : way_picture.get();
+    }
+
+    void draw_blit_way(const DrawWay& w) {
+        RenderTarget* const dest = way_target(w.target);
+        const glm::ivec2 n = way_source->size();
+        bind_target(way_source.get());
+        if (w.target == DrawTarget::Screen) {
+            // The copy starts from the screen's own pixels, so what it covers stays as it was.
+            std::vector<uint8_t> pixels(static_cast<size_t>(n.x * n.y) * 4);
+            bind_target(nullptr);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, n.x, n.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glBindTexture(GL_TEXTURE_2D, targets[way_source->id()].color);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n.x, n.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
+        }
+        const glm::ivec2 to = w.stretch == DrawWay::Stretch::None            ? n
+                              : w.stretch == DrawWay::Stretch::WholeMultiple ? n * 2
+                                                                             : n * 3 / 2;
+        bind_target(dest);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[way_source->id()].fbo);
+        // Stretched, only the corner pixel is written: it takes the source's corner pixel, the
+        // one it was.
+        if (w.in_rects || w.stretch != DrawWay::Stretch::None) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBlitFramebuffer(0, 0, n.x, n.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
+                          w.stretch == DrawWay::Stretch::Smooth ? GL_LINEAR : GL_NEAREST);
+        glDisable(GL_SCISSOR_TEST);
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
@@ -439,6 +647,25 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
         }
     d.circle = std::make_shared<Texture>(TextureFormat::Rgba8, kDot, kDot, std::move(dot));
     d.circle->set_wrap(TextureWrap::Clamp);
+    // Needed only a while into play, and so drawn after the ways of the level itself: copies
+    // at each scale of the world, the first line and particle in the world's target, pictures
+    // whose sides are not powers of two (the action buttons) on the screen and the kept picture.
+    using Stretch = DrawWay::Stretch;
+    for (const DrawTarget target : {DrawTarget::Screen, DrawTarget::OffscreenFlat}) {
+        d.ways.expect_later(Impl::blit_way(target, Stretch::None, false));
+        d.ways.expect_later(Impl::blit_way(target, Stretch::None, true));
+        d.ways.expect_later(Impl::blit_way(target, Stretch::WholeMultiple, true));
+        d.ways.expect_later(Impl::blit_way(target, Stretch::Smooth, true));
+    }
+    d.ways.expect_later(Impl::dynamic_way("line", DrawTarget::Offscreen, true, true,
+                                          {{"_MainTex", TextureKind::of(*d.white)}}));
+    d.ways.expect_later(Impl::dynamic_way("particle", DrawTarget::Offscreen, true, true,
+                                          {{"_MainTex", TextureKind::of(*d.circle)}}));
+    TextureKind odd;
+    odd.pot_width = odd.pot_height = false;
+    for (const DrawTarget target : {DrawTarget::Screen, DrawTarget::OffscreenFlat})
+        d.ways.expect_later(
+            Impl::dynamic_way("quad_rgba", target, true, false, {{"u_texture", odd}}));
 }
 
 Renderer::~Renderer() {
@@ -567,6 +794,7 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
             current = p;
         }
         d.set_material_uniforms(*p, m);
+        d.seen_mesh(m, target);
         const bool alpha = shader.blend == BlendMode::Alpha;
         if (alpha) {
             glEnable(GL_BLEND);
@@ -627,6 +855,8 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
         if (d.vertices.empty()) continue;
         d.set_frame_uniforms(*p, view_proj, eye, light_);
         d.set_material_uniforms(*p, *line.material);
+        d.ways.seen(Impl::dynamic_way("line", Impl::kind_of(target), true, true,
+                                      d.texture_kinds(*line.material)));
         d.upload_dynamic();
         d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     }
@@ -653,9 +883,13 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
         d.set_frame_uniforms(*p, view_proj, eye, light_);
         const Texture* own = item.material->get_texture("_MainTex");
         d.set_material_uniforms(*p, *item.material);
+        auto textures = d.texture_kinds(*item.material);
         if (!own) {
             glBindTexture(GL_TEXTURE_2D, d.gpu_texture(d.circle.get()));
+            if (!textures.empty()) textures.front().second = TextureKind::of(*d.circle);
         }
+        d.ways.seen(Impl::dynamic_way("particle", Impl::kind_of(target), true, true,
+                                      std::move(textures)));
         d.upload_dynamic();
         d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     }
@@ -728,6 +962,10 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
         glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
         glUniform1i(p->uniform("u_texture"), 0);
     }
+    std::vector<std::pair<std::string, TextureKind>> textures;
+    if (texture) textures.emplace_back("u_texture", TextureKind::of(*texture));
+    d.ways.seen(Impl::dynamic_way(program, Impl::kind_of(target), !opaque, d.behind_world,
+                                  std::move(textures)));
     d.upload_dynamic();
     d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     glBindVertexArray(0);
@@ -750,6 +988,12 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
     // a software rasteriser a good part of a full-screen pass.
     const bool even = size.x % source.size().x == 0 && size.y % source.size().y == 0;
     const GLenum filter = even ? GL_NEAREST : GL_LINEAR;
+    using Stretch = DrawWay::Stretch;
+    d.ways.seen(Impl::blit_way(Impl::kind_of(dest),
+                               size == source.size() ? Stretch::None
+                               : even                ? Stretch::WholeMultiple
+                                                     : Stretch::Smooth,
+                               !only.empty()));
     // A whole copy needs no scissor (a driver may then copy memory instead of drawing).
     glDisable(GL_SCISSOR_TEST);
     if (only.empty())
@@ -787,42 +1031,24 @@ void Renderer::finish() {
     if (impl_->ready) glFinish();
 }
 
-void Renderer::prepare_late_draws() {
+void Renderer::expect(std::span<const DrawItem> draws) {
+    if (impl_->ready) impl_->expect_draws(draws);
+}
+
+bool Renderer::prepare_ahead() {
     Impl& d = *impl_;
-    if (!d.ready) return;
-    // Only what was seen to stall play: the action buttons (pictures whose sides are not powers
-    // of two) on the screen and on the kept picture, and the first line and particle in the
-    // world's own target. Each costs tens of milliseconds the first time, so nothing more.
-    const auto odd =
-        std::make_shared<Texture>(TextureFormat::Rgba8, 3, 3, std::vector<uint8_t>(3 * 3 * 4, 255));
-    const Quad nothing{};
-    RenderTarget world(4, 4, RenderTarget::Depth::With);
-    RenderTarget picture(4, 4, RenderTarget::Depth::Without);
-    draw_quads(odd.get(), std::span(&nothing, 1), {}, nullptr);
-    draw_quads(odd.get(), std::span(&nothing, 1), {}, &picture);
-    d.bind_target(&world);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    Impl::use_effect_state();
-    d.vertices.assign(3, BillboardVertex{});
-    d.upload_dynamic();
-    for (const auto& [program, texture] :
-         {std::pair{"line", d.white.get()}, std::pair{"particle", d.circle.get()}}) {
-        Program* p = d.program(program);
-        if (!p) continue;
-        glUseProgram(p->id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
-        RenderStats unseen;
-        d.draw_dynamic(0, 3, unseen);
+    if (!d.ready) return false;
+    using clock = std::chrono::steady_clock;
+    // A way met for the first time costs the driver milliseconds; one met before, nothing.
+    constexpr auto kBuilt = std::chrono::milliseconds(2);
+    while (auto way = d.ways.next()) {
+        const auto start = clock::now();
+        d.draw_way(*way);
+        if (clock::now() - start > kBuilt) break;
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    stats_ = {};
     d.bind_target(nullptr);
-    d.check_errors("prepare_late_draws");
+    d.check_errors("prepare_ahead");
+    return d.ways.waiting() > 0;
 }
 
 std::vector<std::string> Renderer::check_gles_shaders(bool* supported) {

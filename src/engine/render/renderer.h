@@ -64,11 +64,16 @@ public:
     // Waits until the GPU has drawn everything issued so far (frame timing).
     void finish();
 
-    // Draws nothing in each way that play first needs long after a level starts: a software
-    // driver builds the code for a shader with a kind of texture (sizes that are powers of two
-    // or not), blending and target the first time it meets them, which stalls that frame.
-    // Run once, early (after the first frame), so that the cost falls there.
-    void prepare_late_draws();
+    // A software driver builds the code for a shader with each kind of target, blending and
+    // texture (sizes that are powers of two or not, mipmaps) the first time it meets them, tens
+    // of milliseconds each, which stalls that frame. This draws nothing, invisibly, in the next
+    // ways play is expected to need (the objects out of view, the same draws into the other kind
+    // of target, copies at other scales) until one of them cost the driver that build; call it
+    // between frames. False once none are left to draw.
+    bool prepare_ahead();
+    // Objects that will be drawn once they come into view (and may be out of it now): their
+    // ways of drawing are prepared ahead.
+    void expect(std::span<const DrawItem> draws);
 
     const RenderStats& stats() const { return stats_; }
 

@@ -13,15 +13,16 @@ TEST_F(GoldenImageTest, StoreCorner) {
     expect_matches_golden(renderer->read_back(&target), "store_corner");
 }
 
-// The early draws that spare play its first-time stalls leave no pixel anywhere, and what is
-// drawn after them is what a renderer that never made them draws.
-TEST_F(GoldenImageTest, PreparingLateDrawsChangesNoPicture) {
+// The early draws that spare play its first-time stalls (copies to the screen among them) leave
+// no pixel anywhere, and what is drawn after them is what a renderer that never made them draws.
+TEST_F(GoldenImageTest, PreparingAheadChangesNoPicture) {
     TestScene scene = TestScene::golden();
     hw::RenderTarget target(320, 240);
     renderer->render(scene.camera, scene.list(), &target);
     const hw::Bitmap before = renderer->read_back(&target);
     const hw::Bitmap screen = renderer->read_back();
-    renderer->prepare_late_draws();
+    while (renderer->prepare_ahead()) {
+    }
     EXPECT_EQ(renderer->read_back().rgba, screen.rgba);
     EXPECT_EQ(renderer->read_back(&target).rgba, before.rgba);
     renderer->render(scene.camera, scene.list(), &target);
