@@ -440,8 +440,7 @@ struct Renderer::Impl {
     }
 
     // Lines and particles (effect state) and quads.
-    static DrawWay dynamic_way(std::string program, DrawTarget target, bool blend,
-                               bool depth_test,
+    static DrawWay dynamic_way(std::string program, DrawTarget target, bool blend, bool depth_test,
                                std::vector<std::pair<std::string, TextureKind>> textures) {
         DrawWay w;
         w.kind = DrawWay::Kind::Dynamic;
@@ -473,8 +472,7 @@ struct Renderer::Impl {
 
     void seen_mesh(const Material& m, const RenderTarget* target) {
         const DrawTarget kind = kind_of(target);
-        if (materials_seen[static_cast<int>(kind)].insert(&m).second)
-            ways.seen(mesh_way(m, kind));
+        if (materials_seen[static_cast<int>(kind)].insert(&m).second) ways.seen(mesh_way(m, kind));
     }
 
     Texture* stand_in(const TextureKind& kind) {
@@ -888,8 +886,8 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
             glBindTexture(GL_TEXTURE_2D, d.gpu_texture(d.circle.get()));
             if (!textures.empty()) textures.front().second = TextureKind::of(*d.circle);
         }
-        d.ways.seen(Impl::dynamic_way("particle", Impl::kind_of(target), true, true,
-                                      std::move(textures)));
+        d.ways.seen(
+            Impl::dynamic_way("particle", Impl::kind_of(target), true, true, std::move(textures)));
         d.upload_dynamic();
         d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     }
