@@ -118,26 +118,30 @@ TEST_F(CameraViewShots, SavesThePlayCameraAroundTheStore) {
 // With the background painted a colour nothing else has, no pixel of the screen's top row, where
 // the view reaches farthest, shows it: at the start row, in the store's corners and at its sides
 // the camera sees the store and the car park round it, at every screen shape.
-TEST_F(CameraViewShots, TheTopRowShowsNoBackgroundBesideTheOuterWalls) {
+class TopRowAtAScreenShape : public GlTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(TopRowAtAScreenShape, ShowsNoBackgroundBesideTheOuterWalls) {
     const glm::u8vec4 kMarker(255, 0, 255, 255);
-    for (const ScreenShape& shape : kScreenShapes) {
-        // Half the pixels, the same shape: the camera frames for the shape.
-        const glm::ivec2 size = shape.size / 2;
-        hw::RenderTarget target(size.x, size.y);
-        hw::SceneRenderer scene_renderer(*renderer);
-        for (int level : {1, 13, 24}) {
-            SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
-            LookRoundTheStore(level, shape, false,
-                              [&](level_test::LevelScene& s, const std::string& name) {
-                                  hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1,
-                                                     {kMarker.r, kMarker.g, kMarker.b, kMarker.a});
-                                  scene_renderer.render(s.harness->scene(), size, &target);
-                                  const hw::Bitmap shot = renderer->read_back(&target);
-                                  int background = 0;
-                                  for (int x = 0; x < shot.width; x++)
-                                      background += shot.pixel(x, 0) == kMarker;
-                                  EXPECT_EQ(background, 0) << name;
-                              });
-        }
+    const ScreenShape& shape = GetParam();
+    // Half the pixels, the same shape: the camera frames for the shape.
+    const glm::ivec2 size = shape.size / 2;
+    hw::RenderTarget target(size.x, size.y);
+    hw::SceneRenderer scene_renderer(*renderer);
+    for (int level : {1, 13, 24}) {
+        SCOPED_TRACE(level);
+        LookRoundTheStore(level, shape, false,
+                          [&](level_test::LevelScene& s, const std::string& name) {
+                              hw::publish_sprite(mapControl::kBackgroundSprite, 1, 1,
+                                                 {kMarker.r, kMarker.g, kMarker.b, kMarker.a});
+                              scene_renderer.render(s.harness->scene(), size, &target);
+                              const hw::Bitmap shot = renderer->read_back(&target);
+                              int background = 0;
+                              for (int x = 0; x < shot.width; x++)
+                                  background += shot.pixel(x, 0) == kMarker;
+                              EXPECT_EQ(background, 0) << name;
+                          });
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CameraViewShots, TopRowAtAScreenShape, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -253,11 +253,14 @@ float VoidShare(const glm::mat4& view_projection, float y, const SeenGround& gro
     return static_cast<float>(empty) / kColumns;
 }
 
-// In real stores, at 16:9 and the phone shape: wherever the player stands along the outer
-// walls, the play camera keeps its feet and head off the action buttons and the movement keys,
-// shows little of what lies beyond the outer walls, and what it shows there is the car park
-// round the store: no row of the screen shows the empty background, at the start row either.
-TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
+// In real stores, at each screen shape: wherever the player stands along the outer walls, the
+// play camera keeps its feet and head off the action buttons and the movement keys, shows little
+// of what lies beyond the outer walls, and what it shows there is the car park round the store:
+// no row of the screen shows the empty background, at the start row either.
+class FramingAtAScreenShape : public ::testing::TestWithParam<ScreenShape> {};
+
+TEST_P(FramingAtAScreenShape, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
+    const ScreenShape& shape = GetParam();
     // Wherever the player can be raised above the buttons, the store fills the screen. With the
     // near wall in view the player stands low, beside them, and the store's near corner lies
     // under them: up to a quarter of the top row (the tablet, narrowest) shows beyond a side
@@ -265,97 +268,97 @@ TEST(CameraFraming, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScreen) {
     const glm::vec2 spots[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}};
     constexpr float kMostBeyondBesideButtons = 0.25f;
     constexpr float kMostBeyondAboveThem = 0.05f;
-    for (const ScreenShape& shape : kScreenShapes)
-        for (int level : {1, 3, 8, 13, 24}) {
-            SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
-            level_test::LevelScene s(level);
-            ASSERT_TRUE(s.loaded);
-            hw::Ui::set_screen_size(shape.size);
-            ASSERT_TRUE(s.UntilIntro());
-            ASSERT_TRUE(s.harness->run_until(
-                [&] {
-                    if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
-                    return s.gc().curr_level_status == level_status::RUNNING;
-                },
-                40.0));
-            s.gui().SetOnScreenKeyBindings(true);
-            const glm::vec2 screen(shape.size);
-            const float aspect = screen.x / screen.y;
-            const SeenGround ground(s.map());
-            auto view_projection = [&] {
-                const hw::Camera cam =
-                    s.gc().main_camera_child->get_component<hw::CameraComponent>()->world_camera();
-                return cam.projection_matrix(aspect) * cam.view_matrix();
-            };
-            auto expect_no_void = [&](const char* where) {
-                const glm::mat4 vp = view_projection();
-                EXPECT_EQ(VoidShare(vp, 1.0f, ground), 0.0f) << "top row, " << where;
-                EXPECT_EQ(VoidShare(vp, -1.0f, ground), 0.0f) << "bottom row, " << where;
-            };
-            hw::GameObject& player = s.gc().player_humanoid->game_object();
-            expect_no_void("the store just opened");
-            const glm::vec3 start = player.position();
-            for (int i = 0; i < 120; i++) {
-                player.set_position(start);
+    for (int level : {1, 3, 8, 13, 24}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        level_test::LevelScene s(level);
+        ASSERT_TRUE(s.loaded);
+        hw::Ui::set_screen_size(shape.size);
+        ASSERT_TRUE(s.UntilIntro());
+        ASSERT_TRUE(s.harness->run_until(
+            [&] {
+                if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
+                return s.gc().curr_level_status == level_status::RUNNING;
+            },
+            40.0));
+        s.gui().SetOnScreenKeyBindings(true);
+        const glm::vec2 screen(shape.size);
+        const float aspect = screen.x / screen.y;
+        const SeenGround ground(s.map());
+        auto view_projection = [&] {
+            const hw::Camera cam =
+                s.gc().main_camera_child->get_component<hw::CameraComponent>()->world_camera();
+            return cam.projection_matrix(aspect) * cam.view_matrix();
+        };
+        auto expect_no_void = [&](const char* where) {
+            const glm::mat4 vp = view_projection();
+            EXPECT_EQ(VoidShare(vp, 1.0f, ground), 0.0f) << "top row, " << where;
+            EXPECT_EQ(VoidShare(vp, -1.0f, ground), 0.0f) << "bottom row, " << where;
+        };
+        hw::GameObject& player = s.gc().player_humanoid->game_object();
+        expect_no_void("the store just opened");
+        const glm::vec3 start = player.position();
+        for (int i = 0; i < 120; i++) {
+            player.set_position(start);
+            s.harness->frames(1);
+        }
+        expect_no_void("the start row");
+        std::vector<hw::Rect> buttons;
+        for (VirtualButton* b : {s.gc().button_collect, s.gc().button_punch, s.gc().button_ram,
+                                 s.gc().button_throw_tp})
+            buttons.push_back(b->game_object().get_component<hw::RectTransform>()->screen_rect());
+        for (hw::Text* key : {s.gui().text_movement_forward, s.gui().text_movement_left,
+                              s.gui().text_movement_back, s.gui().text_movement_right})
+            buttons.push_back(key->game_object().get_component<hw::RectTransform>()->screen_rect());
+        for (const glm::vec2 spot : spots) {
+            // The free cell nearest to that spot of the store (0 to 1 on each axis).
+            glm::vec3 at(0.0f);
+            float nearest = 1e9f;
+            const glm::vec2 target = spot * static_cast<float>(mapControl::map_w - 1);
+            for (const glm::vec3& p : s.map().empty_spaces())
+                if (const float d = glm::distance(glm::vec2(p.x, p.z), target); d < nearest)
+                    nearest = d, at = p;
+            SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.z));
+            for (int i = 0; i < 150; i++) {
+                player.set_position(at);
                 s.harness->frames(1);
             }
-            expect_no_void("the start row");
-            std::vector<hw::Rect> buttons;
-            for (VirtualButton* b : {s.gc().button_collect, s.gc().button_punch, s.gc().button_ram,
-                                     s.gc().button_throw_tp})
-                buttons.push_back(
-                    b->game_object().get_component<hw::RectTransform>()->screen_rect());
-            for (hw::Text* key : {s.gui().text_movement_forward, s.gui().text_movement_left,
-                                  s.gui().text_movement_back, s.gui().text_movement_right})
-                buttons.push_back(
-                    key->game_object().get_component<hw::RectTransform>()->screen_rect());
-            for (const glm::vec2 spot : spots) {
-                // The free cell nearest to that spot of the store (0 to 1 on each axis).
-                glm::vec3 at(0.0f);
-                float nearest = 1e9f;
-                const glm::vec2 target = spot * static_cast<float>(mapControl::map_w - 1);
-                for (const glm::vec3& p : s.map().empty_spaces())
-                    if (const float d = glm::distance(glm::vec2(p.x, p.z), target); d < nearest)
-                        nearest = d, at = p;
-                SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.z));
-                for (int i = 0; i < 150; i++) {
-                    player.set_position(at);
-                    s.harness->frames(1);
-                }
-                const glm::mat4 vp = view_projection();
-                // The feet and the head, each with half a character around it.
-                const float reach = 0.06f * screen.y;
-                for (const float height : {0.0f, 1.4f}) {
-                    const glm::vec4 clip = vp * glm::vec4(at.x, height, at.z, 1.0f);
-                    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-                    const glm::vec2 px((ndc.x + 1.0f) * 0.5f * screen.x,
-                                       (1.0f - ndc.y) * 0.5f * screen.y);
-                    for (const hw::Rect& b : buttons)
-                        EXPECT_FALSE(px.x + reach > b.x && px.x - reach < b.x + b.w &&
-                                     px.y + reach > b.y && px.y - reach < b.y + b.h)
-                            << "at " << px.x << ", " << px.y;
-                }
-                // The top row of the screen, where the view is widest, against the store's
-                // outer faces at the height of their tops.
-                const glm::mat4 to_world = glm::inverse(vp);
-                const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
-                int beyond = 0;
-                constexpr int kColumns = 64;
-                for (int c = 0; c < kColumns; c++) {
-                    const float x = -1.0f + 2.0f * (c + 0.5f) / kColumns;
-                    const glm::vec4 a = to_world * glm::vec4(x, 1.0f, -1.0f, 1.0f);
-                    const glm::vec4 b = to_world * glm::vec4(x, 1.0f, 1.0f, 1.0f);
-                    const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::vec3(b) / b.w - from;
-                    const glm::vec3 hit = from + dir * ((2.2f - from.y) / dir.y);
-                    beyond += hit.x < -0.5f || hit.x > edge;
-                }
-                // The view reaches about four units below the player.
-                const bool near_wall_in_view = at.z <= 4.0f;
-                EXPECT_LE(static_cast<float>(beyond) / kColumns,
-                          near_wall_in_view ? kMostBeyondBesideButtons : kMostBeyondAboveThem);
-                expect_no_void("a spot along the outer walls");
+            const glm::mat4 vp = view_projection();
+            // The feet and the head, each with half a character around it.
+            const float reach = 0.06f * screen.y;
+            for (const float height : {0.0f, 1.4f}) {
+                const glm::vec4 clip = vp * glm::vec4(at.x, height, at.z, 1.0f);
+                const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                const glm::vec2 px((ndc.x + 1.0f) * 0.5f * screen.x,
+                                   (1.0f - ndc.y) * 0.5f * screen.y);
+                for (const hw::Rect& b : buttons)
+                    EXPECT_FALSE(px.x + reach > b.x && px.x - reach < b.x + b.w &&
+                                 px.y + reach > b.y && px.y - reach < b.y + b.h)
+                        << "at " << px.x << ", " << px.y;
             }
+            // The top row of the screen, where the view is widest, against the store's
+            // outer faces at the height of their tops.
+            const glm::mat4 to_world = glm::inverse(vp);
+            const float edge = static_cast<float>(mapControl::map_w) - 0.5f;
+            int beyond = 0;
+            constexpr int kColumns = 64;
+            for (int c = 0; c < kColumns; c++) {
+                const float x = -1.0f + 2.0f * (c + 0.5f) / kColumns;
+                const glm::vec4 a = to_world * glm::vec4(x, 1.0f, -1.0f, 1.0f);
+                const glm::vec4 b = to_world * glm::vec4(x, 1.0f, 1.0f, 1.0f);
+                const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::vec3(b) / b.w - from;
+                const glm::vec3 hit = from + dir * ((2.2f - from.y) / dir.y);
+                beyond += hit.x < -0.5f || hit.x > edge;
+            }
+            // The view reaches about four units below the player.
+            const bool near_wall_in_view = at.z <= 4.0f;
+            EXPECT_LE(static_cast<float>(beyond) / kColumns,
+                      near_wall_in_view ? kMostBeyondBesideButtons : kMostBeyondAboveThem);
+            expect_no_void("a spot along the outer walls");
         }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(CameraFraming, FramingAtAScreenShape, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
