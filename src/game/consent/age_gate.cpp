@@ -73,6 +73,8 @@ std::unique_ptr<hw::WebRequest> LocationRequest(std::string url) {
 // What the start-up decided about the geolocation request. The request it sends while the first
 // scene is built waits for the age gate to take it up: the web library loads and the answer comes
 // meanwhile.
+constexpr const char* kSimulatedLocationKey = "age_gate_location_simulated";
+
 struct StartUpRequest {
     bool simulated = false;
     bool sent = false;
@@ -94,6 +96,12 @@ void AgeGate::ResetStatics() {
 void AgeGate::ExpectStartUp(bool simulated) {
     start_up_hook_pending = true;
     StartUp().simulated = simulated;
+    // A headless run or a screenshot on the player's own folder stored the fallback without
+    // asking: a real start asks again unless the question was already answered.
+    if (!simulated && Prefs().HasKey(kSimulatedLocationKey)) {
+        Prefs().DeleteKey(kSimulatedLocationKey);
+        if (!Prefs().HasKey("age_gate")) Prefs().DeleteKey("age_gate_min_age");
+    }
     if (!simulated && !Prefs().HasKey("age_gate") && !Prefs().HasKey("age_gate_min_age") &&
         hw::Settings::Get("geolocation_service_url")) {
         StartUp().sent = true;
@@ -224,6 +232,7 @@ hw::Routine AgeGate::GetLocationData() {
     Prefs().SetInt("age_gate_min_age", age);
     Prefs().SetString("country_code", country);
     Prefs().SetString("region", region);
+    if (StartUp().simulated) Prefs().SetInt(kSimulatedLocationKey, 1);
     Prefs().Save();
     _requesting = false;
     ShowAgeAsk();

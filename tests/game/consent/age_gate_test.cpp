@@ -227,6 +227,34 @@ TEST(AgeGate, ASimulatedRunAsksNoServiceAndTheStrictestAge) {
     AgeGate::ResetStatics();
 }
 
+// What a simulated run stored without asking is not the player's location: the next real start
+// asks the service, unless the question itself was answered meanwhile.
+TEST(AgeGate, ARealStartAsksAgainAfterASimulatedRun) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "unanswered");
+        LoopbackServer server([](const std::string&) {
+            return Json(R"({"status":"success","countryCode":"XX","region":"RR"})");
+        });
+        ConsentAssets assets(server.url("/"), kTable);
+        hw::Harness harness;
+        PopupControl::ResetStatics();
+        AgeGate::ResetStatics();
+        AgeGate::ExpectStartUp(true);
+        hw::engine().register_scene("consent-test", [](hw::Scene& s) { BuildPopupHost(s); });
+        ASSERT_TRUE(harness.load("consent-test"));
+        ASSERT_TRUE(harness.run_until([] { return AgeGate::Instance->asking(); }, 1.0));
+        if (answered) Prefs().SetString("age_gate", "is_adult");
+        AgeGate::ResetStatics();
+        AgeGate::ExpectStartUp(false);
+        for (int i = 0; i < 400 && server.requests().empty() && !answered; i++)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(server.requests().size(), answered ? 0u : 1u);
+        EXPECT_EQ(Prefs().HasKey("age_gate_min_age"), answered);
+        PopupControl::ResetStatics();
+        AgeGate::ResetStatics();
+    }
+}
+
 TEST(AgeGate, NoServiceOrTableFallsBack) {
     struct Case {
         const char* name;
