@@ -33,6 +33,9 @@ namespace {
 constexpr double kMaxFrameTime = 0.25;
 #ifdef __GLIBC__
 constexpr double kLongFrame = 0.04;
+// A frame whose own work fits in one frame of 60 per second leaves room after it for the driver
+// to build one new way of drawing.
+constexpr double kRoomyFrame = 1.0 / 60.0;
 #endif
 
 std::string SecondsText(double s) {
@@ -127,7 +130,8 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         stats.record(presented - last_present, presented, scene_renderer.last_stats().draw_calls);
         // What the frame cost, without the pacer's wait: the GPU's part shows as the wait for
         // a free frame slot.
-        scene_renderer.resolution().add_frame((presented - last_present - slept) * 1000.0);
+        const double work = presented - last_present - slept;
+        scene_renderer.resolution().add_frame(work * 1000.0);
         // A long frame set something up (a scene, the driver's code for a new way of drawing)
         // and freed its scratch memory: hand those pages back before the next set-up piles on
         // top of them.
@@ -135,9 +139,9 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         if (presented - last_present > kLongFrame) malloc_trim(0);
 #endif
         last_present = presented;
-        // After the first picture is on screen (a start shows something at once), one new way
-        // of drawing a frame, so that no frame of play builds several.
-        renderer.prepare_ahead();
+        // One new way of drawing at a time, after frames that left room for it: never on top of
+        // a frame that built its own, and so never several in one frame.
+        if (work < kRoomyFrame) renderer.prepare_ahead();
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();

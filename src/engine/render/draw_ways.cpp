@@ -19,29 +19,13 @@ TextureKind TextureKind::of(const Texture& t) {
             power_of_two(t.height())};
 }
 
-std::vector<DrawWay> DrawWay::in_other_targets() const {
-    // Depth-tested draws need a depth buffer; copies go to the screen or the kept picture.
-    std::vector<DrawTarget> targets{DrawTarget::Screen};
-    if (kind != Kind::Blit) targets.push_back(DrawTarget::Offscreen);
-    if (!depth_test) targets.push_back(DrawTarget::OffscreenFlat);
-    std::vector<DrawWay> ways;
-    for (const DrawTarget t : targets) {
-        if (t == target) continue;
-        DrawWay w = *this;
-        w.target = t;
-        ways.push_back(std::move(w));
-    }
-    return ways;
-}
-
 std::string DrawWay::key() const {
     std::string k;
-    k.reserve(64);
+    k.reserve(48);
     k += static_cast<char>('0' + static_cast<int>(kind));
     k += static_cast<char>('0' + static_cast<int>(target));
     k += blend ? 'b' : '-';
     k += depth_test ? 'd' : '-';
-    k += depth_write ? 'w' : '-';
     k += static_cast<char>('0' + static_cast<int>(stretch));
     k += in_rects ? 'r' : '-';
     k += program;
@@ -59,31 +43,18 @@ std::string DrawWay::key() const {
 }
 
 void DrawWays::seen(const DrawWay& way) {
-    std::string key = way.key();
-    if (drawn_.contains(key)) return;
-    drawn_.insert(key);
-    known_.insert(std::move(key));
-    for (const DrawWay& other : way.in_other_targets()) expect(other);
+    drawn_.insert(way.key());
 }
 
 void DrawWays::expect(const DrawWay& way) {
-    if (known_.insert(way.key()).second) soon_.push_back(way);
-}
-
-void DrawWays::expect_later(const DrawWay& way) {
-    if (known_.insert(way.key()).second) later_.push_back(way);
+    expected_.push_back(way);
 }
 
 std::optional<DrawWay> DrawWays::next() {
-    for (std::deque<DrawWay>* list : {&soon_, &later_}) {
-        while (!list->empty()) {
-            DrawWay way = std::move(list->front());
-            list->pop_front();
-            std::string key = way.key();
-            if (drawn_.contains(key)) continue;
-            drawn_.insert(std::move(key));
-            return way;
-        }
+    while (!expected_.empty()) {
+        DrawWay way = std::move(expected_.front());
+        expected_.pop_front();
+        if (drawn_.insert(way.key()).second) return way;
     }
     return std::nullopt;
 }

@@ -145,11 +145,9 @@ struct Renderer::Impl {
     std::vector<BillboardVertex> vertices;
 
     // The ways of drawing met and expected, and what their early draws draw with: a small target
-    // of each kind, a mesh with one empty triangle, a stand-in for each kind of texture.
+    // of each kind, a stand-in for each kind of texture.
     DrawWays ways;
-    std::unordered_set<const Material*> materials_seen[3], materials_expected;
     std::unique_ptr<RenderTarget> way_world, way_source, way_picture;
-    std::unique_ptr<Mesh> way_mesh;
     std::unordered_map<std::string, std::shared_ptr<Texture>> stand_ins;
 
     Program* program(const std::string& name) {
@@ -427,18 +425,6 @@ struct Renderer::Impl {
         return kinds;
     }
 
-    DrawWay mesh_way(const Material& m, DrawTarget target) const {
-        const bool alpha = m.shader().blend == BlendMode::Alpha;
-        DrawWay w;
-        w.program = m.shader().program;
-        w.target = target;
-        w.blend = alpha;
-        w.depth_test = true;
-        w.depth_write = !alpha;
-        w.textures = texture_kinds(m);
-        return w;
-    }
-
     // Lines and particles (effect state) and quads.
     static DrawWay dynamic_way(std::string program, DrawTarget target, bool blend, bool depth_test,
                                std::vector<std::pair<std::string, TextureKind>> textures) {
@@ -460,19 +446,6 @@ struct Renderer::Impl {
         // Stretched copies sample the source with the same code inside rectangles or not.
         w.in_rects = in_rects && stretch == DrawWay::Stretch::None;
         return w;
-    }
-
-    void expect_draws(std::span<const DrawItem> draws) {
-        for (const DrawItem& item : draws) {
-            if (!item.material || !materials_expected.insert(item.material).second) continue;
-            ways.expect(mesh_way(*item.material, DrawTarget::Screen));
-            ways.expect(mesh_way(*item.material, DrawTarget::Offscreen));
-        }
-    }
-
-    void seen_mesh(const Material& m, const RenderTarget* target) {
-        const DrawTarget kind = kind_of(target);
-        if (materials_seen[static_cast<int>(kind)].insert(&m).second) ways.seen(mesh_way(m, kind));
     }
 
     Texture* stand_in(const TextureKind& kind) {
@@ -522,37 +495,13 @@ struct Renderer::Impl {
         } else {
             glDisable(GL_DEPTH_TEST);
         }
-        glDepthMask(w.depth_write ? GL_TRUE : GL_FALSE);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        if (w.kind == DrawWay::Kind::Mesh) {
-            if (!way_mesh) {
-                MeshData data;
-                data.positions.assign(3, glm::vec3(0.0f));
-                data.normals.assign(3, glm::vec3(0, 1, 0));
-                data.uvs.assign(3, glm::vec2(0.0f));
-                data.colors.assign(3, glm::vec4(1.0f));
-                data.slots.assign(3, 0);
-                data.indices = {0, 1, 2};
-                data.sub_meshes.push_back({0, 3});
-                way_mesh = std::make_unique<Mesh>(std::move(data));
-            }
-            glBindVertexArray(gpu_mesh(*way_mesh).vao);
-            // A zero transform puts every corner on one point.
-            const Instance none{};
-            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-            glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
-            for (GLuint a = 0; a < kInstanceAttributes; a++)
-                glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
-                                      sizeof(Instance),
-                                      reinterpret_cast<void*>(a * sizeof(glm::vec4)));
-            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
-        } else {
-            vertices.assign(3, BillboardVertex{});
-            upload_dynamic();
-            glBindVertexArray(dynamic_vao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
+        vertices.assign(3, BillboardVertex{});
+        upload_dynamic();
+        glBindVertexArray(dynamic_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -645,25 +594,25 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
         }
     d.circle = std::make_shared<Texture>(TextureFormat::Rgba8, kDot, kDot, std::move(dot));
     d.circle->set_wrap(TextureWrap::Clamp);
-    // Needed only a while into play, and so drawn after the ways of the level itself: copies
-    // at each scale of the world, the first line and particle in the world's target, pictures
-    // whose sides are not powers of two (the action buttons) on the screen and the kept picture.
+    // Ways play meets only a while into a level, when nothing else is built: copies of the world
+    // at each of its scales and of the kept picture, the first line and particle in the world's
+    // target, pictures whose sides are not powers of two (the action buttons) on the screen and
+    // the kept picture.
     using Stretch = DrawWay::Stretch;
     for (const DrawTarget target : {DrawTarget::Screen, DrawTarget::OffscreenFlat}) {
-        d.ways.expect_later(Impl::blit_way(target, Stretch::None, false));
-        d.ways.expect_later(Impl::blit_way(target, Stretch::None, true));
-        d.ways.expect_later(Impl::blit_way(target, Stretch::WholeMultiple, true));
-        d.ways.expect_later(Impl::blit_way(target, Stretch::Smooth, true));
+        d.ways.expect(Impl::blit_way(target, Stretch::None, false));
+        d.ways.expect(Impl::blit_way(target, Stretch::None, true));
+        d.ways.expect(Impl::blit_way(target, Stretch::WholeMultiple, true));
+        d.ways.expect(Impl::blit_way(target, Stretch::Smooth, true));
     }
-    d.ways.expect_later(Impl::dynamic_way("line", DrawTarget::Offscreen, true, true,
-                                          {{"_MainTex", TextureKind::of(*d.white)}}));
-    d.ways.expect_later(Impl::dynamic_way("particle", DrawTarget::Offscreen, true, true,
-                                          {{"_MainTex", TextureKind::of(*d.circle)}}));
+    d.ways.expect(Impl::dynamic_way("line", DrawTarget::Offscreen, true, true,
+                                    {{"_MainTex", TextureKind::of(*d.white)}}));
+    d.ways.expect(Impl::dynamic_way("particle", DrawTarget::Offscreen, true, true,
+                                    {{"_MainTex", TextureKind::of(*d.circle)}}));
     TextureKind odd;
     odd.pot_width = odd.pot_height = false;
     for (const DrawTarget target : {DrawTarget::Screen, DrawTarget::OffscreenFlat})
-        d.ways.expect_later(
-            Impl::dynamic_way("quad_rgba", target, true, false, {{"u_texture", odd}}));
+        d.ways.expect(Impl::dynamic_way("quad_rgba", target, true, false, {{"u_texture", odd}}));
 }
 
 Renderer::~Renderer() {
@@ -792,7 +741,6 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
             current = p;
         }
         d.set_material_uniforms(*p, m);
-        d.seen_mesh(m, target);
         const bool alpha = shader.blend == BlendMode::Alpha;
         if (alpha) {
             glEnable(GL_BLEND);
@@ -1027,10 +975,6 @@ Bitmap Renderer::read_back(const RenderTarget* target) {
 
 void Renderer::finish() {
     if (impl_->ready) glFinish();
-}
-
-void Renderer::expect(std::span<const DrawItem> draws) {
-    if (impl_->ready) impl_->expect_draws(draws);
 }
 
 bool Renderer::prepare_ahead() {

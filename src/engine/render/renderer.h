@@ -65,15 +65,12 @@ public:
     void finish();
 
     // A software driver builds the code for a shader with each kind of target, blending and
-    // texture (sizes that are powers of two or not, mipmaps) the first time it meets them, tens
-    // of milliseconds each, which stalls that frame. This draws nothing, invisibly, in the next
-    // ways play is expected to need (the objects out of view, the same draws into the other kind
-    // of target, copies at other scales) until one of them cost the driver that build; call it
-    // between frames. False once none are left to draw.
+    // texture (sizes that are powers of two or not) and for each kind of copy the first time it
+    // meets them, tens of milliseconds each, which stalls that frame. This draws nothing,
+    // invisibly, in the next of the ways play meets only a while into a level (copies at each
+    // scale of the world, the first line and particle) and has not drawn yet, until one cost the
+    // driver that build; call it between frames that leave room. False once none are left.
     bool prepare_ahead();
-    // Objects that will be drawn once they come into view (and may be out of it now): their
-    // ways of drawing are prepared ahead.
-    void expect(std::span<const DrawItem> draws);
 
     const RenderStats& stats() const { return stats_; }
 

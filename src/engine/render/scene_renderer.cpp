@@ -177,7 +177,6 @@ void SceneRenderer::render(Scene& scene, glm::ivec2 screen_size, RenderTarget* t
     renderer_.begin_frame();
     renderer_.set_screen_size(screen_size);
     gather(scene);
-    renderer_.expect(draws_);
     if (auto* light = scene.find_component<DirectionalLightComponent>();
         light && light->is_active_and_enabled()) {
         DirectionalLight l;

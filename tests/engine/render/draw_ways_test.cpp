@@ -11,85 +11,42 @@ using hw::TextureKind;
 
 namespace {
 
-DrawWay mesh(std::string program, DrawTarget target = DrawTarget::Screen) {
+DrawWay quad(DrawTarget target, bool blend = true) {
     DrawWay w;
-    w.program = std::move(program);
-    w.target = target;
-    w.depth_test = w.depth_write = true;
-    return w;
-}
-
-DrawWay quad(DrawTarget target) {
-    DrawWay w;
-    w.kind = DrawWay::Kind::Dynamic;
     w.program = "quad_rgba";
     w.target = target;
-    w.blend = true;
+    w.blend = blend;
     return w;
 }
 
-DrawWay blit(DrawTarget target) {
+DrawWay blit(DrawTarget target, DrawWay::Stretch stretch) {
     DrawWay w;
     w.kind = DrawWay::Kind::Blit;
     w.target = target;
+    w.stretch = stretch;
     return w;
-}
-
-std::vector<DrawWay> drain(DrawWays& ways) {
-    std::vector<DrawWay> out;
-    while (auto w = ways.next()) out.push_back(*w);
-    return out;
 }
 
 }  // namespace
 
-// What play draws into one kind of target it may soon draw into the others: those are
-// prepared, each once, and never one play has drawn itself.
-TEST(DrawWays, ADrawSeenIsPreparedForTheOtherTargetsItMayMeet) {
-    const struct {
-        DrawWay seen;
-        std::vector<DrawTarget> prepared;
-    } cases[] = {
-        {mesh("color_detail"), {DrawTarget::Offscreen}},
-        {mesh("color_detail", DrawTarget::Offscreen), {DrawTarget::Screen}},
-        {quad(DrawTarget::Screen), {DrawTarget::Offscreen, DrawTarget::OffscreenFlat}},
-        {quad(DrawTarget::OffscreenFlat), {DrawTarget::Screen, DrawTarget::Offscreen}},
-        {blit(DrawTarget::Screen), {DrawTarget::OffscreenFlat}},
-    };
-    for (const auto& c : cases) {
-        DrawWays ways;
-        ways.seen(c.seen);
-        ways.seen(c.seen);
-        std::vector<DrawTarget> prepared;
-        for (const DrawWay& w : drain(ways)) {
-            EXPECT_EQ(w.program, c.seen.program);
-            prepared.push_back(w.target);
-        }
-        EXPECT_EQ(prepared, c.prepared) << c.seen.key();
-    }
-}
-
-TEST(DrawWays, ExpectedWaysComeFirstAndWaysPlayDrewMeanwhileAreSkipped) {
+// Ways come in the order expected, each once, and never one play has drawn itself before.
+TEST(DrawWays, ExpectedWaysComeInTurnSkippingThosePlayDrew) {
+    using Stretch = DrawWay::Stretch;
     DrawWays ways;
-    ways.expect_later(blit(DrawTarget::Screen));
-    ways.expect_later(quad(DrawTarget::Screen));
-    ways.expect(mesh("lit_texture"));
-    ways.expect(mesh("color_detail_gold"));
-    ways.expect(mesh("lit_texture"));
-    EXPECT_EQ(ways.waiting(), 4u);
+    ways.expect(blit(DrawTarget::Screen, Stretch::Smooth));
+    ways.expect(quad(DrawTarget::OffscreenFlat));
+    ways.expect(blit(DrawTarget::Screen, Stretch::WholeMultiple));
+    ways.expect(blit(DrawTarget::Screen, Stretch::Smooth));
+    ways.expect(quad(DrawTarget::Screen));
+    EXPECT_EQ(ways.waiting(), 5u);
     ways.seen(quad(DrawTarget::Screen));
-    ways.seen(mesh("color_detail_gold"));
+    ways.seen(quad(DrawTarget::OffscreenFlat, false));
     std::vector<std::string> order;
-    for (const DrawWay& w : drain(ways)) order.push_back(w.key());
-    // The gold mesh and the quad on the screen were drawn by play meanwhile; what they may
-    // meet next in the other targets is prepared after the ways expected before them, and
-    // before those needed only later.
+    while (auto w = ways.next()) order.push_back(w->key());
     EXPECT_EQ(order, (std::vector<std::string>{
-                         mesh("lit_texture").key(),
-                         quad(DrawTarget::Offscreen).key(),
+                         blit(DrawTarget::Screen, Stretch::Smooth).key(),
                          quad(DrawTarget::OffscreenFlat).key(),
-                         mesh("color_detail_gold", DrawTarget::Offscreen).key(),
-                         blit(DrawTarget::Screen).key(),
+                         blit(DrawTarget::Screen, Stretch::WholeMultiple).key(),
                      }));
     EXPECT_EQ(ways.waiting(), 0u);
 }
@@ -105,12 +62,12 @@ TEST(DrawWays, TexturesThatTheDriverTellsApartGiveWaysOfTheirOwn) {
     mipmapped.mipmaps = true;
     odd_width.pot_width = false;
     odd_height.pot_height = false;
-    DrawWay base = mesh("lit_texture");
-    base.textures = {{"_MainTex", plain}};
+    DrawWay base = quad(DrawTarget::Screen);
+    base.textures = {{"u_texture", plain}};
     std::vector<std::string> keys{base.key()};
     for (const TextureKind& k : {r8, nearest, clamp, mipmapped, odd_width, odd_height}) {
         DrawWay w = base;
-        w.textures = {{"_MainTex", k}};
+        w.textures = {{"u_texture", k}};
         keys.push_back(w.key());
     }
     std::sort(keys.begin(), keys.end());
