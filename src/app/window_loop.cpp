@@ -89,6 +89,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
     };
     auto last = clock::now();
     double last_present = 0;
+    double prepared = 0;  // the time the last way prepared ahead took, which is not drawing
     int code = 0;
     bool shot_taken = false;
     while (!engine.quit_requested()) {
@@ -131,7 +132,7 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         // What the frame cost, without the pacer's wait: the GPU's part shows as the wait for
         // a free frame slot.
         const double work = presented - last_present - slept;
-        scene_renderer.resolution().add_frame(work * 1000.0);
+        scene_renderer.resolution().add_frame((work - prepared) * 1000.0);
         // A long frame set something up (a scene, the driver's code for a new way of drawing)
         // and freed its scratch memory: hand those pages back before the next set-up piles on
         // top of them.
@@ -141,7 +142,12 @@ int RunWindowed(const LaunchOptions& o, hw::FrameStats& stats) {
         last_present = presented;
         // One new way of drawing at a time, after frames that left room for it: never on top of
         // a frame that built its own, and so never several in one frame.
-        if (work < kRoomyFrame) renderer.prepare_ahead();
+        prepared = 0;
+        if (work < kRoomyFrame) {
+            const double before = seconds_since_start();
+            renderer.prepare_ahead();
+            prepared = seconds_since_start() - before;
+        }
         if (o.seconds && engine.time() + 1e-9 >= *o.seconds) break;
     }
     engine.on_render.clear();

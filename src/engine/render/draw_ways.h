@@ -62,6 +62,7 @@ public:
     void expect(const DrawWay& way);
     // The next way expected and not drawn yet, taken from the list.
     std::optional<DrawWay> next();
+    // Once nothing waits, play need not tell what it draws.
     size_t waiting() const { return expected_.size(); }
 
 private:

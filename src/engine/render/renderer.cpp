@@ -801,8 +801,9 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
         if (d.vertices.empty()) continue;
         d.set_frame_uniforms(*p, view_proj, eye, light_);
         d.set_material_uniforms(*p, *line.material);
-        d.ways.seen(Impl::dynamic_way("line", Impl::kind_of(target), true, true,
-                                      d.texture_kinds(*line.material)));
+        if (d.ways.waiting())
+            d.ways.seen(Impl::dynamic_way("line", Impl::kind_of(target), true, true,
+                                          d.texture_kinds(*line.material)));
         d.upload_dynamic();
         d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     }
@@ -829,13 +830,13 @@ void Renderer::draw_plan(const Camera& camera, RenderTarget* target,
         d.set_frame_uniforms(*p, view_proj, eye, light_);
         const Texture* own = item.material->get_texture("_MainTex");
         d.set_material_uniforms(*p, *item.material);
-        auto textures = d.texture_kinds(*item.material);
-        if (!own) {
-            glBindTexture(GL_TEXTURE_2D, d.gpu_texture(d.circle.get()));
-            if (!textures.empty()) textures.front().second = TextureKind::of(*d.circle);
+        if (!own) glBindTexture(GL_TEXTURE_2D, d.gpu_texture(d.circle.get()));
+        if (d.ways.waiting()) {
+            auto textures = d.texture_kinds(*item.material);
+            if (!own && !textures.empty()) textures.front().second = TextureKind::of(*d.circle);
+            d.ways.seen(Impl::dynamic_way("particle", Impl::kind_of(target), true, true,
+                                          std::move(textures)));
         }
-        d.ways.seen(
-            Impl::dynamic_way("particle", Impl::kind_of(target), true, true, std::move(textures)));
         d.upload_dynamic();
         d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     }
@@ -908,10 +909,12 @@ void Renderer::draw_quads(const Texture* texture, std::span<const Quad> quads,
         glBindTexture(GL_TEXTURE_2D, d.gpu_texture(texture));
         glUniform1i(p->uniform("u_texture"), 0);
     }
-    std::vector<std::pair<std::string, TextureKind>> textures;
-    if (texture) textures.emplace_back("u_texture", TextureKind::of(*texture));
-    d.ways.seen(Impl::dynamic_way(program, Impl::kind_of(target), !opaque, d.behind_world,
-                                  std::move(textures)));
+    if (d.ways.waiting()) {
+        std::vector<std::pair<std::string, TextureKind>> textures;
+        if (texture) textures.emplace_back("u_texture", TextureKind::of(*texture));
+        d.ways.seen(Impl::dynamic_way(program, Impl::kind_of(target), !opaque, d.behind_world,
+                                      std::move(textures)));
+    }
     d.upload_dynamic();
     d.draw_dynamic(0, static_cast<GLsizei>(d.vertices.size()), stats_);
     glBindVertexArray(0);
@@ -935,11 +938,12 @@ void Renderer::blit(const RenderTarget& source, RenderTarget* dest,
     const bool even = size.x % source.size().x == 0 && size.y % source.size().y == 0;
     const GLenum filter = even ? GL_NEAREST : GL_LINEAR;
     using Stretch = DrawWay::Stretch;
-    d.ways.seen(Impl::blit_way(Impl::kind_of(dest),
-                               size == source.size() ? Stretch::None
-                               : even                ? Stretch::WholeMultiple
-                                                     : Stretch::Smooth,
-                               !only.empty()));
+    if (d.ways.waiting())
+        d.ways.seen(Impl::blit_way(Impl::kind_of(dest),
+                                   size == source.size() ? Stretch::None
+                                   : even                ? Stretch::WholeMultiple
+                                                         : Stretch::Smooth,
+                                   !only.empty()));
     // A whole copy needs no scissor (a driver may then copy memory instead of drawing).
     glDisable(GL_SCISSOR_TEST);
     if (only.empty())
