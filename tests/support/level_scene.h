@@ -65,6 +65,17 @@ public:
             seconds);
     }
 
+    // Presses the begin button on every page that offers it until the store is open for play.
+    bool PressOnUntilRunning(double seconds) {
+        return harness->run_until(
+            [] {
+                if (GUIController::Instance->can_click_begin_button)
+                    GameController::Instance->PressBeginGameplay();
+                return GameController::Instance->curr_level_status == level_status::RUNNING;
+            },
+            seconds);
+    }
+
     // Takes the autopilot's brain off the player, so that the keys alone drive it while the
     // autopilot still presses the screens' buttons.
     void PlayerByHand() {

@@ -53,12 +53,7 @@ void LookRoundTheStore(
     ASSERT_TRUE(s.loaded);
     hw::Ui::set_screen_size(shape.size);
     ASSERT_TRUE(s.UntilIntro());
-    ASSERT_TRUE(s.harness->run_until(
-        [&] {
-            if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
-            return s.gc().curr_level_status == level_status::RUNNING;
-        },
-        40.0));
+    ASSERT_TRUE(s.PressOnUntilRunning(40.0));
     seen(s, "start");
     hw::GameObject& player = s.gc().player_humanoid->game_object();
     auto stand_at = [&](glm::vec3 p) {

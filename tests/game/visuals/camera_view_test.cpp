@@ -274,12 +274,7 @@ TEST_P(FramingAtAScreenShape, KeepsThePlayerClearOfTheButtonsAndTheStoreOnTheScr
         ASSERT_TRUE(s.loaded);
         hw::Ui::set_screen_size(shape.size);
         ASSERT_TRUE(s.UntilIntro());
-        ASSERT_TRUE(s.harness->run_until(
-            [&] {
-                if (s.gui().can_click_begin_button) s.gc().PressBeginGameplay();
-                return s.gc().curr_level_status == level_status::RUNNING;
-            },
-            40.0));
+        ASSERT_TRUE(s.PressOnUntilRunning(40.0));
         s.gui().SetOnScreenKeyBindings(true);
         const glm::vec2 screen(shape.size);
         const float aspect = screen.x / screen.y;
